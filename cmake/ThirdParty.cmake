@@ -1,0 +1,40 @@
+# Header-only and source-built libraries from Debian's packages.
+#
+# Natively they come from the system. For the Windows builds the
+# cross-compiler must not see /usr/include, so nlohmann's headers are linked
+# into a folder of their own and GoogleTest is built from Debian's sources.
+
+if(CMAKE_CROSSCOMPILING)
+  set(_nlohmann /usr/include/nlohmann)
+  set(_nlohmann_dir ${CMAKE_BINARY_DIR}/third_party/include)
+  if(EXISTS ${_nlohmann}/json.hpp)
+    file(MAKE_DIRECTORY ${_nlohmann_dir})
+    file(CREATE_LINK ${_nlohmann} ${_nlohmann_dir}/nlohmann SYMBOLIC)
+    add_library(tarvik_json INTERFACE)
+    target_include_directories(tarvik_json SYSTEM INTERFACE ${_nlohmann_dir})
+  endif()
+else()
+  find_package(nlohmann_json 3 QUIET)
+  if(nlohmann_json_FOUND)
+    add_library(tarvik_json INTERFACE)
+    target_link_libraries(tarvik_json INTERFACE nlohmann_json::nlohmann_json)
+  endif()
+endif()
+if(NOT TARGET tarvik_json)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install nlohmann-json3-dev")
+endif()
+
+if(TARVIK_TESTS)
+  if(CMAKE_CROSSCOMPILING)
+    set(_gtest_src /usr/src/googletest)
+    if(NOT EXISTS ${_gtest_src}/CMakeLists.txt)
+      message(FATAL_ERROR "GoogleTest sources not found: install googletest")
+    endif()
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    add_subdirectory(${_gtest_src} ${CMAKE_BINARY_DIR}/third_party/googletest EXCLUDE_FROM_ALL SYSTEM)
+  else()
+    find_package(GTest REQUIRED)
+  endif()
+endif()

@@ -1,0 +1,17 @@
+// The main window's caption for a loaded file.
+#ifndef TARVIK_CAPTION_H
+#define TARVIK_CAPTION_H
+
+// The caption buffer holds "Tarvik : [name]" and a NUL.
+constexpr int CaptionSize = 256;
+
+// The part of path after its last backslash, or the whole path when it has
+// none. Only the backslash separates.
+const char* FileNameOnly(const char* path);
+
+// Writes "Tarvik : [name]" for path's file name into out (CaptionSize
+// bytes). A name too long for the buffer keeps its start and its end, with
+// "..." between, so the extension stays visible.
+void FormatCaption(const char* path, char* out);
+
+#endif

@@ -1,0 +1,49 @@
+# Runs the real tarvik-dump binary: exit codes, messages, JSON on the sample.
+# Called with -DDUMP= -DMAKE_SAMPLE= -DEMULATOR= -DWORK=.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(sample ${WORK}/sample.rpl)
+
+function(run out_status out_stdout out_stderr)
+  execute_process(COMMAND ${EMULATOR} ${ARGN}
+    RESULT_VARIABLE status OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr
+    TIMEOUT 60)
+  set(${out_status} ${status} PARENT_SCOPE)
+  set(${out_stdout} "${stdout}" PARENT_SCOPE)
+  set(${out_stderr} "${stderr}" PARENT_SCOPE)
+endfunction()
+
+# expect(MESSAGE CONDITION...): fails the test with MESSAGE unless CONDITION.
+function(expect message)
+  if(NOT (${ARGN}))
+    message(FATAL_ERROR "${message}")
+  endif()
+endfunction()
+
+run(status out err ${MAKE_SAMPLE} ${sample})
+expect("make-sample failed: ${err}" status EQUAL 0)
+
+run(status out err ${DUMP})
+expect("no arguments: exit ${status}, want 2" status EQUAL 2)
+string(FIND "${err}" "Usage: tarvik-dump" at)
+expect("no arguments: no usage text on stderr: ${err}" NOT at EQUAL -1)
+
+run(status out err ${DUMP} nothere.rpl)
+expect("missing file: exit ${status}, want 1" status EQUAL 1)
+string(FIND "${err}" "tarvik-dump: cannot open 'nothere.rpl': No such file or directory" at)
+expect("missing file: message was: ${err}" NOT at EQUAL -1)
+
+run(status out err ${DUMP} --json ${sample})
+expect("--json on the sample: exit ${status}: ${err}" status EQUAL 0)
+string(JSON track GET "${out}" 0 track)
+expect("--json: track is '${track}'" track STREQUAL "Schwarzwald")
+string(JSON name GET "${out}" 0 records 7 name)
+expect("--json: record 8 name is '${name}'" name STREQUAL "P. Novak")
+string(JSON count LENGTH "${out}" 0 records)
+expect("--json: ${count} records" count EQUAL 8)
+
+run(status out err ${DUMP} ${sample})
+expect("text on the sample: exit ${status}" status EQUAL 0)
+string(FIND "${out}" "Lancia Stratos" at)
+expect("text output lacks the car: ${out}" NOT at EQUAL -1)
+message(STATUS "tarvik-dump command line: all checks passed")

@@ -1,0 +1,200 @@
+// tarvik-dump in-process: output forms, exit codes, messages.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "dump_main.h"
+#include "fixture_writer.h"
+#include "temp_dir.h"
+#include "text_encoding.h"
+
+namespace {
+
+struct DumpResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(FILE* file)
+{
+    std::string text;
+    rewind(file);
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    fclose(file);
+    return text;
+}
+
+DumpResult Dump(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "tarvik-dump");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    DumpResult r;
+    r.status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+}
+
+class DumpTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sample = dir.File("sample.rpl");
+        ASSERT_TRUE(WriteReplayFile(sample, BelievableFixture()));
+    }
+    TempDir dir;
+    std::string sample;
+};
+
+TEST_F(DumpTool, TextShowsEveryField)
+{
+    DumpResult r = Dump({sample});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const char* lines[] = {
+        "  Track:                Schwarzwald\n",
+        "  Driver:               M.Keller\n",
+        "  Car:                  Lancia Stratos\n",
+        "  Direction:            Forward\n",
+        "  Laps:                 3\n",
+        "  Gear Ratios:          1: 0.05  2: -0.10  3: 0.15  4: 0.00  5: -0.25  6: 0.30  Reverse: -0.05  Final: 0.10\n",
+        "  Downforce:            left 12, right 9\n",
+        "  Tire Pressure:        left 31, right 29\n",
+        "  Shocks - Ride Height: -4 (slider 16 of 40)\n",
+        "  Shocks - Stiffness:   72089 (slider 19 of 40)\n",
+        "  Shocks - Travel:      6 (slider 24 of 40)\n",
+        "  Steering - Toe In:    2 (slider 28 of 40)\n",
+        "  Brake Balance:        55 (slider 25 of 40)\n",
+        "  Transmission/autom.:  0\n",
+        "  Damage:               1\n",
+        "    1  Anna Lindqvist | Peugeot 205 T16 | 01:35:62 (6120 ticks)\n",
+        "    8  P. Novak | Mitsubishi Lancer | 01:43:28 (6610 ticks)\n",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+    EXPECT_NE(r.out.find("Caption:              Tarvik : ["), std::string::npos);
+}
+
+TEST_F(DumpTool, JsonHasEveryFieldInUtf8)
+{
+    ReplayFixture f = BelievableFixture();
+    f.trackId = "coastal";
+    f.driver = "J\xF6rg";  // o-umlaut in Windows-1252
+    f.records[2].name = "\x80uro";
+    std::string second = dir.File("second.rpl");
+    ASSERT_TRUE(WriteReplayFile(second, f));
+
+    DumpResult r = Dump({"--json", sample, second});
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json doc = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(doc.is_array());
+    ASSERT_EQ(doc.size(), 2u);
+    const nlohmann::json& a = doc[0];
+    EXPECT_EQ(a["file"], sample);
+    EXPECT_EQ(a["track"], "Schwarzwald");
+    EXPECT_EQ(a["driver"], "M.Keller");
+    EXPECT_EQ(a["car"], "Lancia Stratos");
+    EXPECT_EQ(a["direction"], "Forward");
+    EXPECT_EQ(a["laps"], "3");
+    EXPECT_EQ(a["gearRatios"]["1"], "0.05");
+    EXPECT_EQ(a["gearRatios"]["Reverse"], "-0.05");
+    EXPECT_EQ(a["gearRatios"]["Final"], "0.10");
+    EXPECT_EQ(a["downforce"]["left"], 12);
+    EXPECT_EQ(a["downforce"]["right"], 9);
+    EXPECT_EQ(a["tirePressure"]["left"], 31);
+    EXPECT_EQ(a["tirePressure"]["right"], 29);
+    EXPECT_EQ(a["tuning"]["rideHeight"]["value"], -4);
+    EXPECT_EQ(a["tuning"]["rideHeight"]["slider"], 16);
+    EXPECT_EQ(a["tuning"]["stiffness"]["value"], 72089);
+    EXPECT_EQ(a["tuning"]["travel"]["slider"], 24);
+    EXPECT_EQ(a["tuning"]["toeIn"]["slider"], 28);
+    EXPECT_EQ(a["tuning"]["brakeBalance"]["slider"], 25);
+    EXPECT_EQ(a["automaticTransmission"], 0);
+    EXPECT_EQ(a["damage"], 1);
+    ASSERT_EQ(a["records"].size(), 8u);
+    EXPECT_EQ(a["records"][0]["place"], 1);
+    EXPECT_EQ(a["records"][0]["name"], "Anna Lindqvist");
+    EXPECT_EQ(a["records"][0]["car"], "Peugeot 205 T16");
+    EXPECT_EQ(a["records"][0]["time"], "01:35:62");
+    EXPECT_EQ(a["records"][0]["ticks"], 6120);
+
+    const nlohmann::json& b = doc[1];
+    EXPECT_EQ(b["track"], "C\xC3\xB4te d'Azur");
+    EXPECT_EQ(b["driver"], "J\xC3\xB6rg");
+    EXPECT_EQ(b["records"][2]["name"], "\xE2\x82\xACuro");
+}
+
+TEST_F(DumpTool, UnreadablePathsExitOneAndTheRestPrint)
+{
+    std::string missing = dir.File("nothere.rpl");
+    DumpResult r = Dump({missing, sample, dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + missing + "': No such file or directory\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + dir.path() + "': Is a directory\n"),
+              std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Schwarzwald"), std::string::npos);
+
+    DumpResult j = Dump({"--json", missing});
+    EXPECT_EQ(j.status, 1);
+    EXPECT_EQ(nlohmann::json::parse(j.out), nlohmann::json::array());
+}
+
+TEST_F(DumpTool, Usage)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        bool usageOnErr;
+    };
+    const Case cases[] = {
+        {{}, 2, true},
+        {{"--json"}, 2, true},
+        {{"--bogus", "x.rpl"}, 2, true},
+        {{"--help"}, 0, false},
+        {{"--version"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        DumpResult r = Dump(c.args);
+        EXPECT_EQ(r.status, c.status);
+        if (c.usageOnErr) {
+            EXPECT_NE(r.err.find("Usage: tarvik-dump [--json] FILE..."), std::string::npos);
+        }
+    }
+    EXPECT_NE(Dump({"--help"}).out.find("Usage: tarvik-dump"), std::string::npos);
+    EXPECT_EQ(Dump({"--version"}).out, "tarvik-dump 1.11 beta\n");
+    // "--" ends the options: a file may start with a dash.
+    EXPECT_EQ(Dump({"--", "--json"}).status, 1);
+}
+
+TEST(TextEncoding, Windows1252ToUtf8)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\x80", "\xE2\x82\xAC"},          // euro sign
+        {"\x8A\x9F", "\xC5\xA0\xC5\xB8"},  // S caron, Y diaeresis
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},
+        {"\xA0\xE8\xFF", "\xC2\xA0\xC3\xA8\xC3\xBF"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cp1252ToUtf8(c.in), c.out) << c.in;
+}
+
+}  // namespace

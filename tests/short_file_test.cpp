@@ -1,0 +1,84 @@
+// Files that end before their last field: what the file does not hold reads
+// as zero bytes, never as a value left from an earlier file.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+class ShortFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetReplaySummary();
+        // A different complete file first, so a stale value would show.
+        ReplayFixture other = BelievableFixture();
+        other.trackId = "alps";
+        other.mirrored = 1;
+        for (int k = 0; k < 8; k++)
+            other.records[k] = {"Old", "Old car", 1000, 1000};
+        ASSERT_EQ(LoadFixture(dir, other), 0);
+    }
+    TempDir dir;
+};
+
+TEST_F(ShortFile, EmptyFileReadsAsZeros)
+{
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadBytes(dir, {}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error in read GearRatio\n");
+    EXPECT_STREQ(Summary.trackName, "");
+    EXPECT_STREQ(Summary.driverName, "");
+    EXPECT_STREQ(Summary.carName, "");
+    EXPECT_EQ(Direction(), "Forward");  // both flags read as 0
+    EXPECT_STREQ(Summary.lapsText, "0");
+    for (int k = 0; k < 8; k++) {
+        EXPECT_STREQ(Summary.gearLabels[k], "");
+        EXPECT_STREQ(Summary.records[k].name, "");
+        EXPECT_STREQ(Summary.records[k].car, "");
+        EXPECT_STREQ(Summary.records[k].timeText, "00:00:00");
+        EXPECT_EQ(Summary.records[k].ticks, 0);
+    }
+    EXPECT_EQ(Summary.stiffness, 0);
+    EXPECT_EQ(Summary.downforceLeft, 0);
+    EXPECT_EQ(Summary.damageFlag, 0);
+}
+
+TEST_F(ShortFile, FieldCutByTheEndKeepsItsFirstBytes)
+{
+    ReplayFixture f = BelievableFixture();
+    f.downforceRight = 0x11223344;  // 3514..3517
+    f.car = "Lancia Stratos";
+    // Cut after two bytes of the downforce: the low two bytes stay.
+    ASSERT_EQ(LoadFixture(dir, f, 3516), 0);
+    EXPECT_EQ(Summary.downforceRight, 0x3344);
+    EXPECT_EQ(Summary.downforceLeft, 0);
+    EXPECT_STREQ(Summary.carName, "");
+    EXPECT_STREQ(Summary.driverName, "");
+    // Everything before the cut is read as usual.
+    EXPECT_STREQ(Summary.trackName, "Schwarzwald");
+    EXPECT_STREQ(Summary.records[0].name, "Anna Lindqvist");
+    EXPECT_EQ(Summary.damageFlag, 1);
+
+    // Cut inside the car name: the bytes that are there.
+    ASSERT_EQ(LoadFixture(dir, f, 4568 + 6), 0);
+    EXPECT_STREQ(Summary.carName, "Lancia");
+    EXPECT_STREQ(Summary.driverName, "M.Keller");
+}
+
+TEST_F(ShortFile, CutInsideTheRecordNames)
+{
+    ReplayFixture f = BelievableFixture();
+    // 240 + 32 * 2 + 4: record 2's name keeps 4 bytes, later ones are empty
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadFixture(dir, f, 240 + 64 + 4), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(Summary.records[1].name, "M.Keller");
+    EXPECT_STREQ(Summary.records[2].name, "J. D");
+    EXPECT_STREQ(Summary.records[3].name, "");
+    EXPECT_STREQ(Summary.records[0].car, "");
+    EXPECT_EQ(Summary.records[0].ticks, 6120);
+    EXPECT_STREQ(Summary.trackName, "Schwarzwald");
+}
+
+}  // namespace
