@@ -1,5 +1,5 @@
 # Runs the real tarvik-dump binary: exit codes, messages, JSON on the sample.
-# Called with -DDUMP= -DMAKE_SAMPLE= -DEMULATOR= -DWORK=.
+# Called with -DDUMP= -DMAKE_SAMPLE= -DEMULATOR= -DWORK= -DCOMMITTED_SAMPLE=.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(sample ${WORK}/sample.rpl)
@@ -22,6 +22,10 @@ endfunction()
 
 run(status out err ${MAKE_SAMPLE} ${sample})
 expect("make-sample failed: ${err}" status EQUAL 0)
+# The bundled sample is exactly what the generator writes.
+file(SHA256 ${sample} generated)
+file(SHA256 ${COMMITTED_SAMPLE} committed)
+expect("samples/schwarzwald.rpl differs from make-sample's output" generated STREQUAL committed)
 
 run(status out err ${DUMP})
 expect("no arguments: exit ${status}, want 2" status EQUAL 2)
