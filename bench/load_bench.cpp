@@ -1,0 +1,56 @@
+// One load of a complete replay, as the window runs it (the three passes),
+// against the floor: one open, one read of the bytes the passes reach, one
+// close of the same file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "fixture_writer.h"
+#include "replay_layout.h"
+#include "replay_summary.h"
+#include "temp_dir.h"
+
+namespace {
+
+// A scratch folder holding one complete replay for the whole run.
+struct BenchReplay {
+    TempDir dir;
+    std::string path = dir.File("bench.rpl");
+    bool written = WriteReplayFile(path, BelievableFixture());
+};
+
+const BenchReplay& Replay()
+{
+    static const BenchReplay replay;
+    return replay;
+}
+
+void BM_LoadReplaySummary(benchmark::State& state)
+{
+    const char* path = Replay().path.c_str();
+    if (!Replay().written)
+        state.SkipWithError("cannot write the replay");
+    for (auto _ : state) {
+        int result = LoadReplaySummary(path);
+        benchmark::DoNotOptimize(result);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LoadReplaySummary);
+
+void BM_OpenReadCloseFloor(benchmark::State& state)
+{
+    const char* path = Replay().path.c_str();
+    unsigned char bytes[Layout::FullSize];
+    for (auto _ : state) {
+        int fd = open(path, O_RDONLY);
+        ssize_t got = read(fd, bytes, sizeof bytes);
+        close(fd);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_OpenReadCloseFloor);
+
+}  // namespace
