@@ -1,34 +1,46 @@
 #include "field_reader.h"
 
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 
-FILE* OpenReplayFile(const char* path)
+bool ReadReplayBytes(const char* path, ReplayBytes& bytes)
 {
     FILE* file = fopen(path, "rb");
     if (!file)
-        return nullptr;
+        return false;
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
         fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
-bool ReadFieldBytes(FILE* file, long offset, unsigned char* out, int width)
-{
-    memset(out, 0, width);
-    if (fseek(file, offset, SEEK_SET) != 0)
         return false;
-    size_t got = fread(out, 1, width, file);
-    return got == static_cast<size_t>(width);
+    }
+    // One read straight into bytes: no stream buffer to fill and no seek
+    // per field, which is most of what a pass would otherwise cost.
+    setvbuf(file, nullptr, _IONBF, 0);
+    size_t got = fread(bytes.data, 1, sizeof bytes.data, file);
+    fclose(file);
+    memset(bytes.data + got, 0, sizeof bytes.data - got);
+    bytes.length = static_cast<long>(got);
+    return true;
 }
 
-int32_t ReadInt32At(FILE* file, long offset, bool* complete)
+bool ReadFieldBytes(const ReplayBytes& bytes, long offset, unsigned char* out, int width)
+{
+    if (width <= 0)
+        return true;
+    memset(out, 0, width);
+    if (offset < 0 || offset >= Layout::FullSize)
+        return false;
+    long end = offset + width;
+    long stop = end < Layout::FullSize ? end : Layout::FullSize;
+    memcpy(out, bytes.data + offset, static_cast<size_t>(stop - offset));
+    return end <= bytes.length;
+}
+
+int32_t ReadInt32At(const ReplayBytes& bytes, long offset, bool* complete)
 {
     unsigned char b[4];
-    bool whole = ReadFieldBytes(file, offset, b, 4);
+    bool whole = ReadFieldBytes(bytes, offset, b, 4);
     if (complete)
         *complete = whole;
     uint32_t v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
@@ -36,24 +48,24 @@ int32_t ReadInt32At(FILE* file, long offset, bool* complete)
     return static_cast<int32_t>(v);
 }
 
-int16_t ReadInt16At(FILE* file, long offset)
+int16_t ReadInt16At(const ReplayBytes& bytes, long offset)
 {
     unsigned char b[2];
-    ReadFieldBytes(file, offset, b, 2);
+    ReadFieldBytes(bytes, offset, b, 2);
     uint16_t v = static_cast<uint16_t>(b[0] | (b[1] << 8));
     return static_cast<int16_t>(v);
 }
 
-int8_t ReadInt8At(FILE* file, long offset)
+int8_t ReadInt8At(const ReplayBytes& bytes, long offset)
 {
     unsigned char b[1];
-    ReadFieldBytes(file, offset, b, 1);
+    ReadFieldBytes(bytes, offset, b, 1);
     return static_cast<int8_t>(b[0]);
 }
 
-void ReadTextAt(FILE* file, long offset, char* out, int width)
+void ReadTextAt(const ReplayBytes& bytes, long offset, char* out, int width)
 {
-    ReadFieldBytes(file, offset, reinterpret_cast<unsigned char*>(out), width);
+    ReadFieldBytes(bytes, offset, reinterpret_cast<unsigned char*>(out), width);
     out[width] = '\0';
 }
 

@@ -48,12 +48,12 @@ int FindRatioOffset(int32_t value)
 
 int ReadGearRatios(const char* path)
 {
-    FILE* file = OpenReplayFile(path);
-    if (!file)
+    ReplayBytes bytes;
+    if (!ReadReplayBytes(path, bytes))
         return -1;
     for (int k = 0; k < GearCount; k++) {
         bool complete = false;
-        int32_t value = ReadInt32At(file, GearTable[k], &complete);
+        int32_t value = ReadInt32At(bytes, GearTable[k], &complete);
         int index = complete ? FindRatioOffset(value) : -1;
         if (index < 0) {
             fputs("Error in read GearRatio\n", stderr);
@@ -61,11 +61,9 @@ int ReadGearRatios(const char* path)
             // clear them rather than show an earlier file's ratios.
             for (int rest = k; rest < GearCount; rest++)
                 Summary.gearLabels[rest][0] = '\0';
-            fclose(file);
             return 0;
         }
         CopyText(Summary.gearLabels[k], GearLabelSize, RatioOffsetTable[index].label);
     }
-    fclose(file);
     return 0;
 }

@@ -25,45 +25,44 @@ const char* DirectionText(int32_t mirrored, int32_t backward)
 
 int ReadReplayInfo(const char* path)
 {
-    FILE* file = OpenReplayFile(path);
-    if (!file)
+    ReplayBytes bytes;
+    if (!ReadReplayBytes(path, bytes))
         return -1;
 
-    ReadTextAt(file, Layout::DriverName, Summary.driverName, Layout::DriverNameWidth);
+    ReadTextAt(bytes, Layout::DriverName, Summary.driverName, Layout::DriverNameWidth);
 
     // An identifier that is not in TrackTable is shown as stored, so an
     // unknown track never shows the previous file's name.
     char trackId[Layout::TrackIdWidth + 1];
-    ReadTextAt(file, Layout::TrackId, trackId, Layout::TrackIdWidth);
+    ReadTextAt(bytes, Layout::TrackId, trackId, Layout::TrackIdWidth);
     const char* trackName = FindTrackName(trackId);
     CopyText(Summary.trackName, TrackNameSize, trackName ? trackName : trackId);
 
-    Summary.timeTableSelector = ReadInt32At(file, Layout::TimeTableSelector);
+    Summary.timeTableSelector = ReadInt32At(bytes, Layout::TimeTableSelector);
 
-    Summary.tirePressureLeft = ReadInt32At(file, Layout::TirePressureLeft);
-    Summary.tirePressureRight = ReadInt32At(file, Layout::TirePressureRight);
-    Summary.downforceLeft = ReadInt32At(file, Layout::DownforceLeft);
-    Summary.downforceRight = ReadInt32At(file, Layout::DownforceRight);
+    Summary.tirePressureLeft = ReadInt32At(bytes, Layout::TirePressureLeft);
+    Summary.tirePressureRight = ReadInt32At(bytes, Layout::TirePressureRight);
+    Summary.downforceLeft = ReadInt32At(bytes, Layout::DownforceLeft);
+    Summary.downforceRight = ReadInt32At(bytes, Layout::DownforceRight);
 
-    Summary.rideHeight = ReadInt16At(file, Layout::RideHeight);
-    Summary.travel = ReadInt16At(file, Layout::Travel);
-    Summary.toeIn = ReadInt16At(file, Layout::ToeIn);
-    Summary.brakeBalance = ReadInt16At(file, Layout::BrakeBalance);
+    Summary.rideHeight = ReadInt16At(bytes, Layout::RideHeight);
+    Summary.travel = ReadInt16At(bytes, Layout::Travel);
+    Summary.toeIn = ReadInt16At(bytes, Layout::ToeIn);
+    Summary.brakeBalance = ReadInt16At(bytes, Layout::BrakeBalance);
 
-    Summary.automaticFlag = ReadInt8At(file, Layout::AutomaticFlag);
-    Summary.damageFlag = ReadInt8At(file, Layout::DamageFlag);
+    Summary.automaticFlag = ReadInt8At(bytes, Layout::AutomaticFlag);
+    Summary.damageFlag = ReadInt8At(bytes, Layout::DamageFlag);
 
-    Summary.stiffness = ReadInt32At(file, Layout::Stiffness);
+    Summary.stiffness = ReadInt32At(bytes, Layout::Stiffness);
 
-    ReadTextAt(file, Layout::CarName, Summary.carName, Layout::CarNameWidth);
+    ReadTextAt(bytes, Layout::CarName, Summary.carName, Layout::CarNameWidth);
 
-    int32_t mirrored = ReadInt32At(file, Layout::MirroredFlag);
-    int32_t backward = ReadInt32At(file, Layout::BackwardFlag);
+    int32_t mirrored = ReadInt32At(bytes, Layout::MirroredFlag);
+    int32_t backward = ReadInt32At(bytes, Layout::BackwardFlag);
     Summary.direction = DirectionText(mirrored, backward);
 
     snprintf(Summary.lapsText, LapsTextSize, "%d",
-             static_cast<int>(ReadInt32At(file, Layout::Laps)));
+             static_cast<int>(ReadInt32At(bytes, Layout::Laps)));
 
-    fclose(file);
     return 0;
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# tarvik-dump over many replays against cat of the same files.
+#
+#   bench/dump_bulk.sh TARVIK_DUMP MAKE_REPLAYS [ROUNDS]
+#
+# Writes 10,000 varied replays (and 1,000 more) into a scratch folder, warms
+# the page cache, then times in one run, round after round, cat of all the
+# files to /dev/null, tarvik-dump over all of them and tarvik-dump --json,
+# rotating which goes first. Prints one "figure<TAB>value" line each: the
+# medians, the ratios to cat and the peak memory (max RSS) for 1,000 and
+# 10,000 files. The scratch folder is removed on exit.
+set -euo pipefail
+export LC_ALL=C
+
+dump=$(realpath "$1")
+make_replays=$(realpath "$2")
+rounds=${3:-7}
+
+work=$(mktemp -d /tmp/tarvik-bench-dump.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/10000" "$work/1000"
+"$make_replays" "$work/10000" 10000
+"$make_replays" "$work/1000" 1000
+
+# Microseconds of wall time taken by one command, its output discarded.
+elapsed_us() {
+  local start=$EPOCHREALTIME end
+  "$@" >/dev/null 2>&1
+  end=$EPOCHREALTIME
+  echo $((${end/./} - ${start/./}))
+}
+
+median() {
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+
+peak_kib() {
+  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
+  cat "$work/rss"
+}
+
+cd "$work/10000"
+files=(r*.rpl)
+# Every file read once: the rounds then all read from the page cache.
+cat -- "${files[@]}" >/dev/null
+"$dump" -- "${files[@]}" >/dev/null 2>&1 || { echo "dump_bulk: tarvik-dump failed" >&2; exit 1; }
+
+commands=(cat text json)
+run_one() {
+  case $1 in
+    cat) elapsed_us cat -- "${files[@]}" ;;
+    text) elapsed_us "$dump" -- "${files[@]}" ;;
+    json) elapsed_us "$dump" --json -- "${files[@]}" ;;
+  esac
+}
+
+declare -A times=([cat]="" [text]="" [json]="")
+for ((round = 0; round < rounds; round++)); do
+  for ((i = 0; i < 3; i++)); do
+    name=${commands[(round + i) % 3]}
+    times[$name]+=" $(run_one "$name")"
+  done
+done
+
+cat_us=$(median ${times[cat]})
+text_us=$(median ${times[text]})
+json_us=$(median ${times[json]})
+printf 'bulk.files\t%d\n' "${#files[@]}"
+printf 'bulk.rounds\t%d\n' "$rounds"
+printf 'bulk.cat_ms\t%s\n' "$(awk -v u="$cat_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+printf 'bulk.text_ms\t%s\n' "$(awk -v u="$text_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+printf 'bulk.json_ms\t%s\n' "$(awk -v u="$json_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+printf 'bulk.text_ratio\t%s\n' "$(ratio "$text_us" "$cat_us")"
+printf 'bulk.json_ratio\t%s\n' "$(ratio "$json_us" "$cat_us")"
+
+for count in 1000 10000; do
+  cd "$work/$count"
+  set -- r*.rpl
+  printf 'rss.cat.%d_kib\t%s\n' "$count" "$(peak_kib cat -- "$@")"
+  printf 'rss.text.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" -- "$@")"
+  printf 'rss.json.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" --json -- "$@")"
+done
