@@ -1,6 +1,7 @@
 // One load of a complete replay, as the window runs it (the three passes),
 // against the floor: one open, one read of the bytes the passes reach, one
-// close of the same file.
+// close of the same file. The three passes each open the file by design, so
+// the floor taken three times is shown too.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -39,18 +40,38 @@ void BM_LoadReplaySummary(benchmark::State& state)
 }
 BENCHMARK(BM_LoadReplaySummary);
 
+ssize_t OpenReadClose(const char* path, unsigned char* bytes, size_t size)
+{
+    int fd = open(path, O_RDONLY);
+    ssize_t got = read(fd, bytes, size);
+    close(fd);
+    return got;
+}
+
 void BM_OpenReadCloseFloor(benchmark::State& state)
 {
     const char* path = Replay().path.c_str();
     unsigned char bytes[Layout::FullSize];
     for (auto _ : state) {
-        int fd = open(path, O_RDONLY);
-        ssize_t got = read(fd, bytes, sizeof bytes);
-        close(fd);
+        ssize_t got = OpenReadClose(path, bytes, sizeof bytes);
         benchmark::DoNotOptimize(got);
         benchmark::DoNotOptimize(bytes);
     }
 }
 BENCHMARK(BM_OpenReadCloseFloor);
+
+void BM_ThreeOpenReadCloseFloor(benchmark::State& state)
+{
+    const char* path = Replay().path.c_str();
+    unsigned char bytes[Layout::FullSize];
+    for (auto _ : state) {
+        for (int pass = 0; pass < 3; pass++) {
+            ssize_t got = OpenReadClose(path, bytes, sizeof bytes);
+            benchmark::DoNotOptimize(got);
+            benchmark::DoNotOptimize(bytes);
+        }
+    }
+}
+BENCHMARK(BM_ThreeOpenReadCloseFloor);
 
 }  // namespace

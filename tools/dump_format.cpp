@@ -2,9 +2,8 @@
 
 #include <stdio.h>
 
-#include <nlohmann/json.hpp>
-
 #include "caption.h"
+#include "json_writer.h"
 #include "text_encoding.h"
 #include "tuning_slider.h"
 
@@ -109,46 +108,59 @@ std::string FormatSummaryText(const char* path, const ReplaySummary& s)
 
 std::string FormatSummaryJson(const char* path, const ReplaySummary& s)
 {
-    using Json = nlohmann::ordered_json;
     char caption[CaptionSize];
     FormatCaption(path, caption);
 
-    Json gears = Json::object();
-    for (int k = 0; k < GearCount; k++)
-        gears[GearCaptionTable[k]] = Utf8(s.gearLabels[k]);
+    JsonWriter json;
+    json.text.reserve(4096);
+    JsonBeginObject(json, nullptr);
+    JsonString(json, "file", path);
+    JsonString(json, "caption", caption);
+    JsonString(json, "track", s.trackName);
+    JsonString(json, "driver", s.driverName);
+    JsonString(json, "car", s.carName);
+    JsonString(json, "direction", s.direction);
+    JsonString(json, "laps", s.lapsText);
 
-    Json tuning = Json::object();
+    JsonBeginObject(json, "gearRatios");
+    for (int k = 0; k < GearCount; k++)
+        JsonString(json, GearCaptionTable[k], s.gearLabels[k]);
+    JsonEndObject(json);
+
+    JsonBeginObject(json, "downforce");
+    JsonNumber(json, "left", s.downforceLeft);
+    JsonNumber(json, "right", s.downforceRight);
+    JsonEndObject(json);
+    JsonBeginObject(json, "tirePressure");
+    JsonNumber(json, "left", s.tirePressureLeft);
+    JsonNumber(json, "right", s.tirePressureRight);
+    JsonEndObject(json);
+
+    JsonBeginObject(json, "tuning");
     for (const TuningRow& row : TuningTable) {
         int32_t value = TuningValue(s, row.slider);
-        tuning[row.key] = {{"value", value}, {"slider", ShownSliderPos(row.slider, value)}};
+        JsonBeginObject(json, row.key);
+        JsonNumber(json, "value", value);
+        JsonNumber(json, "slider", ShownSliderPos(row.slider, value));
+        JsonEndObject(json);
     }
+    JsonEndObject(json);
+    JsonNumber(json, "sliderMax", SliderScale);
+    JsonNumber(json, "automaticTransmission", s.automaticFlag);
+    JsonNumber(json, "damage", s.damageFlag);
 
-    Json records = Json::array();
+    JsonBeginArray(json, "records");
     for (int k = 0; k < Layout::RecordCount; k++) {
         const RecordEntry& r = s.records[k];
-        records.push_back({{"place", k + 1},
-                           {"name", Utf8(r.name)},
-                           {"car", Utf8(r.car)},
-                           {"time", Utf8(r.timeText)},
-                           {"ticks", r.ticks}});
+        JsonBeginObject(json, nullptr);
+        JsonNumber(json, "place", k + 1);
+        JsonString(json, "name", r.name);
+        JsonString(json, "car", r.car);
+        JsonString(json, "time", r.timeText);
+        JsonNumber(json, "ticks", r.ticks);
+        JsonEndObject(json);
     }
-
-    Json file = {
-        {"file", Utf8(path)},
-        {"caption", Utf8(caption)},
-        {"track", Utf8(s.trackName)},
-        {"driver", Utf8(s.driverName)},
-        {"car", Utf8(s.carName)},
-        {"direction", Utf8(s.direction)},
-        {"laps", Utf8(s.lapsText)},
-        {"gearRatios", gears},
-        {"downforce", {{"left", s.downforceLeft}, {"right", s.downforceRight}}},
-        {"tirePressure", {{"left", s.tirePressureLeft}, {"right", s.tirePressureRight}}},
-        {"tuning", tuning},
-        {"sliderMax", SliderScale},
-        {"automaticTransmission", s.automaticFlag},
-        {"damage", s.damageFlag},
-        {"records", records},
-    };
-    return file.dump(2);
+    JsonEndArray(json);
+    JsonEndObject(json);
+    return json.text;
 }

@@ -12,8 +12,13 @@ const uint16_t Cp1252HighTable[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void AppendUtf8(std::string& out, uint32_t cp)
+}  // namespace
+
+void AppendCp1252AsUtf8(std::string& out, unsigned char byte)
 {
+    uint32_t cp = byte;
+    if (cp >= 0x80 && cp < 0xA0)
+        cp = Cp1252HighTable[cp - 0x80];
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -26,16 +31,10 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-}  // namespace
-
 std::string Cp1252ToUtf8(const char* text)
 {
     std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
-        uint32_t cp = *p;
-        if (cp >= 0x80 && cp < 0xA0)
-            cp = Cp1252HighTable[cp - 0x80];
-        AppendUtf8(out, cp);
-    }
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++)
+        AppendCp1252AsUtf8(out, *p);
     return out;
 }
