@@ -1,0 +1,40 @@
+// The file-open dialog of "Load file".
+#include "viewer.h"
+
+#include <commdlg.h>
+
+namespace {
+
+// The run's one path buffer.
+char ChosenPath[PathBufferSize];
+
+const char ReplayFilter[] = "Replayfiles(*.rpl)\0*.rpl\0All Files\0*.*\0";
+
+// Explorer style, resizable, no read-only box, current directory kept, the
+// path and the file must exist, with a hook: 0x0088182C.
+const DWORD OpenFlags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_PATHMUSTEXIST |
+                        OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
+static_assert(OpenFlags == 0x0088182C, "file-open options");
+
+UINT_PTR CALLBACK OpenHookProc(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+}  // namespace
+
+const char* AskForReplayFile(HWND owner)
+{
+    ChosenPath[0] = '\0';
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = AppInstance;
+    ofn.lpstrFilter = ReplayFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = ChosenPath;
+    ofn.nMaxFile = PathBufferSize;
+    ofn.Flags = OpenFlags;
+    ofn.lpfnHook = OpenHookProc;
+    return GetOpenFileNameA(&ofn) ? ChosenPath : nullptr;
+}

@@ -1,0 +1,90 @@
+// The viewer window: the main dialog that shows the ReplaySummary and the
+// shell around it (start-up, message loop, menu commands, file-open dialog,
+// About box, dropped files).
+#ifndef TARVIK_VIEWER_H
+#define TARVIK_VIEWER_H
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+// The file-open dialog's path buffer, and the longest dropped path taken
+// (with its NUL).
+constexpr int PathBufferSize = 256;
+
+// Shell state for the whole run.
+extern HINSTANCE AppInstance;
+extern HWND MainDialog;
+extern char* StartupPath;  // heap copy from the command line, or null
+
+// Main dialog state: the record list, stored at set-up.
+extern HWND RecordList;
+
+// --- Main dialog (main_dialog.cpp) ---
+
+// The set-up on WM_INITDIALOG: record list columns, slider ranges and ticks,
+// dropped files accepted. Returns TRUE so the dialog manager sets the focus.
+INT_PTR OnMainDialogInit(HWND dialog);
+
+// Inserts the four record columns ("Place", "Name", "Car", "Time"), each a
+// quarter of the list's window width, the last four pixels narrower.
+void InitRecordColumns(HWND list);
+
+// Writes one text cell: column 0 inserts a new row at index row, any other
+// column sets that subitem of row.
+void SetRecordCell(HWND list, int row, int column, const char* text);
+
+// Copies the whole Summary into the main dialog's controls, with eight new
+// record rows. Nothing else writes the values the window shows.
+void ShowSummary();
+
+// Loads path into the main dialog: -1 without a change when the path does
+// not exist; otherwise the caption, the three passes and ShowSummary, and 0.
+// A path that exists but cannot be read shows the start-of-run summary.
+int LoadReplay(const char* path);
+
+// Empties the record list, then LoadReplay(path): "Load file" and a dropped
+// file both load this way.
+void LoadReplayAfresh(const char* path);
+
+// --- Shell (shell.cpp) ---
+
+// Registers the common controls, creates the main dialog, loads the
+// start-up path, shows the window and attaches IDR_MAINMENU. Returns TRUE.
+BOOL InitInstance(HINSTANCE instance);
+
+INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// One turn of the message loop: the accelerators, or translate and dispatch.
+void ProcessLoopMessage(HACCEL accel, MSG* msg);
+
+// Runs the message loop until the quit message; returns its code.
+int RunMessageLoop(HACCEL accel);
+
+// --- Command line (command_line.cpp) ---
+
+// The start-up path of a command line, as a heap copy: after the first
+// double quote when there is one, then cut at the last double quote when
+// one remains; a command line without quotes is taken whole.
+char* StartupPathFromCommandLine(const char* commandLine);
+
+// --- About box (about.cpp) ---
+
+INT_PTR CALLBACK AboutDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Shows IDD_ABOUT modally, owned by owner.
+void ShowAboutBox(HWND owner);
+
+// --- File-open dialog (open_dialog.cpp) ---
+
+// Asks for a replay file; returns the chosen path (in the run's one path
+// buffer) or null when the user cancelled.
+const char* AskForReplayFile(HWND owner);
+
+// --- Dropped files (drop_files.cpp) ---
+
+// WM_DROPFILES: loads the first dropped file as "Load file" does, unless its
+// name does not fit PathBufferSize. Always finishes the drop.
+void OnDropFiles(HDROP drop);
+
+#endif
