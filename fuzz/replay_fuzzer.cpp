@@ -1,0 +1,214 @@
+// libFuzzer entry: arbitrary bytes as a replay file, loaded as the viewer
+// loads it (the three passes by path, several loads in a row on the one
+// summary) and shown as tarvik-dump shows it.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+
+#include "dump_format.h"
+#include "dump_main.h"
+#include "replay_summary.h"
+#include "summary_model.h"
+#include "text_encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One scratch folder and file per process (libFuzzer's -fork and -jobs run
+// several), under TMPDIR.
+std::string ScratchDir;
+std::string ScratchPath;
+
+// The longest display path taken from the end of an input.
+const size_t PathTextMax = 400;
+
+void RemoveScratch()
+{
+    std::error_code ec;
+    fs::remove_all(ScratchDir, ec);
+}
+
+void WriteScratch(const uint8_t* data, size_t size)
+{
+    FILE* file = fopen(ScratchPath.c_str(), "wb");
+    Require(file != nullptr, "cannot write the scratch file");
+    Require(size == 0 || fwrite(data, 1, size, file) == size, "cannot write the scratch file");
+    Require(fclose(file) == 0, "cannot write the scratch file");
+}
+
+// Writes the bytes, loads them and checks the summary against them.
+ReplaySummary LoadChecked(const uint8_t* data, size_t size)
+{
+    WriteScratch(data, size);
+    Require(LoadReplaySummary(ScratchPath.c_str()) == 0, "a regular file did not load");
+    CheckSummaryMatchesBytes(data, size, Summary);
+    ReplaySummary copy;
+    memcpy(&copy, &Summary, sizeof copy);
+    return copy;
+}
+
+// Field by field: a text's bytes after its NUL are not part of it.
+bool SameSummary(const ReplaySummary& a, const ReplaySummary& b)
+{
+    bool same = strcmp(a.trackName, b.trackName) == 0 && strcmp(a.driverName, b.driverName) == 0 &&
+                strcmp(a.carName, b.carName) == 0 && a.direction == b.direction &&
+                strcmp(a.lapsText, b.lapsText) == 0 && a.downforceLeft == b.downforceLeft &&
+                a.downforceRight == b.downforceRight && a.tirePressureLeft == b.tirePressureLeft &&
+                a.tirePressureRight == b.tirePressureRight && a.brakeBalance == b.brakeBalance &&
+                a.rideHeight == b.rideHeight && a.travel == b.travel && a.toeIn == b.toeIn &&
+                a.stiffness == b.stiffness && a.automaticFlag == b.automaticFlag &&
+                a.damageFlag == b.damageFlag && a.timeTableSelector == b.timeTableSelector;
+    for (int k = 0; k < GearCount; k++)
+        same = same && strcmp(a.gearLabels[k], b.gearLabels[k]) == 0;
+    for (int k = 0; k < Layout::RecordCount; k++) {
+        const RecordEntry& x = a.records[k];
+        const RecordEntry& y = b.records[k];
+        same = same && strcmp(x.name, y.name) == 0 && strcmp(x.car, y.car) == 0 &&
+               strcmp(x.timeText, y.timeText) == 0 && x.ticks == y.ticks;
+    }
+    return same;
+}
+
+// Paths that cannot be opened leave the summary as it was.
+void CheckUnopenable()
+{
+    ReplaySummary before;
+    memcpy(&before, &Summary, sizeof before);
+    std::string missing = ScratchDir + "/missing.rpl";
+    Require(LoadReplaySummary(missing.c_str()) == -1, "a missing file loaded");
+    Require(LoadReplaySummary(ScratchDir.c_str()) == -1, "a directory loaded");
+    Require(SameSummary(before, Summary), "a failed load changed the summary");
+}
+
+void CheckFormats(const char* path, const ReplaySummary& s)
+{
+    CheckCaption(path);
+    std::string shownPath = Cp1252ToUtf8(path);
+
+    std::string text = FormatSummaryText(path, s);
+    Require(IsValidUtf8(text), "text output is not UTF-8");
+    Require(text.compare(0, shownPath.size() + 1, shownPath + "\n") == 0, "text output's first line");
+
+    std::string json = FormatSummaryJson(path, s);
+    Require(IsValidUtf8(json), "JSON output is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_object(), "JSON output does not parse");
+    Require(doc["file"] == shownPath, "JSON file");
+    Require(doc["driver"] == Cp1252ToUtf8(s.driverName), "JSON driver");
+    Require(doc["track"] == Cp1252ToUtf8(s.trackName), "JSON track");
+    const nlohmann::json& records = doc["records"];
+    Require(records.is_array() && records.size() == Layout::RecordCount, "JSON records");
+    for (int k = 0; k < Layout::RecordCount; k++) {
+        Require(records[k]["ticks"] == s.records[k].ticks, "JSON ticks");
+        Require(records[k]["name"] == Cp1252ToUtf8(s.records[k].name), "JSON record name");
+        Require(records[k]["time"] == s.records[k].timeText, "JSON time");
+    }
+}
+
+// tarvik-dump in-process on the scratch file: exit 0, nothing on its error
+// stream, the same summary as the viewer's load and the same output as the
+// formatting of that summary.
+void CheckDump(const ReplaySummary& expected, bool json)
+{
+    char* outText = nullptr;
+    char* errText = nullptr;
+    size_t outSize = 0;
+    size_t errSize = 0;
+    FILE* out = open_memstream(&outText, &outSize);
+    FILE* err = open_memstream(&errText, &errSize);
+    Require(out && err, "open_memstream");
+    std::string path = ScratchPath;
+    char name[] = "tarvik-dump";
+    char option[] = "--json";
+    char* argv[] = {name, option, &path[0], nullptr};
+    int status = json ? RunDump(3, argv, out, err) : RunDump(2, argv + 1, out, err);
+    fclose(out);
+    fclose(err);
+    std::string printed(outText, outSize);
+    std::string errors(errText, errSize);
+    free(outText);
+    free(errText);
+
+    Require(status == 0, "tarvik-dump did not exit 0 on a regular file");
+    Require(errors.empty(), "tarvik-dump wrote to its error stream");
+    Require(SameSummary(expected, Summary), "tarvik-dump's load differs from the viewer's");
+    if (json) {
+        nlohmann::json doc = nlohmann::json::parse(printed, nullptr, false);
+        Require(!doc.is_discarded() && doc.is_array() && doc.size() == 1, "tarvik-dump --json output");
+        Require(doc[0] == nlohmann::json::parse(FormatSummaryJson(path.c_str(), expected)),
+                "tarvik-dump --json object");
+    } else {
+        Require(printed == FormatSummaryText(path.c_str(), expected), "tarvik-dump text output");
+    }
+}
+
+void CheckInt32sOfInput(const uint8_t* data, size_t size)
+{
+    // The first 32 aligned words and the last one: times, flags and gears
+    // that the mutator places anywhere.
+    for (size_t at = 0; at + 4 <= size && at < 128; at += 4) {
+        uint32_t v = static_cast<uint32_t>(data[at]) | (static_cast<uint32_t>(data[at + 1]) << 8) |
+                     (static_cast<uint32_t>(data[at + 2]) << 16) |
+                     (static_cast<uint32_t>(data[at + 3]) << 24);
+        CheckRecordTime(static_cast<int32_t>(v));
+    }
+    if (size >= 4) {
+        const uint8_t* p = data + size - 4;
+        uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        CheckRecordTime(static_cast<int32_t>(v));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    Require(!ec, "no temporary folder");
+    ScratchDir = (base / ("tarvik-fuzz-" + std::to_string(getpid()))).string();
+    fs::create_directories(ScratchDir, ec);
+    Require(!ec, "cannot make the scratch folder");
+    ScratchPath = ScratchDir + "/input.rpl";
+    atexit(RemoveScratch);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The two halves in turn, then the whole: each on the summary the
+    // previous one left.
+    size_t half = size / 2;
+    LoadChecked(data, half);
+    LoadChecked(data + half, size - half);
+    ReplaySummary whole = LoadChecked(data, size);
+
+    // The same bytes once more after a different file give the same summary:
+    // no field keeps a value from the file before.
+    const uint8_t other[] = {1, 2, 3};
+    LoadChecked(other, sizeof other);
+    ReplaySummary again = LoadChecked(data, size);
+    Require(SameSummary(whole, again), "a load depends on the file loaded before");
+
+    CheckUnopenable();
+
+    for (const RecordEntry& r : Summary.records)
+        CheckRecordTime(r.ticks);
+    CheckInt32sOfInput(data, size);
+
+    // The end of the input as a path: any bytes, any length.
+    size_t tail = size < PathTextMax ? size : PathTextMax;
+    std::string pathText(reinterpret_cast<const char*>(data + size - tail), tail);
+    CheckFormats(pathText.c_str(), Summary);
+    CheckFormats(ScratchPath.c_str(), Summary);
+
+    CheckDump(again, size > 0 && (data[0] & 1) != 0);
+    return 0;
+}
