@@ -228,14 +228,22 @@ void CheckCaption(const char* path)
         Require(shown == name, "caption of a name that fits");
         return;
     }
-    // Shortened: the start and the end of the name with "..." between.
+    // Shortened: a start and an end of the name with "..." between (the
+    // name itself may hold "...", so look for any such split).
     Require(text.size() == CaptionSize - 1, "shortened caption fills the buffer");
-    size_t dots = shown.find("...");
-    Require(dots != std::string::npos, "shortened caption has no ...");
-    size_t tail = shown.size() - dots - 3;
-    Require(dots > 0 && tail > 0, "shortened caption keeps both ends");
-    Require(memcmp(shown.data(), name, dots) == 0, "shortened caption's start");
-    Require(memcmp(shown.data() + dots + 3, name + length - tail, tail) == 0, "shortened caption's end");
+    size_t prefix = 0;
+    while (prefix < shown.size() && prefix < length && shown[prefix] == name[prefix])
+        prefix++;
+    size_t suffix = 0;
+    while (suffix < shown.size() && suffix < length &&
+           shown[shown.size() - 1 - suffix] == name[length - 1 - suffix])
+        suffix++;
+    bool split = false;
+    for (size_t kept = 1; kept <= prefix && kept + 4 <= shown.size() && !split; kept++) {
+        size_t tail = shown.size() - kept - 3;
+        split = tail <= suffix && shown.compare(kept, 3, "...") == 0;
+    }
+    Require(split, "shortened caption keeps the name's start and end around ...");
 }
 
 bool IsValidUtf8(const std::string& text)
