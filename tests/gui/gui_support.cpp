@@ -1,0 +1,231 @@
+#include "gui_support.h"
+
+#include <commctrl.h>
+#include <shlobj.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "resource.h"
+#include "viewer.h"
+
+namespace {
+
+const int TextBufferSize = 512;
+
+HACCEL Accelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
+    return accel;
+}
+
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK MatchOwnedDialog(HWND window, LPARAM param)
+{
+    OwnedSearch* search = reinterpret_cast<OwnedSearch*>(param);
+    char className[32];
+    if (GetClassNameA(window, className, sizeof className) && strcmp(className, "#32770") == 0 &&
+        GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND StartViewer(const char* path)
+{
+    free(StartupPath);
+    StartupPath = path ? strdup(path) : nullptr;
+    InitInstance(GetModuleHandleA(nullptr));
+    return MainDialog;
+}
+
+int CloseViewer()
+{
+    if (MainDialog && IsWindow(MainDialog))
+        DestroyWindow(MainDialog);
+    MainDialog = nullptr;
+    RecordList = nullptr;
+    free(StartupPath);
+    StartupPath = nullptr;
+    MSG msg;
+    int code = -1;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        code = static_cast<int>(msg.wParam);
+    return code;
+}
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Left for CloseViewer to see.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        ProcessLoopMessage(Accelerators(), &msg);
+    }
+}
+
+std::string ControlText(int id)
+{
+    char text[TextBufferSize];
+    GetDlgItemTextA(MainDialog, id, text, sizeof text);
+    return text;
+}
+
+std::string WindowText(HWND window)
+{
+    char text[TextBufferSize];
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+int SliderPos(int id)
+{
+    return static_cast<int>(SendDlgItemMessageA(MainDialog, id, TBM_GETPOS, 0, 0));
+}
+
+int CheckState(int id)
+{
+    return static_cast<int>(SendDlgItemMessageA(MainDialog, id, BM_GETCHECK, 0, 0));
+}
+
+int RowCount()
+{
+    return static_cast<int>(SendDlgItemMessageA(MainDialog, IDC_RECORDS, LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string Cell(int row, int column)
+{
+    char text[TextBufferSize] = "";
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendDlgItemMessageA(MainDialog, IDC_RECORDS, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::string ColumnTitle(int column)
+{
+    char text[TextBufferSize] = "";
+    LVCOLUMNA lvc = {};
+    lvc.mask = LVCF_TEXT;
+    lvc.pszText = text;
+    lvc.cchTextMax = sizeof text;
+    if (!SendDlgItemMessageA(MainDialog, IDC_RECORDS, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&lvc)))
+        return "<no column>";
+    return text;
+}
+
+int ColumnWidth(int column)
+{
+    return static_cast<int>(SendDlgItemMessageA(MainDialog, IDC_RECORDS, LVM_GETCOLUMNWIDTH, column, 0));
+}
+
+HWND FindOwnedDialog(DWORD thread, HWND owner)
+{
+    OwnedSearch search = {owner, nullptr};
+    EnumThreadWindows(thread, MatchOwnedDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+DialogDriver::DialogDriver(std::function<void(HWND)> act)
+    : act_(std::move(act)), thread_(GetCurrentThreadId()), owner_(MainDialog)
+{
+    handle_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+}
+
+DialogDriver::~DialogDriver()
+{
+    Finish();
+}
+
+void DialogDriver::Finish()
+{
+    if (!handle_)
+        return;
+    // The thread ends within its own limits; this wait is a backstop.
+    if (WaitForSingleObject(handle_, 4 * WaitLimitMs) != WAIT_OBJECT_0)
+        TerminateThread(handle_, 1);
+    CloseHandle(handle_);
+    handle_ = nullptr;
+}
+
+DWORD WINAPI DialogDriver::Run(void* self)
+{
+    DialogDriver* driver = static_cast<DialogDriver*>(self);
+    HWND dialog = nullptr;
+    DWORD start = GetTickCount();
+    while (!dialog && GetTickCount() - start < WaitLimitMs) {
+        dialog = FindOwnedDialog(driver->thread_, driver->owner_);
+        if (!dialog)
+            Sleep(20);
+    }
+    if (!dialog) {
+        // Nothing showed: end whatever modal loop the test thread is in.
+        PostThreadMessageA(driver->thread_, WM_QUIT, 0, 0);
+        return 0;
+    }
+    driver->found = true;
+    driver->caption = WindowText(dialog);
+    driver->act_(dialog);
+    start = GetTickCount();
+    while (IsWindow(dialog) && GetTickCount() - start < WaitLimitMs)
+        Sleep(20);
+    if (!IsWindow(dialog)) {
+        driver->closedByAct = true;
+        return 0;
+    }
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    start = GetTickCount();
+    while (IsWindow(dialog) && GetTickCount() - start < WaitLimitMs)
+        Sleep(20);
+    if (IsWindow(dialog))
+        PostThreadMessageA(driver->thread_, WM_QUIT, 0, 0);
+    return 0;
+}
+
+void PressButton(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+HWND FileNameBox(HWND dialog)
+{
+    const int ComboId = 1148;  // cmb13: the name combo of the Explorer template
+    const int EditId = 1152;   // edt1: the name edit of older templates
+    HWND combo = GetDlgItem(dialog, ComboId);
+    if (combo && IsWindowVisible(combo)) {
+        HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
+        return edit ? edit : combo;
+    }
+    return GetDlgItem(dialog, EditId);
+}
+
+HGLOBAL MakeDrop(const std::vector<std::string>& paths)
+{
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& path : paths)
+        size += path.size() + 1;
+    HGLOBAL drop = GlobalAlloc(GHND, size);
+    DROPFILES* files = static_cast<DROPFILES*>(GlobalLock(drop));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = FALSE;
+    char* out = reinterpret_cast<char*>(files + 1);
+    for (const std::string& path : paths) {
+        memcpy(out, path.c_str(), path.size() + 1);
+        out += path.size() + 1;
+    }
+    *out = '\0';
+    GlobalUnlock(drop);
+    return drop;
+}

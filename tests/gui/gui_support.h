@@ -1,0 +1,76 @@
+// Helpers for the window tests that run the viewer inside the test process:
+// start and close the main dialog, read its controls back, drive a modal
+// dialog from a second thread.
+#ifndef TARVIK_GUI_SUPPORT_H
+#define TARVIK_GUI_SUPPORT_H
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Every wait in these tests ends after this long.
+constexpr DWORD WaitLimitMs = 5000;
+
+// Creates the main dialog as the program does at start-up, with path (or
+// none) as the start-up path. Returns the main dialog.
+HWND StartViewer(const char* path = nullptr);
+
+// Destroys the main dialog and takes back the quit message it posts;
+// returns that message's code, or -1 when no quit message came.
+int CloseViewer();
+
+// Runs the program's loop step on every message waiting for this thread.
+void PumpMessages();
+
+std::string ControlText(int id);
+std::string WindowText(HWND window);
+int SliderPos(int id);
+int CheckState(int id);
+
+int RowCount();
+std::string Cell(int row, int column);
+std::string ColumnTitle(int column);
+int ColumnWidth(int column);
+
+// A visible top-level dialog ("#32770") of thread that owner owns, or null.
+HWND FindOwnedDialog(DWORD thread, HWND owner);
+
+// Runs on a second thread while this thread sits in a modal dialog owned by
+// MainDialog: waits for the dialog, calls act(dialog) and waits for it to
+// close. A dialog still open at the limit is cancelled; if none ever shows,
+// the modal loop is ended with a quit message. The results are in the
+// fields after Finish().
+class DialogDriver {
+public:
+    explicit DialogDriver(std::function<void(HWND)> act);
+    ~DialogDriver();
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
+
+    // Waits for the thread (bounded); call after the modal call returned.
+    void Finish();
+
+    bool found = false;         // the dialog showed and act ran
+    bool closedByAct = false;   // it closed after act, without a forced cancel
+    std::string caption;        // the dialog's caption when found
+
+private:
+    static DWORD WINAPI Run(void* self);
+    std::function<void(HWND)> act_;
+    DWORD thread_;
+    HWND owner_;
+    HANDLE handle_ = nullptr;
+};
+
+// Presses a dialog's button as a click would: BN_CLICKED from the button.
+void PressButton(HWND dialog, int id);
+
+// The file-open dialog's name box (the combo's edit, or the older edit).
+HWND FileNameBox(HWND dialog);
+
+// A real HDROP holding paths (ANSI), as the shell hands one to a window.
+HGLOBAL MakeDrop(const std::vector<std::string>& paths);
+
+#endif

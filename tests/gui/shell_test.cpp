@@ -1,0 +1,352 @@
+// The shell in the test process: the menu bar, "Load file" through the real
+// file-open dialog, the About box from the menu and the accelerators,
+// dropped files, the start-up path rule and what the manifest turns on.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "fixture_writer.h"
+#include "gui_support.h"
+#include "replay_summary.h"
+#include "resource.h"
+#include "temp_dir.h"
+#include "viewer.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetReplaySummary(); }
+    void TearDown() override { CloseViewer(); }
+
+    std::string Write(const std::string& name, const ReplayFixture& fixture)
+    {
+        std::string path = dir.File(name);
+        EXPECT_TRUE(WriteReplayFile(path, fixture)) << path;
+        return path;
+    }
+
+    TempDir dir;
+};
+
+ReplayFixture SecondFixture()
+{
+    ReplayFixture f = BelievableFixture();
+    f.trackId = "alps";
+    f.driver = "R.Ortiz";
+    f.rideHeight = 10;
+    f.timeTableSelector = 1;
+    for (int k = 0; k < 8; k++)
+        f.records[k].name = "Second " + std::to_string(k + 1);
+    return f;
+}
+
+std::string MenuText(HMENU menu, int position)
+{
+    char text[64] = "";
+    GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION);
+    return text;
+}
+
+// Runs the "Load file" command with driver working the file-open dialog.
+DialogDriver* RunLoadFile(DialogDriver* driver)
+{
+    SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDM_LOADFILE, 0), 0);
+    driver->Finish();
+    return driver;
+}
+
+std::function<void(HWND)> ChooseFile(const std::string& path)
+{
+    return [path](HWND dialog) {
+        SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        PressButton(dialog, IDOK);
+    };
+}
+
+TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
+{
+    StartViewer();
+    HMENU bar = GetMenu(MainDialog);
+    ASSERT_TRUE(bar);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    EXPECT_EQ(MenuText(bar, 0), "&File");
+    EXPECT_EQ(MenuText(bar, 1), "Help");
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(MenuText(file, 0), "Load file ...");
+    EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(IDM_LOADFILE));
+    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(file, 2), "Exit");
+    EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_EXIT));
+    HMENU help = GetSubMenu(bar, 1);
+    ASSERT_EQ(GetMenuItemCount(help), 1);
+    EXPECT_EQ(MenuText(help, 0), "About ...");
+    EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(IDM_ABOUT));
+}
+
+TEST_F(ShellTest, TheTemplateCarriesTheGermanMenuUntilStartUpSwapsIt)
+{
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_MAIN),
+                                     GetDesktopWindow(), MainDlgProc, 0);
+    ASSERT_TRUE(dialog);
+    HMENU bar = GetMenu(dialog);
+    EXPECT_EQ(MenuText(bar, 0), "&Datei");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 1), 0), "\xDC" "ber ...");
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(bar, 0), 0), static_cast<UINT>(IDM_LOADFILE));
+    MainDialog = dialog;
+    EXPECT_EQ(CloseViewer(), 0);
+}
+
+TEST_F(ShellTest, CloseAndExitDestroyTheWindowAndQuitWithZero)
+{
+    StartViewer();
+    HWND window = MainDialog;
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(CloseViewer(), 0);
+
+    StartViewer();
+    window = MainDialog;
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_EXIT, 0), 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(CloseViewer(), 0);
+}
+
+TEST_F(ShellTest, LoadFileShowsTheChosenFileWithExactlyEightRows)
+{
+    StartViewer(Write("first.rpl", BelievableFixture()).c_str());
+    ASSERT_EQ(RowCount(), 8);
+    std::string second = Write("second.rpl", SecondFixture());
+
+    DialogDriver driver(ChooseFile(second));
+    RunLoadFile(&driver);
+    ASSERT_TRUE(driver.found) << "no file-open dialog showed";
+    EXPECT_TRUE(driver.closedByAct);
+
+    EXPECT_EQ(WindowText(MainDialog), "Tarvik : [second.rpl]");
+    EXPECT_EQ(ControlText(IDC_TRACK), "Alps");
+    EXPECT_EQ(ControlText(IDC_DRIVER), "R.Ortiz");
+    EXPECT_EQ(SliderPos(IDC_RIDEHEIGHT), 30);
+    ASSERT_EQ(RowCount(), 8);
+    for (int row = 0; row < 8; row++)
+        EXPECT_EQ(Cell(row, 1), "Second " + std::to_string(row + 1));
+    EXPECT_EQ(Cell(0, 3), "01:32:34");  // the first time table
+}
+
+TEST_F(ShellTest, CancelledFileOpenChangesNothing)
+{
+    StartViewer(Write("first.rpl", BelievableFixture()).c_str());
+    DialogDriver driver([](HWND dialog) { PressButton(dialog, IDCANCEL); });
+    RunLoadFile(&driver);
+    ASSERT_TRUE(driver.found) << "no file-open dialog showed";
+    EXPECT_TRUE(driver.closedByAct);
+    EXPECT_EQ(WindowText(MainDialog), "Tarvik : [first.rpl]");
+    EXPECT_EQ(ControlText(IDC_DRIVER), "M.Keller");
+    EXPECT_EQ(RowCount(), 8);
+    EXPECT_EQ(Cell(1, 1), "M.Keller");
+}
+
+TEST_F(ShellTest, FileOpenDialogOffersReplayFilesFirst)
+{
+    StartViewer();
+    std::string filter;
+    DialogDriver driver([&filter](HWND dialog) {
+        const int FileTypeCombo = 1136;  // cmb1
+        char text[64] = "";
+        SendDlgItemMessageA(dialog, FileTypeCombo, CB_GETLBTEXT,
+                            SendDlgItemMessageA(dialog, FileTypeCombo, CB_GETCURSEL, 0, 0),
+                            reinterpret_cast<LPARAM>(text));
+        filter = text;
+        PressButton(dialog, IDCANCEL);
+    });
+    RunLoadFile(&driver);
+    ASSERT_TRUE(driver.found);
+    EXPECT_EQ(filter, "Replayfiles(*.rpl)");
+}
+
+// Watches for the About box and closes it with how.
+std::function<void(HWND)> CloseAbout(bool* sawVersion, bool escape)
+{
+    return [sawVersion, escape](HWND dialog) {
+        HWND child = nullptr;
+        while ((child = FindWindowExA(dialog, child, "Static", nullptr)) != nullptr)
+            if (WindowText(child) == "Tarvik Version 1.11 Beta")
+                *sawVersion = true;
+        HWND button = GetDlgItem(dialog, IDOK);
+        if (escape)
+            PostMessageA(button, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+        else
+            PostMessageA(button, BM_CLICK, 0, 0);
+    };
+}
+
+TEST_F(ShellTest, AboutBoxFromTheHelpMenuClosesWithClose)
+{
+    StartViewer();
+    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 1), 0);
+    bool sawVersion = false;
+    DialogDriver driver(CloseAbout(&sawVersion, false));
+    SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    driver.Finish();
+    ASSERT_TRUE(driver.found) << "no About box showed";
+    EXPECT_EQ(driver.caption, "About");
+    EXPECT_TRUE(sawVersion);
+    EXPECT_TRUE(driver.closedByAct);
+    EXPECT_TRUE(IsWindowEnabled(MainDialog));
+}
+
+TEST_F(ShellTest, AboutBoxFromAltQuestionMarkAndAltSlashClosesWithEscape)
+{
+    StartViewer();
+    HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
+    ASSERT_TRUE(accel);
+    for (char key : {'?', '/'}) {
+        bool sawVersion = false;
+        DialogDriver driver(CloseAbout(&sawVersion, true));
+        // Alt + the character as the keyboard delivers it, to the focused
+        // control (the record list), through the program's loop step; the
+        // thread's key state says Alt is held, as it is while typing it.
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        BYTE saved[256];
+        memcpy(saved, keys, sizeof keys);
+        keys[VK_MENU] |= 0x80;
+        keys[VK_LMENU] |= 0x80;
+        SetKeyboardState(keys);
+        MSG msg = {};
+        msg.hwnd = RecordList;
+        msg.message = WM_SYSCHAR;
+        msg.wParam = static_cast<WPARAM>(key);
+        msg.lParam = 0x20000001;  // repeat 1, Alt held
+        ProcessLoopMessage(accel, &msg);
+        SetKeyboardState(saved);
+        driver.Finish();
+        EXPECT_TRUE(driver.found) << "no About box for Alt+" << key;
+        EXPECT_EQ(driver.caption, "About");
+        EXPECT_TRUE(driver.closedByAct) << "Escape did not close the About box";
+    }
+}
+
+TEST_F(ShellTest, AcceleratorsAreAltWithCharacterCodes)
+{
+    HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
+    ACCEL entries[4] = {};
+    ASSERT_EQ(CopyAcceleratorTableA(accel, entries, 4), 2);
+    const char keys[] = {'?', '/'};
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(entries[i].key, keys[i]);
+        EXPECT_EQ(entries[i].fVirt & ~0x80, FALT) << "not ALT alone, or a virtual key";
+        EXPECT_EQ(entries[i].cmd, IDM_ABOUT);
+    }
+}
+
+TEST_F(ShellTest, AboutBoxEndsWithTheButtonsCode)
+{
+    StartViewer();
+    const struct {
+        bool escape;
+        INT_PTR code;
+    } cases[] = {{true, IDCANCEL}, {false, IDOK}};
+    for (const auto& c : cases) {
+        bool sawVersion = false;
+        DialogDriver driver(CloseAbout(&sawVersion, c.escape));
+        INT_PTR code = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_ABOUT),
+                                       MainDialog, AboutDlgProc, 0);
+        driver.Finish();
+        EXPECT_EQ(code, c.code) << (c.escape ? "Escape" : "Close");
+    }
+}
+
+struct DropCase {
+    const char* what;
+    std::vector<std::string> names;  // in the temp folder; "" for a too-long name
+    const char* caption;             // after the drop
+    int rows;
+    const char* driver;
+};
+
+TEST_F(ShellTest, DroppedFilesLoadAsLoadFileDoes)
+{
+    std::string first = Write("first.rpl", BelievableFixture());
+    std::string second = Write("second.rpl", SecondFixture());
+    std::string tooLong = dir.File(std::string(PathBufferSize, 'x') + ".rpl");
+    const DropCase cases[] = {
+        {"one file", {second}, "Tarvik : [second.rpl]", 8, "R.Ortiz"},
+        {"two files: the first", {first, second}, "Tarvik : [first.rpl]", 8, "M.Keller"},
+        {"a name too long for the buffer", {tooLong}, "Tarvik : [first.rpl]", 8, "M.Keller"},
+        {"no file at all", {}, "Tarvik : [first.rpl]", 8, "M.Keller"},
+        {"a vanished file", {dir.File("gone.rpl")}, "Tarvik : [first.rpl]", 0, "M.Keller"},
+    };
+    StartViewer(first.c_str());
+    EXPECT_TRUE(GetWindowLongA(MainDialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    for (const DropCase& c : cases) {
+        HGLOBAL drop = MakeDrop(c.names);
+        PostMessageA(MainDialog, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        PumpMessages();
+        EXPECT_EQ(WindowText(MainDialog), c.caption) << c.what;
+        EXPECT_EQ(RowCount(), c.rows) << c.what;
+        EXPECT_EQ(ControlText(IDC_DRIVER), c.driver) << c.what;
+        EXPECT_EQ(GlobalSize(drop), 0u) << c.what << ": the drop was not finished";
+    }
+}
+
+struct CommandLineCase {
+    const char* commandLine;
+    const char* path;
+};
+
+const CommandLineCase CommandLineTable[] = {
+    {"\"C:\\path with spaces\\a.rpl\"", "C:\\path with spaces\\a.rpl"},
+    {"C:\\path with spaces\\a.rpl", "C:\\path with spaces\\a.rpl"},
+    {"\"a.rpl\" extra args", "a.rpl"},
+    {"", ""},
+    {"a.rpl", "a.rpl"},
+    {"\"unclosed.rpl", "unclosed.rpl"},
+};
+
+TEST(StartupPath, QuotedOrBarePath)
+{
+    for (const CommandLineCase& c : CommandLineTable) {
+        char* path = StartupPathFromCommandLine(c.commandLine);
+        ASSERT_TRUE(path);
+        EXPECT_STREQ(path, c.path) << "command line [" << c.commandLine << "]";
+        free(path);
+    }
+}
+
+TEST_F(ShellTest, StartUpLoadsTheStartUpPathBeforeShowing)
+{
+    std::string path = Write("a.rpl", BelievableFixture());
+    char* startup = StartupPathFromCommandLine(("\"" + path + "\" more").c_str());
+    StartViewer(startup);
+    free(startup);
+    EXPECT_TRUE(IsWindowVisible(MainDialog));
+    EXPECT_EQ(WindowText(MainDialog), "Tarvik : [a.rpl]");
+    EXPECT_EQ(ControlText(IDC_TRACK), "Schwarzwald");
+}
+
+TEST_F(ShellTest, ManifestTurnsOnCommonControlsSixAndSystemDpiAwareness)
+{
+    // The comctl32 loaded is the side-by-side common controls 6, not the
+    // system folder's version 5.
+    StartViewer();
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(GetModuleHandleA("comctl32.dll"), path, sizeof path);
+    CharLowerA(path);
+    EXPECT_TRUE(strstr(path, "\\winsxs\\") && strstr(path, "common-controls") && strstr(path, "_6.0."))
+        << path;
+
+    typedef BOOL(WINAPI * IsAwareProc)();
+    auto isAware = reinterpret_cast<IsAwareProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "IsProcessDPIAware")));
+    ASSERT_TRUE(isAware);
+    EXPECT_TRUE(isAware());
+}
+
+}  // namespace
