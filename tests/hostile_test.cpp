@@ -1,0 +1,824 @@
+// Hostile input: paths that do not exist or are not files, files that cannot
+// be opened, empty, cut, sparse-huge, all-0xFF, random and NUL-less files,
+// paths longer than MAX_PATH, names too long for the caption, files that
+// vanish half-way. Each goes through the library (on a summary that another
+// file filled first) and through tarvik-dump; nothing crashes, hangs or
+// writes a byte.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "caption.h"
+#include "dump_format.h"
+#include "dump_main.h"
+#include "hostile_files.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char ErrorLine[] = "Error in read GearRatio\n";
+
+// ---- the summary, field by field -------------------------------------------
+
+struct Snapshot {
+    ReplaySummary s;
+};
+
+Snapshot Take()
+{
+    Snapshot snap;
+    memcpy(&snap.s, &Summary, sizeof snap.s);
+    return snap;
+}
+
+void DiffText(std::ostringstream& out, const char* field, const char* want, const char* got)
+{
+    if (strcmp(want, got) != 0)
+        out << field << ": want \"" << want << "\", got \"" << got << "\"\n";
+}
+
+void DiffNumber(std::ostringstream& out, const char* field, long want, long got)
+{
+    if (want != got)
+        out << field << ": want " << want << ", got " << got << "\n";
+}
+
+// The fields of got that differ from want, one line each; empty when equal.
+// A text's bytes after its NUL are not part of it.
+std::string SummaryDiff(const ReplaySummary& want, const ReplaySummary& got)
+{
+    std::ostringstream out;
+    DiffText(out, "track", want.trackName, got.trackName);
+    DiffText(out, "driver", want.driverName, got.driverName);
+    DiffText(out, "car", want.carName, got.carName);
+    DiffText(out, "direction", want.direction ? want.direction : "(none)",
+             got.direction ? got.direction : "(none)");
+    DiffText(out, "laps", want.lapsText, got.lapsText);
+    for (int k = 0; k < GearCount; k++)
+        DiffText(out, ("gear " + std::to_string(k)).c_str(), want.gearLabels[k], got.gearLabels[k]);
+    DiffNumber(out, "downforce left", want.downforceLeft, got.downforceLeft);
+    DiffNumber(out, "downforce right", want.downforceRight, got.downforceRight);
+    DiffNumber(out, "tire pressure left", want.tirePressureLeft, got.tirePressureLeft);
+    DiffNumber(out, "tire pressure right", want.tirePressureRight, got.tirePressureRight);
+    DiffNumber(out, "brake balance", want.brakeBalance, got.brakeBalance);
+    DiffNumber(out, "ride height", want.rideHeight, got.rideHeight);
+    DiffNumber(out, "travel", want.travel, got.travel);
+    DiffNumber(out, "toe-in", want.toeIn, got.toeIn);
+    DiffNumber(out, "stiffness", want.stiffness, got.stiffness);
+    DiffNumber(out, "automatic", want.automaticFlag, got.automaticFlag);
+    DiffNumber(out, "damage", want.damageFlag, got.damageFlag);
+    DiffNumber(out, "selector", want.timeTableSelector, got.timeTableSelector);
+    for (int k = 0; k < Layout::RecordCount; k++) {
+        std::string r = "record " + std::to_string(k) + " ";
+        DiffText(out, (r + "name").c_str(), want.records[k].name, got.records[k].name);
+        DiffText(out, (r + "car").c_str(), want.records[k].car, got.records[k].car);
+        DiffText(out, (r + "time").c_str(), want.records[k].timeText, got.records[k].timeText);
+        DiffNumber(out, (r + "ticks").c_str(), want.records[k].ticks, got.records[k].ticks);
+    }
+    return out.str();
+}
+
+// ---- the file loaded first -------------------------------------------------
+
+// Different from every hostile file in every field, so that a value kept
+// from it shows.
+ReplayFixture EarlierFixture()
+{
+    ReplayFixture f = BelievableFixture();
+    f.laps = 99;
+    f.mirrored = 1;
+    f.backward = 1;
+    f.trackId = "alps";
+    f.timeTableSelector = 1;
+    for (int k = 0; k < 8; k++) {
+        f.records[k] = {"Earlier " + std::to_string(k), "Earlier car", 7000 + k, 8000 + k};
+        f.gears[k] = 32768;
+    }
+    f.damage = 0;
+    f.automatic = 1;
+    f.downforceLeft = f.downforceRight = 77;
+    f.tirePressureLeft = f.tirePressureRight = 66;
+    f.brakeBalance = 40;
+    f.rideHeight = 11;
+    f.travel = -12;
+    f.toeIn = 3;
+    f.stiffness = 90000;
+    f.driver = "Earlier";
+    f.car = "Earlier car";
+    return f;
+}
+
+// Written once per test binary into a folder of its own, outside the
+// folders whose contents the tests watch.
+const std::string& EarlierPath()
+{
+    static TempDir dir;
+    static std::string path;
+    if (path.empty()) {
+        path = dir.File("earlier.rpl");
+        WriteReplayFile(path, EarlierFixture());
+    }
+    return path;
+}
+
+void LoadEarlier()
+{
+    ResetReplaySummary();
+    ASSERT_EQ(LoadReplaySummary(EarlierPath().c_str()), 0);
+}
+
+// ---- a file that exists but cannot be opened ---------------------------------
+
+// While held, path exists (its status can be read) but opening it fails:
+// on Windows another handle holds it without sharing; elsewhere the process
+// has no file descriptor left (a lock does not stop a read there, and the
+// tests may run as root, whom permissions do not stop).
+class HeldShut {
+public:
+    explicit HeldShut(std::string path) : path_(std::move(path)) {}
+    void Begin()
+    {
+#ifdef _WIN32
+        handle_ = CreateFileA(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        int lowest = open("/dev/null", O_RDONLY);
+        close(lowest);
+        struct rlimit shut = saved_;
+        shut.rlim_cur = static_cast<rlim_t>(lowest);
+        setrlimit(RLIMIT_NOFILE, &shut);
+#endif
+    }
+    void End()
+    {
+#ifdef _WIN32
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+#else
+        setrlimit(RLIMIT_NOFILE, &saved_);
+#endif
+    }
+    // What tarvik-dump says about it.
+    static const char* Reason()
+    {
+#ifdef _WIN32
+        return "Permission denied";
+#else
+        return "Too many open files";
+#endif
+    }
+
+private:
+    std::string path_;
+#ifdef _WIN32
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    struct rlimit saved_ = {};
+#endif
+};
+
+// ---- tarvik-dump in-process ------------------------------------------------
+
+struct DumpResult {
+    int status;
+    std::string out;
+    std::string err;     // its error stream
+    std::string stderrText;  // the process's standard error (the gear line)
+};
+
+std::string ReadAll(FILE* file)
+{
+    std::string text;
+    rewind(file);
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    fclose(file);
+    return text;
+}
+
+DumpResult Dump(std::vector<std::string> args, HeldShut* shut = nullptr)
+{
+    args.insert(args.begin(), "tarvik-dump");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    DumpResult r;
+    testing::internal::CaptureStderr();
+    if (shut)
+        shut->Begin();
+    r.status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
+    if (shut)
+        shut->End();
+    r.stderrText = testing::internal::GetCapturedStderr();
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    return r;
+}
+
+// ---- the table -------------------------------------------------------------
+
+// One hostile input and what it must give.
+struct HostileCase {
+    std::string name;
+    std::string path;
+    bool heldShut = false;  // exists, but cannot be opened (HeldShut)
+    // The library: LoadReplaySummary's result, whether the gear pass writes
+    // its error line, and (when it loaded) the summary it must leave.
+    int load = 0;
+    bool gearLine = false;
+    std::function<void(const ReplaySummary&)> check;
+    // tarvik-dump: 1 with this reason when it cannot open the path, else 0.
+    std::string dumpReason;
+};
+
+// The summary loading bytes gives, worked out on a complete-length file.
+Snapshot SummaryOfBytes(const std::vector<unsigned char>& bytes)
+{
+    TempDir scratch;
+    LoadEarlier();
+    testing::internal::CaptureStderr();
+    LoadBytes(scratch, bytes);
+    testing::internal::GetCapturedStderr();
+    return Take();
+}
+
+std::function<void(const ReplaySummary&)> Equals(const Snapshot& want)
+{
+    return [want](const ReplaySummary& got) { EXPECT_EQ(SummaryDiff(want.s, got), ""); };
+}
+
+// Where the fixture writer puts gear k (in window order): the bytes that
+// change with its value, found by changing it.
+long FixtureGearEnd(int k)
+{
+    ReplayFixture a = BelievableFixture();
+    ReplayFixture b = a;
+    b.gears[k] = ~a.gears[k];
+    std::vector<unsigned char> x = BuildReplayBytes(a);
+    std::vector<unsigned char> y = BuildReplayBytes(b);
+    long end = 0;
+    for (size_t i = 0; i < x.size(); i++) {
+        if (x[i] != y[i])
+            end = static_cast<long>(i) + 1;
+    }
+    return end;
+}
+
+// The believable file cut to size bytes. What the file holds is read as
+// usual, what it lacks reads as zero bytes: the summary equals that of the
+// same file with every byte from size on zeroed (unknown track shown as
+// stored, direction from the zeroed flags), except for the gears: the first
+// gear, in window order, that the file does not hold whole stops the gear
+// pass with the error line, and it and every later label are empty.
+HostileCase CutCase(const std::string& dir, long size)
+{
+    std::vector<unsigned char> full = BuildReplayBytes(BelievableFixture());
+    std::vector<unsigned char> cut(full.begin(), full.begin() + size);
+    std::vector<unsigned char> zeroed = full;
+    for (size_t i = static_cast<size_t>(size); i < zeroed.size(); i++)
+        zeroed[i] = 0;
+
+    Snapshot want = SummaryOfBytes(zeroed);
+    int firstCut = GearCount;
+    for (int k = GearCount - 1; k >= 0; k--) {
+        if (FixtureGearEnd(k) > size)
+            firstCut = k;
+    }
+    for (int k = firstCut; k < GearCount; k++)
+        want.s.gearLabels[k][0] = '\0';
+
+    HostileCase c;
+    char name[32];
+    snprintf(name, sizeof name, "cut-%04ld.rpl", size);
+    c.name = name;
+    c.path = (fs::path(dir) / name).string();
+    WriteBytes(c.path, cut);
+    c.gearLine = firstCut < GearCount;
+    c.check = Equals(want);
+    return c;
+}
+
+void ExpectEmptyFile(const ReplaySummary& s)
+{
+    EXPECT_STREQ(s.trackName, "");  // the empty identifier, as stored
+    EXPECT_STREQ(s.driverName, "");
+    EXPECT_STREQ(s.carName, "");
+    ASSERT_NE(s.direction, nullptr);
+    EXPECT_STREQ(s.direction, "Forward");  // both flags read as 0
+    EXPECT_STREQ(s.lapsText, "0");
+    for (int k = 0; k < GearCount; k++)
+        EXPECT_STREQ(s.gearLabels[k], "") << k;
+    for (const RecordEntry& r : s.records) {
+        EXPECT_STREQ(r.name, "");
+        EXPECT_STREQ(r.car, "");
+        EXPECT_EQ(r.ticks, 0);
+        EXPECT_STREQ(r.timeText, "00:00:00");
+    }
+    EXPECT_EQ(s.timeTableSelector, 0);
+    EXPECT_EQ(s.stiffness, 0);
+    EXPECT_EQ(s.brakeBalance, 0);
+    EXPECT_EQ(s.downforceLeft, 0);
+    EXPECT_EQ(s.tirePressureRight, 0);
+    EXPECT_EQ(s.automaticFlag, 0);
+}
+
+void ExpectAllFF(const ReplaySummary& s)
+{
+    // Every text fills its width with 0xFF; the track identifier matches no
+    // row and is shown as stored.
+    EXPECT_EQ(std::string(s.trackName), std::string(12, '\xFF'));
+    EXPECT_EQ(std::string(s.driverName), std::string(8, '\xFF'));
+    EXPECT_EQ(std::string(s.carName), std::string(15, '\xFF'));
+    EXPECT_EQ(s.direction, nullptr);  // flags -1: no direction
+    EXPECT_STREQ(s.lapsText, "-1");
+    for (int k = 0; k < GearCount; k++)
+        EXPECT_STREQ(s.gearLabels[k], "") << k;  // -1 is no ratio: stop at the 1st gear
+    EXPECT_EQ(s.timeTableSelector, -1);
+    for (const RecordEntry& r : s.records) {
+        EXPECT_EQ(std::string(r.name), std::string(32, '\xFF'));
+        EXPECT_EQ(std::string(r.car), std::string(32, '\xFF'));
+        EXPECT_EQ(r.ticks, -1);
+        EXPECT_STREQ(r.timeText, "-00:00:01");  // -1.5625 hundredths, toward zero
+    }
+    EXPECT_EQ(s.stiffness, -1);
+    EXPECT_EQ(s.downforceLeft, -1);
+    EXPECT_EQ(s.tirePressureRight, -1);
+    EXPECT_EQ(s.rideHeight, -1);
+    EXPECT_EQ(s.brakeBalance, -1);
+    EXPECT_EQ(s.damageFlag, -1);
+    EXPECT_EQ(s.automaticFlag, -1);
+}
+
+void ExpectTextsWithoutNul(const ReplaySummary& s)
+{
+    // Each text is its field's whole width and not one byte more.
+    ReplayFixture f = FullWidthTextFixture();
+    EXPECT_EQ(std::string(s.trackName), f.trackId);  // 12 bytes, no row: as stored
+    EXPECT_EQ(std::string(s.driverName), f.driver);
+    EXPECT_EQ(std::string(s.carName), f.car);
+    for (int k = 0; k < 8; k++) {
+        EXPECT_EQ(std::string(s.records[k].name), f.records[k].name) << k;
+        EXPECT_EQ(std::string(s.records[k].car), f.records[k].car) << k;
+    }
+    EXPECT_STREQ(s.gearLabels[7], "0.10");
+}
+
+// Random bytes: no field keeps a value from the earlier file (the summary
+// equals that of the same bytes loaded on an empty summary), every text is
+// at most its field's width, the random gear and flag values name no ratio
+// and no direction, and each time text is that of its ticks.
+std::function<void(const ReplaySummary&)> RandomCheck(const std::vector<unsigned char>& bytes)
+{
+    TempDir scratch;
+    ResetReplaySummary();
+    testing::internal::CaptureStderr();
+    LoadBytes(scratch, bytes);
+    testing::internal::GetCapturedStderr();
+    Snapshot fresh = Take();
+    return [fresh](const ReplaySummary& s) {
+        EXPECT_EQ(SummaryDiff(fresh.s, s), "");
+        EXPECT_LE(strlen(s.driverName), 8u);
+        EXPECT_LE(strlen(s.carName), 15u);
+        EXPECT_LE(strlen(s.trackName), 12u);
+        EXPECT_EQ(s.direction, nullptr);
+        for (int k = 0; k < GearCount; k++)
+            EXPECT_STREQ(s.gearLabels[k], "");
+        for (const RecordEntry& r : s.records) {
+            EXPECT_LE(strlen(r.name), 32u);
+            char text[TimeTextSize];
+            FormatRecordTime(r.ticks, text, sizeof text);
+            EXPECT_STREQ(r.timeText, text);
+        }
+    };
+}
+
+// The believable file's summary, for the cases that hold it whole.
+Snapshot BelievableSummary()
+{
+    return SummaryOfBytes(BuildReplayBytes(BelievableFixture()));
+}
+
+// A folder chain that makes dir/.../name longer than MAX_PATH (260).
+std::string LongPathIn(const std::string& dir)
+{
+    fs::path p(dir);
+    for (int i = 0; i < 5; i++)
+        p /= std::string(60, static_cast<char>('a' + i));
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    return (p / "deep.rpl").string();
+}
+
+// A file name of 250 characters (more than the caption's 244), used as a
+// bare name in dir so that the path stays short on every platform.
+const std::string LongName = std::string(246, 'n') + ".rpl";
+
+// Runs body with dir as the current folder.
+void InFolder(const std::string& dir, const std::function<void()>& body)
+{
+    fs::path saved = fs::current_path();
+    fs::current_path(dir);
+    body();
+    fs::current_path(saved);
+}
+
+// Every hostile input of the table, made in dir.
+std::vector<HostileCase> MakeHostileCases(const std::string& dir)
+{
+    std::vector<HostileCase> cases;
+    const Snapshot believable = BelievableSummary();
+
+    {
+        HostileCase c;
+        c.name = "a path that does not exist";
+        c.path = (fs::path(dir) / "missing.rpl").string();
+        c.load = -1;
+        c.dumpReason = "No such file or directory";
+        cases.push_back(c);
+    }
+    {
+        HostileCase c;
+        c.name = "a directory";
+        c.path = (fs::path(dir) / "folder.rpl").string();
+        fs::create_directory(c.path);
+        c.load = -1;
+        c.dumpReason = "Is a directory";
+        cases.push_back(c);
+    }
+    {
+        HostileCase c;
+        c.name = "a file that exists but cannot be opened";
+        c.path = (fs::path(dir) / "held.rpl").string();
+        WriteReplayFile(c.path, BelievableFixture());
+        c.heldShut = true;
+        c.load = -1;
+        c.dumpReason = HeldShut::Reason();
+        cases.push_back(c);
+    }
+    {
+        HostileCase c;
+        c.name = "a 0-byte file";
+        c.path = (fs::path(dir) / "empty.rpl").string();
+        WriteBytes(c.path, {});
+        c.gearLine = true;  // the 1st gear is cut by the end of the file
+        c.check = ExpectEmptyFile;
+        cases.push_back(c);
+    }
+    for (long size : FieldBoundaryCuts())
+        cases.push_back(CutCase(dir, size));
+    {
+        HostileCase c;
+        c.name = "every byte 0xFF";
+        c.path = (fs::path(dir) / "all-ff.rpl").string();
+        WriteBytes(c.path, FilledBytes(0xFF, Layout::FullSize));
+        c.gearLine = true;
+        c.check = ExpectAllFF;
+        cases.push_back(c);
+    }
+    const struct {
+        uint32_t seed;
+        long size;
+    } randomTable[] = {{1, Layout::FullSize}, {2, 1000}, {3, Layout::FullSize + 517}, {4, 100000}};
+    for (const auto& r : randomTable) {
+        HostileCase c;
+        c.name = "random bytes, seed " + std::to_string(r.seed);
+        c.path = (fs::path(dir) / ("random-" + std::to_string(r.seed) + ".rpl")).string();
+        std::vector<unsigned char> bytes = RandomBytes(r.seed, r.size);
+        WriteBytes(c.path, bytes);
+        c.gearLine = true;
+        c.check = RandomCheck(bytes);
+        cases.push_back(c);
+    }
+    {
+        HostileCase c;
+        c.name = "texts without NUL";
+        c.path = (fs::path(dir) / "no-nul.rpl").string();
+        WriteBytes(c.path, TextsWithoutNulBytes());
+        c.check = ExpectTextsWithoutNul;
+        cases.push_back(c);
+    }
+    {
+        // Linux: any path up to PATH_MAX opens. Windows: a path past
+        // MAX_PATH opens only where the system accepts long paths (Wine
+        // does); where it does not, it is a path that cannot be opened: the
+        // library returns -1 with the summary untouched and tarvik-dump says
+        // why and exits 1. Either way both agree and nothing breaks.
+        HostileCase c;
+        c.name = "a path longer than MAX_PATH";
+        c.path = LongPathIn(dir);
+        EXPECT_GT(c.path.size(), 260u);
+        if (WriteReplayFile(c.path, BelievableFixture())) {
+            c.check = Equals(believable);
+            cases.push_back(c);
+        } else {
+#ifdef _WIN32
+            printf("note: this system cannot create %zu-character paths; case left out\n", c.path.size());
+#else
+            ADD_FAILURE() << "cannot create " << c.path;
+#endif
+        }
+    }
+    {
+        // The caption is shortened to fit its 256 bytes (checked below).
+        HostileCase c;
+        c.name = "a file name longer than 244 characters";
+        c.path = LongName;
+        bool written = false;
+        InFolder(dir, [&] { written = WriteReplayFile(c.path, BelievableFixture()); });
+        EXPECT_TRUE(written) << "cannot create a 250-character file name";
+        c.check = Equals(believable);
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// The library as the viewer runs it, after the earlier file: the three
+// passes in order on the one summary.
+void RunLibraryCase(const HostileCase& c, Snapshot* loaded)
+{
+    SCOPED_TRACE(c.name);
+    LoadEarlier();
+    Snapshot before = Take();
+    HeldShut shut(c.path);
+    testing::internal::CaptureStderr();
+    if (c.heldShut)
+        shut.Begin();
+    int result = LoadReplaySummary(c.path.c_str());
+    if (c.heldShut)
+        shut.End();
+    std::string stderrText = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(result, c.load);
+    EXPECT_EQ(stderrText, c.gearLine ? ErrorLine : "");
+    if (c.load != 0) {
+        EXPECT_EQ(SummaryDiff(before.s, Summary), "") << "a failed load changed the summary";
+    } else if (c.check) {
+        c.check(Summary);
+    }
+    *loaded = Take();
+}
+
+// tarvik-dump on the earlier file and the hostile one, as JSON and as text:
+// a path it cannot open gives one line on its error stream and exit 1 while
+// the other file still prints; a file it can open prints what the viewer's
+// load of it gives, however the earlier file left the summary.
+void RunDumpCase(const HostileCase& c, const Snapshot& loaded)
+{
+    SCOPED_TRACE(c.name);
+    HeldShut shut(c.path);
+    HeldShut* held = c.heldShut ? &shut : nullptr;
+    const bool opens = c.dumpReason.empty();
+    const std::string message = "tarvik-dump: cannot open '" + c.path + "': " + c.dumpReason + "\n";
+
+    // Without file descriptors (HeldShut off Windows) the earlier file could
+    // not be opened either: a held file goes alone.
+    std::vector<std::string> args = {"--json", EarlierPath(), c.path};
+    if (held)
+        args.erase(args.begin() + 1);
+    const size_t earlier = held ? 0 : 1;
+    DumpResult j = Dump(args, held);
+    EXPECT_EQ(j.status, opens ? 0 : 1);
+    EXPECT_EQ(j.err, opens ? "" : message);
+    EXPECT_EQ(j.stderrText, c.gearLine ? ErrorLine : "");
+    nlohmann::json doc = nlohmann::json::parse(j.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << j.out;
+    ASSERT_TRUE(doc.is_array());
+    ASSERT_EQ(doc.size(), earlier + (opens ? 1 : 0));
+    if (earlier) {
+        EXPECT_EQ(doc[0]["driver"], "Earlier");
+    }
+    if (opens) {
+        EXPECT_EQ(doc[earlier], nlohmann::json::parse(FormatSummaryJson(c.path.c_str(), loaded.s)));
+    }
+
+    DumpResult t = Dump({c.path}, held);
+    EXPECT_EQ(t.status, opens ? 0 : 1);
+    EXPECT_EQ(t.err, opens ? "" : message);
+    EXPECT_EQ(t.out, opens ? FormatSummaryText(c.path.c_str(), loaded.s) : "");
+}
+
+TEST(HostileInput, LibraryAndDumpOnEveryCase)
+{
+    TempDir dir;
+    std::vector<HostileCase> cases = MakeHostileCases(dir.path());
+    InFolder(dir.path(), [&] {
+        for (const HostileCase& c : cases) {
+            Snapshot loaded;
+            RunLibraryCase(c, &loaded);
+            RunDumpCase(c, loaded);
+        }
+    });
+}
+
+TEST(HostileInput, SpotChecksOfTheDumpOutput)
+{
+    TempDir dir;
+    std::string ff = dir.File("all-ff.rpl");
+    ASSERT_TRUE(WriteBytes(ff, FilledBytes(0xFF, Layout::FullSize)));
+    DumpResult r = Dump({"--json", ff});
+    ASSERT_EQ(r.status, 0);
+    nlohmann::json doc = nlohmann::json::parse(r.out);
+    const std::string ffText8 = [] {
+        std::string s;
+        for (int i = 0; i < 8; i++)
+            s += "\xC3\xBF";  // 0xFF is y-diaeresis in Windows-1252
+        return s;
+    }();
+    EXPECT_EQ(doc[0]["driver"], ffText8);
+    EXPECT_EQ(doc[0]["direction"], "");
+    EXPECT_EQ(doc[0]["laps"], "-1");
+    EXPECT_EQ(doc[0]["gearRatios"]["1"], "");
+    EXPECT_EQ(doc[0]["gearRatios"]["Final"], "");
+    EXPECT_EQ(doc[0]["records"][7]["time"], "-00:00:01");
+
+    // The name of 250 characters: the caption keeps its start and its end
+    // (the extension) around "...", 255 characters in all.
+    InFolder(dir.path(), [&] {
+        ASSERT_TRUE(WriteReplayFile(LongName, BelievableFixture()));
+        DumpResult n = Dump({"--json", LongName});
+        ASSERT_EQ(n.status, 0) << n.err;
+        std::string caption = nlohmann::json::parse(n.out)[0]["caption"];
+        EXPECT_EQ(caption.size(), 255u);
+        EXPECT_EQ(caption.compare(0, 20, "Tarvik : [nnnnnnnnnn"), 0) << caption;
+        EXPECT_NE(caption.find("n...n"), std::string::npos) << caption;
+        EXPECT_EQ(caption.compare(caption.size() - 10, 10, "nnnnn.rpl]"), 0) << caption;
+    });
+}
+
+// ---- files that vanish -----------------------------------------------------
+
+TEST(HostileInput, FileVanishesAfterTheExistenceCheck)
+{
+    // The viewer checks that the path exists, then runs the passes; the file
+    // goes in between: every pass returns -1 and the summary stays as the
+    // earlier file left it.
+    TempDir dir;
+    std::string path = dir.File("vanishing.rpl");
+    ASSERT_TRUE(WriteReplayFile(path, BelievableFixture()));
+    LoadEarlier();
+    Snapshot before = Take();
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    ASSERT_EQ(remove(path.c_str()), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadGearRatios(path.c_str()), -1);
+    EXPECT_EQ(ReadReplayInfo(path.c_str()), -1);
+    EXPECT_EQ(ReadRecords(path.c_str()), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(SummaryDiff(before.s, Summary), "");
+}
+
+TEST(HostileInput, FileVanishesAfterTheGearPass)
+{
+    // The gear labels come from the file; the main and records passes find
+    // nothing and leave every other field as the earlier file left it.
+    TempDir dir;
+    std::string path = dir.File("vanishing.rpl");
+    ASSERT_TRUE(WriteReplayFile(path, BelievableFixture()));
+    LoadEarlier();
+    Snapshot want = Take();
+    const char* labels[8] = {"0.05", "-0.10", "0.15", "0.00", "-0.25", "0.30", "-0.05", "0.10"};
+    for (int k = 0; k < 8; k++)
+        snprintf(want.s.gearLabels[k], GearLabelSize, "%s", labels[k]);
+    EXPECT_EQ(ReadGearRatios(path.c_str()), 0);
+    ASSERT_EQ(remove(path.c_str()), 0);
+    EXPECT_EQ(ReadReplayInfo(path.c_str()), -1);
+    EXPECT_EQ(ReadRecords(path.c_str()), -1);
+    EXPECT_EQ(SummaryDiff(want.s, Summary), "");
+}
+
+// ---- a sparse file of 1 GiB ------------------------------------------------
+
+TEST(HostileInput, SparseGigabyteFile)
+{
+    // Only the first 4,583 bytes hold fields: a file of 1 GiB whose first
+    // bytes are the believable file's loads as the believable file does,
+    // and quickly (nothing reads the rest).
+    TempDir dir;
+    std::string path = dir.File("huge.rpl");
+    ASSERT_TRUE(WriteReplayFile(path, BelievableFixture()));
+    const Snapshot believable = BelievableSummary();
+    DumpResult small = Dump({"--json", path});
+    std::error_code ec;
+    fs::resize_file(path, 1ull << 30, ec);
+    if (ec)
+        GTEST_SKIP() << "the file system refuses a sparse 1 GiB file: " << ec.message();
+
+    LoadEarlier();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadReplaySummary(path.c_str()), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(SummaryDiff(believable.s, Summary), "");
+    DumpResult huge = Dump({"--json", path});
+    EXPECT_EQ(huge.status, 0);
+    EXPECT_EQ(huge.out, small.out);
+}
+
+// ---- nothing written -------------------------------------------------------
+
+struct FileState {
+    uintmax_t size;
+    fs::file_time_type written;
+    std::string bytes;  // all of a small file; the first 64 KiB of a big one
+};
+
+std::map<std::string, FileState> FolderState(const std::string& dir)
+{
+    std::map<std::string, FileState> state;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+        FileState s = {};
+        s.written = fs::last_write_time(e.path());
+        if (e.is_regular_file()) {
+            s.size = fs::file_size(e.path());
+            FILE* file = fopen(e.path().string().c_str(), "rb");
+            if (file) {
+                std::vector<char> head(64 * 1024);
+                size_t got = fread(head.data(), 1, head.size(), file);
+                s.bytes.assign(head.data(), got);
+                fclose(file);
+            }
+        }
+        state[fs::relative(e.path(), dir).string()] = s;
+    }
+    return state;
+}
+
+TEST(HostileInput, NothingWritten)
+{
+    // Every hostile file through the library and tarvik-dump (text and
+    // JSON): afterwards the folder holds the same files with the same bytes
+    // and modification times, and nothing new. (The vanishing files are left
+    // out: they are removed on purpose.)
+    TempDir dir;
+    std::vector<HostileCase> cases = MakeHostileCases(dir.path());
+    std::string huge = dir.File("huge.rpl");
+    std::error_code ec;
+    if (WriteReplayFile(huge, BelievableFixture()))
+        fs::resize_file(huge, 1ull << 30, ec);
+    if (!ec) {
+        HostileCase c;
+        c.name = "sparse 1 GiB";
+        c.path = huge;
+        cases.push_back(c);
+    }
+
+    const std::map<std::string, FileState> before = FolderState(dir.path());
+    InFolder(dir.path(), [&] {
+        for (const HostileCase& c : cases) {
+            HeldShut shut(c.path);
+            testing::internal::CaptureStderr();
+            if (c.heldShut)
+                shut.Begin();
+            LoadReplaySummary(c.path.c_str());
+            if (c.heldShut)
+                shut.End();
+            testing::internal::GetCapturedStderr();
+            Dump({c.path}, c.heldShut ? &shut : nullptr);
+            Dump({"--json", c.path}, c.heldShut ? &shut : nullptr);
+        }
+    });
+    const std::map<std::string, FileState> after = FolderState(dir.path());
+
+    EXPECT_GT(before.size(), 100u);
+    for (const auto& [name, was] : before) {
+        auto now = after.find(name);
+        if (now == after.end()) {
+            ADD_FAILURE() << name << " disappeared";
+            continue;
+        }
+        EXPECT_EQ(now->second.size, was.size) << name;
+        EXPECT_TRUE(now->second.written == was.written) << name << ": modification time changed";
+        EXPECT_TRUE(now->second.bytes == was.bytes) << name << ": bytes changed";
+    }
+    for (const auto& entry : after)
+        EXPECT_EQ(before.count(entry.first), 1u) << entry.first << " appeared";
+}
+
+}  // namespace
