@@ -7,8 +7,9 @@
 # the page cache, then times in one run, round after round, cat of all the
 # files to /dev/null, tarvik-dump over all of them and tarvik-dump --json,
 # rotating which goes first. Prints one "figure<TAB>value" line each: the
-# medians, the ratios to cat and the peak memory (max RSS) for 1,000 and
-# 10,000 files. The scratch folder is removed on exit.
+# medians, the ratios to cat, the peak memory (max RSS) for 1,000 and
+# 10,000 files with the size of the argument list beside it, and (with
+# strace) the system calls per file. The scratch folder is removed on exit.
 set -euo pipefail
 export LC_ALL=C
 
@@ -38,9 +39,32 @@ ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
+# Median over five runs of the peak resident memory (KiB) of one command.
 peak_kib() {
-  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
-  cat "$work/rss"
+  local runs=() i
+  for i in 1 2 3 4 5; do
+    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
+    runs+=("$(cat "$work/rss")")
+  done
+  median "${runs[@]}"
+}
+
+# KiB that the argument list itself takes: the texts, their NULs and one
+# pointer each. It grows with the count whatever the program does.
+args_kib() {
+  local bytes=0 arg
+  for arg in "$@"; do
+    bytes=$((bytes + ${#arg} + 1 + 8))
+  done
+  echo $((bytes / 1024))
+}
+
+# System calls per file: strace's total over the files, divided.
+syscalls_per_file() {
+  local count=$1
+  shift
+  strace -c -o "$work/strace" "$@" >/dev/null 2>&1
+  awk -v n="$count" '$NF == "total" { printf "%.1f", $4 / n }' "$work/strace"
 }
 
 cd "$work/10000"
@@ -80,7 +104,15 @@ printf 'bulk.json_ratio\t%s\n' "$(ratio "$json_us" "$cat_us")"
 for count in 1000 10000; do
   cd "$work/$count"
   set -- r*.rpl
+  printf 'rss.args.%d_kib\t%s\n' "$count" "$(args_kib "$@")"
   printf 'rss.cat.%d_kib\t%s\n' "$count" "$(peak_kib cat -- "$@")"
   printf 'rss.text.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" -- "$@")"
   printf 'rss.json.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" --json -- "$@")"
 done
+
+if command -v strace >/dev/null; then
+  cd "$work/1000"
+  set -- r*.rpl
+  printf 'syscalls.cat_per_file\t%s\n' "$(syscalls_per_file 1000 cat -- "$@")"
+  printf 'syscalls.text_per_file\t%s\n' "$(syscalls_per_file 1000 "$dump" -- "$@")"
+fi

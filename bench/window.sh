@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# The window's start-up under Wine and Xvfb, against an empty dialog.
+#
+#   bench/window.sh TARVIK_EXE WORK_DIR [ROUNDS]
+#
+# Builds two small Windows programs into WORK_DIR with mingw: the waiter
+# (bench/window/waiter.c), which starts a program with CreateProcess and
+# times it until its window shows, and the floor, an empty dialog
+# (bench/window/empty_dialog.c). In one Wine session (a prefix and an Xvfb
+# display of its own, both removed on exit) it then starts, round after
+# round and alternating which goes first, tarvik.exe on a replay until its
+# caption names the file and its record list holds eight rows, and the
+# empty dialog until it shows. Prints one "figure<TAB>value" line each: the
+# medians, their ratio, the sizes of the two programs and their memory once
+# idle (resident, proportional and private, from /proc).
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+tarvik=$(realpath "$1")
+work=$(mkdir -p "$2" && cd "$2" && pwd)
+rounds=${3:-11}
+
+cc=i686-w64-mingw32-gcc
+"$cc" -O2 -Wall -Wextra -o "$work/waiter.exe" "$root/bench/window/waiter.c" -lpsapi
+"$cc" -O2 -Wall -Wextra -mwindows -s -o "$work/empty.exe" "$root/bench/window/empty_dialog.c"
+
+source "$root/scripts/wine-session.sh"
+wine_session_start --display
+
+scratch=$(mktemp -d /tmp/tarvik-bench-window.XXXXXX)
+trap 'wine_session_stop; rm -rf "$scratch"' EXIT
+cp "$root/samples/schwarzwald.rpl" "$scratch/race.rpl"
+
+windows_path() {
+  local path=${1//\//\\}
+  printf 'Z:%s' "$path"
+}
+waiter=$work/waiter.exe
+tarvik_command="\"$(windows_path "$tarvik")\" \"$(windows_path "$scratch/race.rpl")\""
+empty_command="\"$(windows_path "$work/empty.exe")\""
+
+# run_waiter tarvik|empty HOLD_MS: the waiter's output on stdout.
+run_waiter() {
+  case $1 in
+    tarvik) timeout 60 wine "$waiter" "Tarvik : [race.rpl]" 1030 8 "$2" "$tarvik_command" ;;
+    empty) timeout 60 wine "$waiter" "Empty" 0 0 "$2" "$empty_command" ;;
+  esac
+}
+
+shown_ms() {
+  local out
+  out=$(run_waiter "$1" 0) || { echo "window: $1 did not show: $out" >&2; exit 1; }
+  awk '$1 == "shown_ms" { print $2 }' <<<"$out"
+}
+
+median() {
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Each program once first: the prefix's files are then in the page cache.
+shown_ms tarvik >/dev/null
+shown_ms empty >/dev/null
+
+programs=(tarvik empty)
+declare -A times=([tarvik]="" [empty]="")
+for ((round = 0; round < rounds; round++)); do
+  for ((i = 0; i < 2; i++)); do
+    name=${programs[(round + i) % 2]}
+    times[$name]+=" $(shown_ms "$name")"
+  done
+done
+tarvik_ms=$(median ${times[tarvik]})
+empty_ms=$(median ${times[empty]})
+printf 'window.rounds\t%d\n' "$rounds"
+printf 'window.tarvik_ms\t%s\n' "$tarvik_ms"
+printf 'window.empty_ms\t%s\n' "$empty_ms"
+printf 'window.ratio\t%s\n' "$(awk -v a="$tarvik_ms" -v b="$empty_ms" 'BEGIN { printf "%.2f", a / b }')"
+printf 'size.tarvik_bytes\t%s\n' "$(stat -c %s "$tarvik")"
+printf 'size.empty_bytes\t%s\n' "$(stat -c %s "$work/empty.exe")"
+
+# Memory once idle: the program is started and held open; a second after
+# it showed, the waiter prints "idle" and the program's /proc entry (found
+# by its name and this session's prefix) is read.
+# kib_of FIELD... : the sum of those smaps_rollup fields of one process.
+kib_of() {
+  local pid=$1
+  shift
+  awk -v want=" $* " 'index(want, " " substr($1, 1, length($1) - 1) " ") { sum += $2 } END { print sum + 0 }' \
+    "/proc/$pid/smaps_rollup"
+}
+
+idle_memory() {
+  local name=$1 exe=$2 out=$scratch/$1.out pid= p i
+  run_waiter "$name" 3000 >"$out" &
+  local waiter_job=$!
+  for i in $(seq 200); do
+    grep -q '^idle' "$out" 2>/dev/null && break
+    sleep 0.05
+  done
+  for p in /proc/[0-9]*; do
+    [[ $(cat "$p/comm" 2>/dev/null) == "$exe" ]] || continue
+    grep -qz "^WINEPREFIX=$WINEPREFIX\$" "$p/environ" 2>/dev/null || continue
+    pid=${p#/proc/}
+  done
+  if [[ -n $pid ]]; then
+    printf 'memory.%s.rss_kib\t%s\n' "$name" "$(kib_of "$pid" Rss)"
+    printf 'memory.%s.pss_kib\t%s\n' "$name" "$(kib_of "$pid" Pss)"
+    printf 'memory.%s.private_kib\t%s\n' "$name" "$(kib_of "$pid" Private_Clean Private_Dirty)"
+  else
+    echo "window: no $exe process found while it was idle" >&2
+  fi
+  wait "$waiter_job" || true
+}
+idle_memory tarvik tarvik.exe
+idle_memory empty empty.exe
