@@ -252,6 +252,7 @@ struct HostileCase {
     // The library: LoadReplaySummary's result, whether the gear pass writes
     // its error line, and (when it loaded) the summary it must leave.
     int load = 0;
+    bool mayNotOpen = false;  // or -1 with the summary untouched (see the long path)
     bool gearLine = false;
     std::function<void(const ReplaySummary&)> check;
     // tarvik-dump: 1 with this reason when it cannot open the path, else 0.
@@ -525,17 +526,24 @@ std::vector<HostileCase> MakeHostileCases(const std::string& dir)
         cases.push_back(c);
     }
     {
-        // Linux: any path up to PATH_MAX opens. Windows: a path past
-        // MAX_PATH opens only where the system accepts long paths (Wine
-        // does); where it does not, it is a path that cannot be opened: the
-        // library returns -1 with the summary untouched and tarvik-dump says
-        // why and exits 1. Either way both agree and nothing breaks.
+        // Linux: any path up to PATH_MAX opens, in the library and in
+        // tarvik-dump. Windows: the runtime's stat, the existence check of
+        // tarvik-dump (and of the viewer), does not take a path past
+        // MAX_PATH: tarvik-dump says "No such file or directory" and exits 1
+        // (the viewer would load nothing). The library's passes open the
+        // path where the runtime's fopen takes it (Wine's does) and load it
+        // whole; where it does not, they return -1 and leave the summary
+        // untouched.
         HostileCase c;
         c.name = "a path longer than MAX_PATH";
         c.path = LongPathIn(dir);
         EXPECT_GT(c.path.size(), 260u);
         if (WriteReplayFile(c.path, BelievableFixture())) {
             c.check = Equals(believable);
+#ifdef _WIN32
+            c.mayNotOpen = true;
+            c.dumpReason = "No such file or directory";
+#endif
             cases.push_back(c);
         } else {
 #ifdef _WIN32
@@ -575,9 +583,10 @@ void RunLibraryCase(const HostileCase& c, Snapshot* loaded)
         shut.End();
     std::string stderrText = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(result, c.load);
-    EXPECT_EQ(stderrText, c.gearLine ? ErrorLine : "");
-    if (c.load != 0) {
+    bool failed = c.load != 0 || (c.mayNotOpen && result == -1);
+    EXPECT_EQ(result, failed ? -1 : c.load);
+    EXPECT_EQ(stderrText, c.gearLine && !failed ? ErrorLine : "");
+    if (failed) {
         EXPECT_EQ(SummaryDiff(before.s, Summary), "") << "a failed load changed the summary";
     } else if (c.check) {
         c.check(Summary);
@@ -749,23 +758,39 @@ struct FileState {
     std::string bytes;  // all of a small file; the first 64 KiB of a big one
 };
 
+// Every file and folder under dir. On Windows a folder past MAX_PATH cannot
+// be listed: what is in it is left out (before and after alike).
 std::map<std::string, FileState> FolderState(const std::string& dir)
 {
     std::map<std::string, FileState> state;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
-        FileState s = {};
-        s.written = fs::last_write_time(e.path());
-        if (e.is_regular_file()) {
-            s.size = fs::file_size(e.path());
-            FILE* file = fopen(e.path().string().c_str(), "rb");
-            if (file) {
-                std::vector<char> head(64 * 1024);
-                size_t got = fread(head.data(), 1, head.size(), file);
-                s.bytes.assign(head.data(), got);
-                fclose(file);
+    std::vector<fs::path> folders = {dir};
+    while (!folders.empty()) {
+        fs::path folder = folders.back();
+        folders.pop_back();
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec), end;
+#ifndef _WIN32
+        EXPECT_FALSE(ec) << "cannot list " << folder << ": " << ec.message();
+#endif
+        for (; !ec && it != end; it.increment(ec)) {
+            const fs::path& path = it->path();
+            FileState s = {};
+            s.written = fs::last_write_time(path, ec);
+            if (it->is_directory(ec)) {
+                folders.push_back(path);
+            } else {
+                s.size = fs::file_size(path, ec);
+                FILE* file = fopen(path.string().c_str(), "rb");
+                if (file) {
+                    std::vector<char> head(64 * 1024);
+                    size_t got = fread(head.data(), 1, head.size(), file);
+                    s.bytes.assign(head.data(), got);
+                    fclose(file);
+                }
             }
+            state[fs::relative(path, dir, ec).string()] = s;
+            ec.clear();
         }
-        state[fs::relative(e.path(), dir).string()] = s;
     }
     return state;
 }
