@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "dump_format.h"
 #include "dump_main.h"
@@ -149,6 +150,68 @@ void CheckDump(const ReplaySummary& expected, bool json)
     }
 }
 
+// Command lines around the scratch file ("@" stands for it, "@missing" for
+// a path that does not exist, "@dir" for the scratch folder), with the exit
+// status each must give.
+struct CommandLine {
+    const char* args[5];
+    int status;
+};
+
+const CommandLine CommandLineTable[] = {
+    {{"--help"}, 0},
+    {{"--version"}, 0},
+    {{}, 2},
+    {{"--json"}, 2},
+    {{"--bogus", "@"}, 2},
+    {{"--", "@"}, 0},
+    {{"@", "@"}, 0},
+    {{"--json", "@missing", "@dir", "@"}, 1},
+    {{"@missing"}, 1},
+    {{"/dev/null"}, 1},
+};
+
+void CheckDumpCommandLine(unsigned char pick)
+{
+    const CommandLine& line =
+        CommandLineTable[pick % (sizeof CommandLineTable / sizeof CommandLineTable[0])];
+    std::vector<std::string> args = {"tarvik-dump"};
+    for (const char* a : line.args) {
+        if (!a)
+            break;
+        std::string arg = a;
+        if (arg == "@")
+            arg = ScratchPath;
+        else if (arg == "@missing")
+            arg = ScratchDir + "/missing.rpl";
+        else if (arg == "@dir")
+            arg = ScratchDir;
+        args.push_back(arg);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+
+    char* outText = nullptr;
+    char* errText = nullptr;
+    size_t outSize = 0;
+    size_t errSize = 0;
+    FILE* out = open_memstream(&outText, &outSize);
+    FILE* err = open_memstream(&errText, &errSize);
+    Require(out && err, "open_memstream");
+    int status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
+    fclose(out);
+    fclose(err);
+    std::string printed(outText, outSize);
+    std::string errors(errText, errSize);
+    free(outText);
+    free(errText);
+    Require(status == line.status, "tarvik-dump's exit status for a command line");
+    Require(IsValidUtf8(printed), "tarvik-dump's output is not UTF-8");
+    Require((status == 0) == errors.empty(), "tarvik-dump's error stream and exit status disagree");
+}
+
 void CheckInt32sOfInput(const uint8_t* data, size_t size)
 {
     // The first 32 aligned words and the last one: times, flags and gears
@@ -210,5 +273,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckFormats(ScratchPath.c_str(), Summary);
 
     CheckDump(again, size > 0 && (data[0] & 1) != 0);
+    CheckDumpCommandLine(size > 0 ? data[size - 1] : 0);
     return 0;
 }
