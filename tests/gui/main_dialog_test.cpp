@@ -274,6 +274,28 @@ TEST_F(MainDialogTest, AListFourHundredPixelsWideGetsColumnsOf100And96)
     DestroyWindow(list);
 }
 
+TEST_F(MainDialogTest, ClientAreaUnderTheMenuBarHoldsTheWholeTemplate)
+{
+    // The window is sized for the template's 418 x 302 units plus the menu
+    // bar, so the " Tuning " box ends 7 units above the client's bottom.
+    StartViewer();
+    ASSERT_TRUE(GetMenu(MainDialog));
+    RECT client;
+    GetClientRect(MainDialog, &client);
+    RECT units = {0, 0, 418, 302};
+    MapDialogRect(MainDialog, &units);
+    EXPECT_EQ(client.right, units.right);
+    EXPECT_EQ(client.bottom, units.bottom);
+    RECT box;
+    GetWindowRect(GetDlgItem(MainDialog, IDC_TUNING_BOX), &box);
+    MapWindowPoints(nullptr, MainDialog, reinterpret_cast<POINT*>(&box), 2);
+    // x, y, width and height map one by one, as the dialog manager maps them.
+    RECT boxUnits = {7, 131, 404, 164};
+    MapDialogRect(MainDialog, &boxUnits);
+    EXPECT_EQ(box.bottom, boxUnits.top + boxUnits.bottom);
+    EXPECT_LT(box.bottom, client.bottom);
+}
+
 TEST_F(MainDialogTest, AMissingPathChangesNothing)
 {
     StartViewer(Write("first.rpl", BelievableFixture()).c_str());
