@@ -8,8 +8,8 @@
 # files to /dev/null, tarvik-dump over all of them and tarvik-dump --json,
 # rotating which goes first. Prints one "figure<TAB>value" line each: the
 # medians, the ratios to cat, the peak memory (max RSS) for 1,000 and
-# 10,000 files with the size of the argument list beside it, and (with
-# strace) the system calls per file. The scratch folder is removed on exit.
+# 10,000 files, beside that of cat and of true given the same arguments,
+# and (with strace) the system calls per file. The scratch folder is removed on exit.
 set -euo pipefail
 export LC_ALL=C
 
@@ -47,16 +47,6 @@ peak_kib() {
     runs+=("$(cat "$work/rss")")
   done
   median "${runs[@]}"
-}
-
-# KiB that the argument list itself takes: the texts, their NULs and one
-# pointer each. It grows with the count whatever the program does.
-args_kib() {
-  local bytes=0 arg
-  for arg in "$@"; do
-    bytes=$((bytes + ${#arg} + 1 + 8))
-  done
-  echo $((bytes / 1024))
 }
 
 # System calls per file: strace's total over the files, divided.
@@ -104,7 +94,8 @@ printf 'bulk.json_ratio\t%s\n' "$(ratio "$json_us" "$cat_us")"
 for count in 1000 10000; do
   cd "$work/$count"
   set -- r*.rpl
-  printf 'rss.args.%d_kib\t%s\n' "$count" "$(args_kib "$@")"
+  # true does nothing: what it needs grows with the argument list alone.
+  printf 'rss.true.%d_kib\t%s\n' "$count" "$(peak_kib true -- "$@")"
   printf 'rss.cat.%d_kib\t%s\n' "$count" "$(peak_kib cat -- "$@")"
   printf 'rss.text.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" -- "$@")"
   printf 'rss.json.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" --json -- "$@")"

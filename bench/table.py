@@ -64,20 +64,26 @@ if have("syscalls.text_per_file", "syscalls.cat_per_file"):
                  times(fig["syscalls.text_per_file"], fig["syscalls.cat_per_file"]), ""))
 for mode, label in (("text", "tarvik-dump"), ("json", "tarvik-dump --json")):
     a, b = f"rss.{mode}.1000_kib", f"rss.{mode}.10000_kib"
-    if have(a, b, "rss.cat.1000_kib", "rss.cat.10000_kib", "rss.args.1000_kib", "rss.args.10000_kib"):
+    if have(a, b, "rss.cat.1000_kib", "rss.cat.10000_kib", "rss.true.1000_kib", "rss.true.10000_kib"):
         rows.append((f"Peak memory (max RSS), {label}, 1,000 → 10,000 replays",
                      f"{kib(fig[a])} → {kib(fig[b])} ({fig[b] - fig[a]:+,.0f})",
-                     f"`cat` {kib(fig['rss.cat.1000_kib'])} → {kib(fig['rss.cat.10000_kib'])}; "
-                     f"the argument list alone grows {fig['rss.args.10000_kib'] - fig['rss.args.1000_kib']:+,.0f} KiB",
+                     f"`cat` {kib(fig['rss.cat.1000_kib'])} → {kib(fig['rss.cat.10000_kib'])} "
+                     f"({fig['rss.cat.10000_kib'] - fig['rss.cat.1000_kib']:+,.0f}); "
+                     f"`true` {kib(fig['rss.true.1000_kib'])} → {kib(fig['rss.true.10000_kib'])} "
+                     f"({fig['rss.true.10000_kib'] - fig['rss.true.1000_kib']:+,.0f})",
                      "", "flat"))
 if have("window.tarvik_ms", "window.empty_ms"):
     rows.append((f"Start to window showing the loaded file, under Wine (median of {fig['window.rounds']:.0f})",
                  ms(fig["window.tarvik_ms"]), f"{ms(fig['window.empty_ms'])} (empty dialog)",
                  times(fig["window.tarvik_ms"], fig["window.empty_ms"]), "≤ 1.1×"))
+if have("window.nofile_ms", "window.empty_ms"):
+    rows.append(("Start to window showing, tarvik.exe without a file", ms(fig["window.nofile_ms"]),
+                 f"{ms(fig['window.empty_ms'])} (empty dialog)",
+                 times(fig["window.nofile_ms"], fig["window.empty_ms"]), ""))
 if have("size.tarvik_bytes", "size.empty_bytes"):
     rows.append(("Size of tarvik.exe", f"{fig['size.tarvik_bytes']:,.0f} bytes",
                  f"{fig['size.empty_bytes']:,.0f} bytes (empty dialog)", "", ""))
-for kind, label in (("private", "private"), ("pss", "proportional (PSS)"), ("rss", "resident (RSS)")):
+for kind, label in (("private", "private dirty"), ("rss", "resident (RSS)")):
     a, b = f"memory.tarvik.{kind}_kib", f"memory.empty.{kind}_kib"
     if have(a, b):
         rows.append((f"Memory once idle, {label}, under Wine", kib(fig[a]), f"{kib(fig[b])} (empty dialog)",

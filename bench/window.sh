@@ -8,11 +8,15 @@
 # times it until its window shows, and the floor, an empty dialog
 # (bench/window/empty_dialog.c). In one Wine session (a prefix and an Xvfb
 # display of its own, both removed on exit) it then starts, round after
-# round and alternating which goes first, tarvik.exe on a replay until its
-# caption names the file and its record list holds eight rows, and the
-# empty dialog until it shows. Prints one "figure<TAB>value" line each: the
-# medians, their ratio, the sizes of the two programs and their memory once
-# idle (resident, proportional and private, from /proc).
+# round and rotating which goes first, tarvik.exe on a replay until its
+# caption names the file and its record list holds eight rows, tarvik.exe
+# without a file until it shows (what the window costs without the load),
+# and the empty dialog until it shows. Prints one "figure<TAB>value" line
+# each: the medians, the ratio to the empty dialog, the sizes of the two
+# programs and their memory once idle (from /proc: resident, and private
+# dirty, the memory the process itself wrote; private clean pages are left
+# out, as they count as shared whenever another Wine process on the machine
+# maps the same file).
 set -euo pipefail
 export LC_ALL=C
 
@@ -40,10 +44,11 @@ waiter=$work/waiter.exe
 tarvik_command="\"$(windows_path "$tarvik")\" \"$(windows_path "$scratch/race.rpl")\""
 empty_command="\"$(windows_path "$work/empty.exe")\""
 
-# run_waiter tarvik|empty HOLD_MS: the waiter's output on stdout.
+# run_waiter tarvik|nofile|empty HOLD_MS: the waiter's output on stdout.
 run_waiter() {
   case $1 in
     tarvik) timeout 60 wine "$waiter" "Tarvik : [race.rpl]" 1030 8 "$2" "$tarvik_command" ;;
+    nofile) timeout 60 wine "$waiter" "Tarvik" 0 0 "$2" "\"$(windows_path "$tarvik")\"" ;;
     empty) timeout 60 wine "$waiter" "Empty" 0 0 "$2" "$empty_command" ;;
   esac
 }
@@ -62,11 +67,11 @@ median() {
 shown_ms tarvik >/dev/null
 shown_ms empty >/dev/null
 
-programs=(tarvik empty)
-declare -A times=([tarvik]="" [empty]="")
+programs=(tarvik nofile empty)
+declare -A times=([tarvik]="" [nofile]="" [empty]="")
 for ((round = 0; round < rounds; round++)); do
-  for ((i = 0; i < 2; i++)); do
-    name=${programs[(round + i) % 2]}
+  for ((i = 0; i < 3; i++)); do
+    name=${programs[(round + i) % 3]}
     times[$name]+=" $(shown_ms "$name")"
   done
 done
@@ -74,6 +79,7 @@ tarvik_ms=$(median ${times[tarvik]})
 empty_ms=$(median ${times[empty]})
 printf 'window.rounds\t%d\n' "$rounds"
 printf 'window.tarvik_ms\t%s\n' "$tarvik_ms"
+printf 'window.nofile_ms\t%s\n' "$(median ${times[nofile]})"
 printf 'window.empty_ms\t%s\n' "$empty_ms"
 printf 'window.ratio\t%s\n' "$(awk -v a="$tarvik_ms" -v b="$empty_ms" 'BEGIN { printf "%.2f", a / b }')"
 printf 'size.tarvik_bytes\t%s\n' "$(stat -c %s "$tarvik")"
@@ -105,8 +111,7 @@ idle_memory() {
   done
   if [[ -n $pid ]]; then
     printf 'memory.%s.rss_kib\t%s\n' "$name" "$(kib_of "$pid" Rss)"
-    printf 'memory.%s.pss_kib\t%s\n' "$name" "$(kib_of "$pid" Pss)"
-    printf 'memory.%s.private_kib\t%s\n' "$name" "$(kib_of "$pid" Private_Clean Private_Dirty)"
+    printf 'memory.%s.private_kib\t%s\n' "$name" "$(kib_of "$pid" Private_Dirty)"
   else
     echo "window: no $exe process found while it was idle" >&2
   fi
