@@ -75,4 +75,8 @@ wine_session_start() {
     fi
     wineserver -w 2>/dev/null || true
   fi
+  # Wine's own fonts (fonts-wine), among them the dialogs' "MS Sans Serif",
+  # where Wine looks for them in the prefix: without them the dialog lays
+  # out in a wider fallback font and cuts captions off.
+  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 }
