@@ -723,6 +723,44 @@ TEST(HostileInput, FileVanishesAfterTheGearPass)
     EXPECT_EQ(SummaryDiff(want.s, Summary), "");
 }
 
+#ifndef _WIN32
+// The FIFO checks, run in the child: 0 when they hold, 1 when the library
+// fails them, 2 when tarvik-dump does.
+int CheckFifo(const std::string& fifo)
+{
+    alarm(5);
+    ResetReplaySummary();
+    LoadReplaySummary(EarlierPath().c_str());
+    Snapshot before = Take();
+    bool library = ReadGearRatios(fifo.c_str()) == -1 && ReadReplayInfo(fifo.c_str()) == -1 &&
+                   ReadRecords(fifo.c_str()) == -1 && LoadReplaySummary(fifo.c_str()) == -1 &&
+                   SummaryDiff(before.s, Summary).empty();
+    // Not Dump(): it captures stderr, which the death test holds already.
+    std::string arg = fifo;
+    char name[] = "tarvik-dump";
+    char* argv[] = {name, &arg[0], nullptr};
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    int status = RunDump(2, argv, out, err);
+    ReadAll(out);
+    bool dump = status == 1 && ReadAll(err) == "tarvik-dump: cannot open '" + fifo + "': Not a regular file\n";
+    return library ? (dump ? 0 : 2) : 1;
+}
+
+TEST(HostileInput, FifoIsRefusedWithoutWaiting)
+{
+    // Opening a FIFO for reading waits for a writer, perhaps forever. The
+    // passes refuse it at once: each returns -1 and the summary stays as the
+    // earlier file left it; tarvik-dump says it is not a regular file and
+    // exits 1. The checks run in a child process with an alarm, so that a
+    // pass that waits fails the test within 5 s instead of hanging it.
+    TempDir dir;
+    std::string fifo = dir.File("fifo.rpl");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(_exit(CheckFifo(fifo)), testing::ExitedWithCode(0), "");
+}
+#endif
+
 // ---- a sparse file of 1 GiB ------------------------------------------------
 
 TEST(HostileInput, SparseGigabyteFile)
