@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,6 +27,7 @@ namespace {
 // several), under TMPDIR.
 std::string ScratchDir;
 std::string ScratchPath;
+std::string FifoPath;  // a FIFO without a writer: opening it must not wait
 
 // The longest display path taken from the end of an input.
 const size_t PathTextMax = 400;
@@ -77,7 +79,8 @@ bool SameSummary(const ReplaySummary& a, const ReplaySummary& b)
     return same;
 }
 
-// Paths that cannot be opened leave the summary as it was.
+// Paths that cannot be opened (missing, a directory, a device, a FIFO)
+// leave the summary as it was.
 void CheckUnopenable()
 {
     ReplaySummary before;
@@ -85,6 +88,8 @@ void CheckUnopenable()
     std::string missing = ScratchDir + "/missing.rpl";
     Require(LoadReplaySummary(missing.c_str()) == -1, "a missing file loaded");
     Require(LoadReplaySummary(ScratchDir.c_str()) == -1, "a directory loaded");
+    Require(LoadReplaySummary("/dev/null") == -1, "a device loaded");
+    Require(LoadReplaySummary(FifoPath.c_str()) == -1, "a FIFO loaded");  // and did not wait
     Require(SameSummary(before, Summary), "a failed load changed the summary");
 }
 
@@ -240,6 +245,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     fs::create_directories(ScratchDir, ec);
     Require(!ec, "cannot make the scratch folder");
     ScratchPath = ScratchDir + "/input.rpl";
+    FifoPath = ScratchDir + "/fifo.rpl";
+    Require(mkfifo(FifoPath.c_str(), 0600) == 0, "cannot make the FIFO");
     atexit(RemoveScratch);
     return 0;
 }
