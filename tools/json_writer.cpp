@@ -1,47 +1,24 @@
 #include "json_writer.h"
 
-#include <stdio.h>
-
 #include <charconv>
+
+#include <nlohmann/json.hpp>
 
 #include "text_encoding.h"
 
 namespace {
 
-// Two-character escapes; the other control characters become \u00xx.
-struct EscapeRow {
-    unsigned char byte;
-    const char* text;
-};
-
-const EscapeRow EscapeTable[] = {
-    {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
-    {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"},
-};
-
-void AppendEscaped(std::string& out, unsigned char byte)
-{
-    for (const EscapeRow& row : EscapeTable) {
-        if (row.byte == byte) {
-            out += row.text;
-            return;
-        }
-    }
-    char code[8];
-    snprintf(code, sizeof code, "\\u%04x", byte);
-    out += code;
-}
-
+// A text as a JSON string: converted to UTF-8, then escaped by the JSON
+// library's own serializer, so that no escaping rule is written here. One
+// serializer serves every text: making one costs more than the escaping.
 void AppendQuoted(std::string& out, const char* cp1252Text)
 {
-    out += '"';
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252Text); *p; p++) {
-        if (*p < 0x20 || *p == '"' || *p == '\\')
-            AppendEscaped(out, *p);
-        else
-            AppendCp1252AsUtf8(out, *p);
-    }
-    out += '"';
+    static std::string escaped;
+    static nlohmann::detail::serializer<nlohmann::json> escaper(
+        nlohmann::detail::output_adapter<char>(escaped), ' ');
+    escaped.clear();
+    escaper.dump(nlohmann::json(Cp1252ToUtf8(cp1252Text)), false, false, 0);
+    out += escaped;
 }
 
 // Slot of hasMember for an open level; levels deeper than JsonMaxDepth

@@ -1,8 +1,8 @@
 // A small JSON writer for tarvik-dump: objects, arrays, strings and whole
 // numbers, written straight into one text, indented by two spaces per
 // level ("key": value, members on lines of their own, {} and [] when
-// empty). Texts are given in Windows-1252 and written as UTF-8, with
-// quote, backslash and the control characters escaped.
+// empty). Texts are given in Windows-1252 and written as UTF-8, quoted and
+// escaped by the JSON library.
 #ifndef TARVIK_JSON_WRITER_H
 #define TARVIK_JSON_WRITER_H
 
