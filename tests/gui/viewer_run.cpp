@@ -1,0 +1,112 @@
+#include "viewer_run.h"
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+const DWORD StartLimitMs = 10000;  // a first Wine process can be slow to start
+const DWORD EndLimitMs = 5000;
+
+struct WindowSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param)
+{
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[32];
+    if (process == search->process && IsWindowVisible(window) &&
+        GetClassNameA(window, className, sizeof className) && strcmp(className, "#32770") == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::string WindowsPath(const char* path)
+{
+    std::string out = path[0] == '/' ? std::string("Z:") + path : std::string(path);
+    for (char& c : out) {
+        if (c == '/')
+            c = '\\';
+    }
+    return out;
+}
+
+ViewerRun::ViewerRun(const std::string& exe, const std::string& errorFile)
+    : exe_(exe), errorFile_(errorFile)
+{
+}
+
+ViewerRun::~ViewerRun()
+{
+    if (!info_.hProcess)
+        return;
+    if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(info_.hProcess, 99);
+        WaitForSingleObject(info_.hProcess, EndLimitMs);
+    }
+    CloseHandle(info_.hProcess);
+    CloseHandle(info_.hThread);
+}
+
+bool ViewerRun::Start(const std::string& arguments, const std::string& folder)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE errors = CreateFileA(errorFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (errors == INVALID_HANDLE_VALUE)
+        return false;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = errors;
+    std::string commandLine = "\"" + exe_ + "\" " + arguments;
+    BOOL started = CreateProcessA(exe_.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                  folder.c_str(), &startup, &info_);
+    CloseHandle(errors);
+    if (!started)
+        return false;
+    WaitForInputIdle(info_.hProcess, StartLimitMs);
+    DWORD start = GetTickCount();
+    while (!window && GetTickCount() - start < StartLimitMs) {
+        WindowSearch search = {info_.dwProcessId, nullptr};
+        EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
+        window = search.found;
+        if (!window)
+            Sleep(20);
+    }
+    return window != nullptr;
+}
+
+long ViewerRun::Close()
+{
+    PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (WaitForSingleObject(info_.hProcess, EndLimitMs) != WAIT_OBJECT_0)
+        return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    return static_cast<long>(code);
+}
+
+std::string ViewerRun::Errors() const
+{
+    std::string text;
+    FILE* file = fopen(errorFile_.c_str(), "rb");
+    if (!file)
+        return text;
+    char chunk[256];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    fclose(file);
+    return text;
+}
