@@ -40,6 +40,13 @@ std::string ViewerExe;
 const DWORD StepLimitMs = 10000;  // one step in the test process
 const char GearLine[] = "Error in read GearRatio\n";
 
+// The window shows want, or the controls that differ, one line each.
+void ExpectShows(const WindowView& want, const WindowView& got, const std::string& what = "")
+{
+    std::string diff = ViewDiff(want, got);
+    EXPECT_TRUE(diff.empty()) << what << (what.empty() ? "" : ":\n") << diff;
+}
+
 // ---- a hang ends the program within seconds ----------------------------------
 
 // While armed, a step that does not end within StepLimitMs ends the test
@@ -279,17 +286,50 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
     WriteReplayFile(dir + "\\held.rpl", BelievableFixture());
     add("a locked file", dir + "\\held.rpl", ResetView(Caption("held.rpl")))->heldShut = true;
 
-    // A device: where the existence check takes it, it is no file to read.
-    if (Exists("NUL"))
-        add("the device NUL", "NUL", ResetView(Caption("NUL")));
-    else
-        addUnloaded("the device NUL", "NUL");
+    // The current folder and a drive's root: folders too, the second with
+    // no name after its last backslash.
+    add("the current folder", ".", ResetView(Caption(".")));
+    add("a drive's root", "C:\\", ResetView(Caption("")));
+
+    // Devices: where the existence check takes one (Wine's msvcrt does
+    // not), it is no file to read.
+    for (const char* device : {"NUL", "CON", "COM1"}) {
+        if (Exists(device))
+            add(std::string("the device ") + device, device, ResetView(Caption(device)));
+        else
+            addUnloaded(std::string("the device ") + device, device);
+    }
+
+    // A name in the ANSI code page (Windows-1252 here): è is 0xE8.
+    const std::string accented = "Pyr\xE8" "n\xE8" "es.rpl";
+    WriteReplayFile(dir + "\\" + accented, BelievableFixture());
+    add("a file name with accents", dir + "\\" + accented, BelievableView(Caption(accented)));
 
     WriteBytes(dir + "\\empty.rpl", {});
     add("a 0-byte file", dir + "\\empty.rpl", EmptyFileView(Caption("empty.rpl")));
 
     for (long size : FieldBoundaryCuts())
         cases.push_back(CutCase(dir, scratch, size));
+
+    // Two cuts spelled out. At 3,514 the file ends where the tuning values
+    // begin: the race, the records, the flags and every gear show; tuning,
+    // driver and car read as zero. At 3,490 it ends inside the 1st gear,
+    // the first gear read: no label at all.
+    const std::vector<unsigned char> full = BuildReplayBytes(BelievableFixture());
+    WindowView tuningCut = BelievableView(Caption("ends-3514.rpl"));
+    for (int id : {IDC_DOWNFORCE_LEFT, IDC_DOWNFORCE_RIGHT, IDC_TIREPRESSURE_LEFT, IDC_TIREPRESSURE_RIGHT})
+        tuningCut.texts[id] = "0";
+    tuningCut.texts[IDC_DRIVER] = "";
+    tuningCut.texts[IDC_CAR] = "";
+    tuningCut.sliders = ResetView("").sliders;
+    WriteBytes(dir + "\\ends-3514.rpl", std::vector<unsigned char>(full.begin(), full.begin() + 3514));
+    add("a file that ends where the tuning begins", dir + "\\ends-3514.rpl", tuningCut);
+    WindowView gearCut = tuningCut;
+    gearCut.caption = Caption("ends-3490.rpl");
+    for (const GearControl& gear : GearControlTable)
+        gearCut.texts[gear.id] = "";
+    WriteBytes(dir + "\\ends-3490.rpl", std::vector<unsigned char>(full.begin(), full.begin() + 3490));
+    add("a file that ends inside the 1st gear", dir + "\\ends-3490.rpl", gearCut);
 
     WriteBytes(dir + "\\all-ff.rpl", FilledBytes(0xFF, Layout::FullSize));
     add("every byte 0xFF", dir + "\\all-ff.rpl", AllFFView(Caption("all-ff.rpl")));
@@ -414,10 +454,8 @@ protected:
             ExpectShortenedCaption(got.caption, c.path);
             want.caption = got.caption;
         }
-        EXPECT_EQ(ViewDiff(want, got), "");
-
-        EXPECT_EQ(ViewDiff(BelievableView(Caption("good.rpl")), LoadAndRead(good)), "")
-            << "the good file after it";
+        ExpectShows(want, got);
+        ExpectShows(BelievableView(Caption("good.rpl")), LoadAndRead(good), "the good file after it");
     }
 
     TempDir dir;      // the hostile files
@@ -442,7 +480,7 @@ TEST_F(HostileWindowTest, AMissingPathLeavesEvenTheRowsWhenLoadedDirectly)
     const WindowView before = ReadView(MainDialog);
     EXPECT_EQ(LoadReplay(dir.File("missing.rpl").c_str()), -1);
     EXPECT_EQ(LoadReplay(""), -1);
-    EXPECT_EQ(ViewDiff(before, ReadView(MainDialog)), "");
+    ExpectShows(before, ReadView(MainDialog));
     EXPECT_EQ(before.rows.size(), 8u);
 }
 
@@ -521,7 +559,7 @@ TEST_F(HostileWindowTest, ASparseGigabyteFileLoadsAsItsFirstBytesAndReadsNoMore)
     LoadCost smallCost = MeasuredLoad(small);
     LoadAndRead(earlier);
     LoadCost hugeCost = MeasuredLoad(huge);
-    EXPECT_EQ(ViewDiff(BelievableView(Caption("huge.rpl")), ReadView(MainDialog)), "");
+    ExpectShows(BelievableView(Caption("huge.rpl")), ReadView(MainDialog));
     printf("load of a %d-byte file: %.2f ms, %lld bytes read by the process\n", 4583, smallCost.ms,
            smallCost.bytesRead);
     printf("load of a sparse 1 GiB file: %.2f ms, %lld bytes read by the process\n", hugeCost.ms,
@@ -548,9 +586,52 @@ struct CommandLineCase {
 // Standard error is a text stream: the line ends in CR LF on Windows.
 const char GearLineCrLf[] = "Error in read GearRatio\r\n";
 
-// Starts tarvik.exe on c in folder, reads its window from this process and
-// closes it: the window shows c.want and the program ends with 0.
-void RunCommandLine(const CommandLineCase& c, const std::string& folder, const std::string& errorFile)
+// Waits until window's caption reads caption; false at the limit.
+bool WaitForCaption(HWND window, const std::string& caption)
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < StepLimitMs) {
+        char text[512] = "";
+        GetWindowTextA(window, text, sizeof text);
+        if (caption == text)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+// "Load file" in a running tarvik.exe, worked from this process: the menu
+// command, then the file-open dialog's name box and its Open button. True
+// when the dialog showed and closed.
+bool LoadThroughMenu(HWND window, const std::string& path)
+{
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_LOADFILE, 0), 0);
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    HWND dialog = nullptr;
+    DWORD start = GetTickCount();
+    while (!dialog && GetTickCount() - start < StepLimitMs) {
+        dialog = FindOwnedDialog(thread, window);
+        if (!dialog)
+            Sleep(20);
+    }
+    if (!dialog)
+        return false;
+    SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PressButton(dialog, IDOK);
+    start = GetTickCount();
+    while (IsWindow(dialog) && GetTickCount() - start < StepLimitMs)
+        Sleep(20);
+    if (!IsWindow(dialog))
+        return true;
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    return false;
+}
+
+// Starts tarvik.exe on c in folder and reads its window from this process:
+// it shows c.want; then "Load file" of good shows that file whole, and the
+// program ends with 0 on its close box.
+void RunCommandLine(const CommandLineCase& c, const std::string& folder, const std::string& good,
+                    const std::string& errorFile)
 {
     SCOPED_TRACE(c.name + ": command line [" + c.arguments + "]");
     ViewerRun run(ViewerExe, errorFile);
@@ -561,16 +642,23 @@ void RunCommandLine(const CommandLineCase& c, const std::string& folder, const s
         ExpectShortenedCaption(got.caption, NameOf250);
         want.caption = got.caption;
     }
-    EXPECT_EQ(ViewDiff(want, got), "");
+    ExpectShows(want, got);
+
+    EXPECT_TRUE(LoadThroughMenu(run.window, good)) << "no file-open dialog";
+    EXPECT_TRUE(WaitForCaption(run.window, Caption("good.rpl")));
+    ExpectShows(BelievableView(Caption("good.rpl")), ReadView(run.window), "Load file afterwards");
     EXPECT_EQ(run.Close(), 0);
     EXPECT_EQ(run.Errors(), c.gearLine ? GearLineCrLf : "");
 }
 
 class CommandLineTest : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(WriteReplayFile(good, BelievableFixture())); }
+    void Run(const CommandLineCase& c) { RunCommandLine(c, dir.path(), good, scratch.File("stderr.txt")); }
     std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
     TempDir dir;
     TempDir scratch;
+    const std::string good = scratch.File("good.rpl");
 };
 
 TEST_F(CommandLineTest, HostileCommandLinesShowWhatThePathHolds)
@@ -579,6 +667,7 @@ TEST_F(CommandLineTest, HostileCommandLinesShowWhatThePathHolds)
     ASSERT_TRUE(CreateDirectoryA(spaced.c_str(), nullptr));
     std::string a = spaced + "\\a.rpl";
     ASSERT_TRUE(WriteReplayFile(a, BelievableFixture()));
+    ASSERT_TRUE(WriteReplayFile(dir.File("a.rpl"), BelievableFixture()));
     ASSERT_TRUE(CreateDirectoryA(dir.File("folder.rpl").c_str(), nullptr));
     ASSERT_TRUE(WriteBytes(dir.File("all-ff.rpl"), FilledBytes(0xFF, Layout::FullSize)));
     ASSERT_TRUE(WriteBytes(dir.File("no-nul.rpl"), TextsWithoutNulBytes()));
@@ -587,6 +676,7 @@ TEST_F(CommandLineTest, HostileCommandLinesShowWhatThePathHolds)
 
     std::vector<CommandLineCase> cases = {
         {"two double quotes", "\"\"", InitialView()},
+        {"a quoted name and more arguments", "\"a.rpl\" extra args", BelievableView(Caption("a.rpl"))},
         {"a quoted path and more arguments", Quoted(a) + " extra args", BelievableView(Caption("a.rpl"))},
         {"a bare path with spaces", a, BelievableView(Caption("a.rpl"))},
         {"a bare name in the current folder", "path with spaces\\a.rpl", BelievableView(Caption("a.rpl"))},
@@ -603,7 +693,7 @@ TEST_F(CommandLineTest, HostileCommandLinesShowWhatThePathHolds)
                          Exists(deep) ? BelievableView(Caption("deep.rpl")) : InitialView()});
     }
     for (const CommandLineCase& c : cases)
-        RunCommandLine(c, dir.path(), scratch.File("stderr.txt"));
+        Run(c);
 }
 
 TEST_F(CommandLineTest, ALockedFileOnTheCommandLineShowsAnEmptySummary)
@@ -612,8 +702,7 @@ TEST_F(CommandLineTest, ALockedFileOnTheCommandLineShowsAnEmptySummary)
     ASSERT_TRUE(WriteReplayFile(held, BelievableFixture()));
     Lock lock(held);
     ASSERT_TRUE(lock.held());
-    RunCommandLine({"a locked file", Quoted(held), ResetView(Caption("held.rpl"))}, dir.path(),
-                   scratch.File("stderr.txt"));
+    Run({"a locked file", Quoted(held), ResetView(Caption("held.rpl"))});
 }
 
 // ---- nothing written ---------------------------------------------------------
@@ -669,16 +758,18 @@ TEST_F(HostileWindowTest, NothingWritten)
     // Every hostile file loaded in this process and a few as tarvik.exe's
     // command line, with their folder as the current one: afterwards the
     // folder holds the same files with the same bytes and modification
-    // times, and nothing new.
+    // times, and nothing new. The folder is taken stock of before the
+    // viewer loads anything with it as the current folder.
+    SetCurrentDirectoryA(scratch.path().c_str());
     std::vector<WindowCase> cases = MakeWindowCases(dir.path(), scratch.path());
     std::string huge = dir.File("huge.rpl");
     ASSERT_TRUE(WriteReplayFile(huge, BelievableFixture()));
-    bool sparse = Extend(huge, 1ll << 30);
-    if (!sparse)
+    if (!Extend(huge, 1ll << 30))
         printf("note: no sparse 1 GiB file on this system\n");
 
     const std::map<std::string, FileState> before = FolderState(dir.path());
     EXPECT_GT(before.size(), 150u);
+    SetCurrentDirectoryA(dir.path().c_str());
     testing::internal::CaptureStderr();
     for (const WindowCase& c : cases) {
         Watchdog watch(c.name);
@@ -763,5 +854,9 @@ int main(int argc, char** argv)
         return 2;
     }
     ViewerExe = WindowsPath(argv[1]);
+    // A crash ends the process at once with its exception code, this one
+    // and every tarvik.exe it starts (they inherit the mode), instead of
+    // waiting in Wine's debugger or its crash dialog.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     return RUN_ALL_TESTS();
 }

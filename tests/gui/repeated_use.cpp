@@ -64,26 +64,6 @@ long CountUserObjects()
     return count;
 }
 
-// A "Name:   value kB" line of the process's status file.
-long StatusKiB(const char* name)
-{
-    std::string folder = OwnProcFolder();
-    FILE* status = folder.empty() ? nullptr : fopen((folder + "\\status").c_str(), "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long value = -1;
-    size_t length = strlen(name);
-    while (fgets(line, sizeof line, status)) {
-        if (strncmp(line, name, length) == 0 && line[length] == ':') {
-            value = strtol(line + length + 1, nullptr, 10);
-            break;
-        }
-    }
-    fclose(status);
-    return value;
-}
-
 long CountUnixFds()
 {
     std::string folder = OwnProcFolder();
@@ -187,6 +167,25 @@ const std::string& OwnProcFolder()
     return folder;
 }
 
+long ProcStatusKiB(const char* name)
+{
+    std::string folder = OwnProcFolder();
+    FILE* status = folder.empty() ? nullptr : fopen((folder + "\\status").c_str(), "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long value = -1;
+    size_t length = strlen(name);
+    while (fgets(line, sizeof line, status)) {
+        if (strncmp(line, name, length) == 0 && line[length] == ':') {
+            value = strtol(line + length + 1, nullptr, 10);
+            break;
+        }
+    }
+    fclose(status);
+    return value;
+}
+
 ProcessFigures MeasureProcess()
 {
     ProcessFigures f = {};
@@ -206,7 +205,7 @@ ProcessFigures MeasureProcess()
         f.pagefileKiB = KiB(memory.PagefileUsage);
         f.workingSetKiB = KiB(memory.WorkingSetSize);
     }
-    f.rssKiB = StatusKiB("VmRSS");
+    f.rssKiB = ProcStatusKiB("VmRSS");
     f.unixFds = CountUnixFds();
     return f;
 }

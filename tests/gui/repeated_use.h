@@ -36,6 +36,10 @@ struct ProcessFigures {
 
 ProcessFigures MeasureProcess();
 
+// A "Name:   value kB" line of the process's /proc status ("VmRSS",
+// "VmHWM"), or -1 without it.
+long ProcStatusKiB(const char* name);
+
 void PrintFiguresHeading(FILE* out);
 void PrintFigures(FILE* out, int loads, const ProcessFigures& figures, double msPerLoad);
 

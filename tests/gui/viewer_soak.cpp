@@ -57,6 +57,8 @@ int main(int argc, char** argv)
     }
     checkpoints.push_back(count);
     int loaded = 0;
+    ProcessFigures first = {};
+    ProcessFigures last = {};
     for (int at : checkpoints) {
         // Time per load over the loads since the last checkpoint.
         const int from = loaded;
@@ -65,8 +67,16 @@ int main(int argc, char** argv)
         for (; loaded < at; loaded++)
             LoadAsLoadFile(files[loaded]);
         QueryPerformanceCounter(&end);
-        PrintFigures(stdout, loaded, MeasureProcess(), Milliseconds(start, end) / (at - from));
+        last = MeasureProcess();
+        if (from == 0)
+            first = last;
+        PrintFigures(stdout, loaded, last, Milliseconds(start, end) / (at - from));
     }
+    printf("from %d to %d loads: handles %+ld, GDI objects %+ld, USER objects %+ld, file descriptors %+ld, "
+           "resident set %+ld KiB; peak resident set %ld KiB\n",
+           checkpoints.front(), count, last.kernelHandles - first.kernelHandles,
+           last.gdiObjects - first.gdiObjects, last.userObjects - first.userObjects,
+           last.unixFds - first.unixFds, last.rssKiB - first.rssKiB, ProcStatusKiB("VmHWM"));
     CloseViewer();
     return 0;
 }

@@ -78,7 +78,7 @@ std::vector<Row> ReadRows(HWND list)
     char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + TextRoom,
                                                      MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; remote && row < count; row++) {
+    for (int row = 0; remote && row < count && row < RowReadLimit; row++) {
         Row cells;
         for (int column = 0; column < 4; column++) {
             LVITEMA item = {};
@@ -145,7 +145,9 @@ WindowView ReadView(HWND dialog)
         view.sliders[c.id] = static_cast<int>(SendDlgItemMessageA(dialog, c.id, TBM_GETPOS, 0, 0));
     for (const NamedControl& c : CheckControlTable)
         view.checks[c.id] = static_cast<int>(SendDlgItemMessageA(dialog, c.id, BM_GETCHECK, 0, 0));
-    view.rows = ReadRows(GetDlgItem(dialog, IDC_RECORDS));
+    HWND list = GetDlgItem(dialog, IDC_RECORDS);
+    view.rowCount = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    view.rows = ReadRows(list);
     return view;
 }
 
@@ -180,7 +182,7 @@ std::string ViewDiff(const WindowView& want, const WindowView& got)
     for (const NamedControl& c : CheckControlTable)
         differ(std::string(c.name) + " check", std::to_string(want.checks.at(c.id)),
                std::to_string(got.checks.at(c.id)));
-    differ("rows", std::to_string(want.rows.size()), std::to_string(got.rows.size()));
+    differ("rows", std::to_string(want.rows.size()), std::to_string(got.rowCount));
     for (size_t r = 0; r < want.rows.size() && r < got.rows.size(); r++) {
         for (int column = 0; column < 4; column++) {
             differ("row " + std::to_string(r + 1) + " " + ColumnNameTable[column],

@@ -21,14 +21,19 @@ struct WindowView {
     std::map<int, std::string> texts;  // every value field
     std::map<int, int> sliders;        // TBM_GETPOS
     std::map<int, int> checks;         // BM_GETCHECK
-    std::vector<Row> rows;
+    std::vector<Row> rows;             // the cells of the first RowReadLimit rows
+    int rowCount = 0;                  // as read: how many rows the list holds
 };
+
+// A list holding more rows than a window ever should is counted, not read
+// through.
+constexpr int RowReadLimit = 16;
 
 // Reads every control of dialog, which may belong to another process.
 WindowView ReadView(HWND dialog);
 
-// The controls of got that differ from want, one line each; empty when
-// the window shows exactly want.
+// The controls of got (a reading) that differ from want, one line each;
+// empty when the window shows exactly want. want's rows are all its rows.
 std::string ViewDiff(const WindowView& want, const WindowView& got);
 
 // A text for a message: bytes outside printable ASCII as \xHH.
