@@ -93,7 +93,6 @@ INT_PTR OnMainDialogInit(HWND dialog)
         SendDlgItemMessageA(dialog, control.id, TBM_SETRANGE, TRUE, MAKELPARAM(0, SliderScale));
         SendDlgItemMessageA(dialog, control.id, TBM_SETTICFREQ, TickFrequency, 0);
     }
-    DragAcceptFiles(dialog, TRUE);
     return TRUE;
 }
 

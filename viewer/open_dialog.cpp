@@ -16,6 +16,18 @@ const DWORD OpenFlags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OF
                         OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
 static_assert(OpenFlags == 0x0088182C, "file-open options");
 
+typedef BOOL(WINAPI* GetOpenFileNameProc)(OPENFILENAMEA*);
+
+// comdlg32's GetOpenFileNameA, loaded when "Load file" is first used.
+GetOpenFileNameProc OpenFileNameFunction()
+{
+    static GetOpenFileNameProc function;
+    if (!function)
+        function = reinterpret_cast<GetOpenFileNameProc>(
+            reinterpret_cast<void*>(SystemDllProc("comdlg32.dll", "GetOpenFileNameA")));
+    return function;
+}
+
 UINT_PTR CALLBACK OpenHookProc(HWND, UINT message, WPARAM, LPARAM)
 {
     return message == WM_INITDIALOG ? TRUE : FALSE;
@@ -26,6 +38,9 @@ UINT_PTR CALLBACK OpenHookProc(HWND, UINT message, WPARAM, LPARAM)
 const char* AskForReplayFile(HWND owner)
 {
     ChosenPath[0] = '\0';
+    GetOpenFileNameProc getOpenFileName = OpenFileNameFunction();
+    if (!getOpenFileName)
+        return nullptr;
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     ofn.hwndOwner = owner;
@@ -36,5 +51,5 @@ const char* AskForReplayFile(HWND owner)
     ofn.nMaxFile = PathBufferSize;
     ofn.Flags = OpenFlags;
     ofn.lpfnHook = OpenHookProc;
-    return GetOpenFileNameA(&ofn) ? ChosenPath : nullptr;
+    return getOpenFileName(&ofn) ? ChosenPath : nullptr;
 }

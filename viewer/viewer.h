@@ -22,8 +22,9 @@ extern HWND RecordList;
 
 // --- Main dialog (main_dialog.cpp) ---
 
-// The set-up on WM_INITDIALOG: record list columns, slider ranges and ticks,
-// dropped files accepted. Returns TRUE so the dialog manager sets the focus.
+// The set-up on WM_INITDIALOG: record list columns, slider ranges and ticks.
+// Returns TRUE so the dialog manager sets the focus. (The template's
+// WS_EX_ACCEPTFILES lets files be dropped on the dialog.)
 INT_PTR OnMainDialogInit(HWND dialog);
 
 // Inserts the four record columns ("Place", "Name", "Car", "Time"), each a
@@ -81,10 +82,18 @@ void ShowAboutBox(HWND owner);
 // buffer) or null when the user cancelled.
 const char* AskForReplayFile(HWND owner);
 
+// --- System DLLs loaded on first use (system_dll.cpp) ---
+
+// The function name of dll, loaded from the system folder (and kept loaded
+// for the run), or null. The common dialogs and the shell are loaded this
+// way when they are first needed, so that start-up does not pay for them.
+FARPROC SystemDllProc(const char* dll, const char* name);
+
 // --- Dropped files (drop_files.cpp) ---
 
 // WM_DROPFILES: loads the first dropped file as "Load file" does, unless its
-// name does not fit PathBufferSize. Always finishes the drop.
+// name does not fit PathBufferSize. Always finishes the drop (when the
+// shell's functions can be loaded at all).
 void OnDropFiles(HDROP drop);
 
 #endif
