@@ -152,6 +152,9 @@ void ShowSummary()
     SendDlgItemMessageA(MainDialog, IDC_AUTOMATIC, BM_SETCHECK, CheckState(Summary.automaticFlag), 0);
     SendDlgItemMessageA(MainDialog, IDC_DAMAGE, BM_SETCHECK, CheckState(Summary.damageFlag), 0);
 
+    // The rows go in with the list's redrawing off: one repaint and one
+    // scroll-bar update for the eight rows instead of one for each cell.
+    SendMessageA(RecordList, WM_SETREDRAW, FALSE, 0);
     for (int k = 0; k < Layout::RecordCount; k++) {
         const RecordEntry& record = Summary.records[k];
         char place[NumberTextSize];
@@ -161,6 +164,8 @@ void ShowSummary()
         SetRecordCell(RecordList, k, 2, record.car);
         SetRecordCell(RecordList, k, 3, record.timeText);
     }
+    SendMessageA(RecordList, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(RecordList, nullptr, TRUE);
 }
 
 int LoadReplay(const char* path)
