@@ -47,6 +47,26 @@ void ExpectShows(const WindowView& want, const WindowView& got, const std::strin
     EXPECT_TRUE(diff.empty()) << what << (what.empty() ? "" : ":\n") << diff;
 }
 
+// Runs each case in turn. A fault shows in the first cases it touches:
+// after a few failed cases the rest would only repeat it, slowly (a list
+// that is never emptied makes each load slower than the last, a window that
+// never changes makes each wait run to its limit).
+template <typename Case, typename Run>
+void RunCases(const std::vector<Case>& cases, Run run)
+{
+    const int FailedCaseLimit = 3;
+    const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failed = 0;
+    for (const Case& c : cases) {
+        int parts = result->total_part_count();
+        run(c);
+        if (result->total_part_count() > parts && ++failed == FailedCaseLimit) {
+            ADD_FAILURE() << "stopped after " << FailedCaseLimit << " failed cases";
+            return;
+        }
+    }
+}
+
 // ---- a hang ends the program within seconds ----------------------------------
 
 // While armed, a step that does not end within StepLimitMs ends the test
@@ -64,6 +84,9 @@ public:
     ~Watchdog() { Shared().armed = false; }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
+
+    // The step now running, or "" between steps.
+    static const char* Step() { return Shared().armed ? Shared().step.c_str() : ""; }
 
 private:
     struct State {
@@ -91,6 +114,18 @@ private:
         }
     }
 };
+
+// A crash in this process ends it at once with a line saying during what,
+// instead of waiting in Wine's debugger (this build of GoogleTest catches
+// no structured exceptions).
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception)
+{
+    printf("crashed with exception 0x%08lX during: %s\n", exception->ExceptionRecord->ExceptionCode,
+           Watchdog::Step());
+    fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), 4);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
 
 // ---- the hostile inputs ------------------------------------------------------
 
@@ -469,8 +504,7 @@ TEST_F(HostileWindowTest, EveryHostileInputShowsOnlyWhatItHolds)
 {
     std::vector<WindowCase> cases = MakeWindowCases(dir.path(), scratch.path());
     EXPECT_GT(cases.size(), 150u);
-    for (const WindowCase& c : cases)
-        RunCase(c);
+    RunCases(cases, [this](const WindowCase& c) { RunCase(c); });
 }
 
 TEST_F(HostileWindowTest, AMissingPathLeavesEvenTheRowsWhenLoadedDirectly)
@@ -590,7 +624,7 @@ const char GearLineCrLf[] = "Error in read GearRatio\r\n";
 bool WaitForCaption(HWND window, const std::string& caption)
 {
     DWORD start = GetTickCount();
-    while (GetTickCount() - start < StepLimitMs) {
+    while (GetTickCount() - start < WaitLimitMs) {
         char text[512] = "";
         GetWindowTextA(window, text, sizeof text);
         if (caption == text)
@@ -635,7 +669,7 @@ void RunCommandLine(const CommandLineCase& c, const std::string& folder, const s
 {
     SCOPED_TRACE(c.name + ": command line [" + c.arguments + "]");
     ViewerRun run(ViewerExe, errorFile);
-    ASSERT_TRUE(run.Start(c.arguments, folder)) << "no window";
+    ASSERT_TRUE(run.Start(c.arguments, folder)) << "no window; standard error:\n" << run.Errors();
     WindowView got = ReadView(run.window);
     WindowView want = c.want;
     if (c.longCaption) {
@@ -692,8 +726,7 @@ TEST_F(CommandLineTest, HostileCommandLinesShowWhatThePathHolds)
         cases.push_back({"a path longer than MAX_PATH", Quoted(deep),
                          Exists(deep) ? BelievableView(Caption("deep.rpl")) : InitialView()});
     }
-    for (const CommandLineCase& c : cases)
-        Run(c);
+    RunCases(cases, [this](const CommandLineCase& c) { Run(c); });
 }
 
 TEST_F(CommandLineTest, ALockedFileOnTheCommandLineShowsAnEmptySummary)
@@ -782,7 +815,7 @@ TEST_F(HostileWindowTest, NothingWritten)
                                         "missing.rpl", "random-4.rpl"};
     for (const char* name : processTable) {
         ViewerRun run(ViewerExe, scratch.File("stderr.txt"));
-        EXPECT_TRUE(run.Start(name, dir.path())) << name;
+        ASSERT_TRUE(run.Start(name, dir.path())) << name << ": no window; standard error:\n" << run.Errors();
         EXPECT_EQ(run.Close(), 0) << name;
     }
     const std::map<std::string, FileState> after = FolderState(dir.path());
@@ -854,9 +887,6 @@ int main(int argc, char** argv)
         return 2;
     }
     ViewerExe = WindowsPath(argv[1]);
-    // A crash ends the process at once with its exception code, this one
-    // and every tarvik.exe it starts (they inherit the mode), instead of
-    // waiting in Wine's debugger or its crash dialog.
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(ReportCrash);
     return RUN_ALL_TESTS();
 }

@@ -75,14 +75,18 @@ bool ViewerRun::Start(const std::string& arguments, const std::string& folder)
     CloseHandle(errors);
     if (!started)
         return false;
-    WaitForInputIdle(info_.hProcess, StartLimitMs);
     DWORD start = GetTickCount();
     while (!window && GetTickCount() - start < StartLimitMs) {
         WindowSearch search = {info_.dwProcessId, nullptr};
         EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
         window = search.found;
-        if (!window)
-            Sleep(20);
+        if (window)
+            break;
+        // Ended, or crashed: Wine's debugger writes its report to the
+        // program's standard error and keeps the process.
+        if (WaitForSingleObject(info_.hProcess, 20) == WAIT_OBJECT_0 ||
+            Errors().find("Unhandled exception") != std::string::npos)
+            return false;
     }
     return window != nullptr;
 }

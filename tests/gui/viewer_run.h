@@ -20,7 +20,8 @@ public:
     ViewerRun& operator=(const ViewerRun&) = delete;
 
     // Starts the program with arguments (after its own name) in folder and
-    // waits for its main window to show.
+    // waits for its main window to show; false when none shows within
+    // seconds, or the program ends or crashes first (Errors() then tells).
     bool Start(const std::string& arguments, const std::string& folder);
 
     // Closes the window with its close box; the exit code, or -1 when the
