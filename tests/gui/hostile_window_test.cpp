@@ -311,6 +311,16 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
         c.loads = false;
         cases.push_back(c);
     };
+    // Where the existence check (the runtime's stat) decides: shown when it
+    // takes the path, nothing loaded when it refuses it.
+    auto addChecked = [&](const std::string& name, const std::string& path, const WindowView& shown) {
+        bool exists = Exists(path);
+        printf("note: the existence check %s %s\n", exists ? "takes" : "refuses", name.c_str());
+        if (exists)
+            add(name, path, shown);
+        else
+            addUnloaded(name, path);
+    };
 
     addUnloaded("a path that does not exist", dir + "\\missing.rpl");
     addUnloaded("an empty path", "");
@@ -328,17 +338,36 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
 
     // Devices: where the existence check takes one (Wine's msvcrt does
     // not), it is no file to read.
-    for (const char* device : {"NUL", "CON", "COM1"}) {
-        if (Exists(device))
-            add(std::string("the device ") + device, device, ResetView(Caption(device)));
-        else
-            addUnloaded(std::string("the device ") + device, device);
-    }
+    for (const char* device : {"NUL", "CON", "COM1"})
+        addChecked(std::string("the device ") + device, device, ResetView(Caption(device)));
 
     // A name in the ANSI code page (Windows-1252 here): è is 0xE8.
     const std::string accented = "Pyr\xE8" "n\xE8" "es.rpl";
     WriteReplayFile(dir + "\\" + accented, BelievableFixture());
     add("a file name with accents", dir + "\\" + accented, BelievableView(Caption(accented)));
+
+    // Other spellings of a good file's path. Only the backslash separates
+    // the name for the caption, so a path written with slashes is shown
+    // whole; a trailing backslash leaves no name, and where the existence
+    // check takes such a path the file cannot be opened by it.
+    const std::string plain = dir + "\\plain.rpl";
+    WriteReplayFile(plain, BelievableFixture());
+    std::string slashed = plain;
+    for (char& ch : slashed) {
+        if (ch == '\\')
+            ch = '/';
+    }
+    const struct {
+        const char* name;
+        std::string path;
+        WindowView shown;
+    } spellingTable[] = {
+        {"a path with slashes", slashed, BelievableView(Caption(slashed))},
+        {"a path with the \"\\\\?\\\" prefix", "\\\\?\\" + plain, BelievableView(Caption("plain.rpl"))},
+        {"a file's path with a trailing backslash", plain + "\\", ResetView(Caption(""))},
+    };
+    for (const auto& spelling : spellingTable)
+        addChecked(spelling.name, spelling.path, spelling.shown);
 
     WriteBytes(dir + "\\empty.rpl", {});
     add("a 0-byte file", dir + "\\empty.rpl", EmptyFileView(Caption("empty.rpl")));
@@ -383,13 +412,10 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
     // (Wine's msvcrt does): the viewer then loads nothing. Where it takes
     // the path, the file loads whole.
     std::string deep = LongPathIn(dir);
-    if (deep.empty()) {
+    if (deep.empty())
         printf("note: this system cannot create a path past MAX_PATH; case left out\n");
-    } else if (Exists(deep)) {
-        add("a path longer than MAX_PATH", deep, BelievableView(Caption("deep.rpl")));
-    } else {
-        addUnloaded("a path longer than MAX_PATH", deep);
-    }
+    else
+        addChecked("a path longer than MAX_PATH", deep, BelievableView(Caption("deep.rpl")));
 
     WriteReplayFile(dir + "\\" + NameOf244, BelievableFixture());
     add("a file name of 244 characters", NameOf244, BelievableView(Caption(NameOf244)));
