@@ -757,6 +757,7 @@ TEST(HostileInput, FifoIsRefusedWithoutWaiting)
     TempDir dir;
     std::string fifo = dir.File("fifo.rpl");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EarlierPath();  // made here, so that its folder is removed at exit
     EXPECT_EXIT(_exit(CheckFifo(fifo)), testing::ExitedWithCode(0), "");
 }
 #endif
