@@ -6,45 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "dump_main.h"
+#include "dump_runner.h"
 #include "fixture_writer.h"
 #include "temp_dir.h"
 #include "text_encoding.h"
 
 namespace {
 
-struct DumpResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(FILE* file)
-{
-    std::string text;
-    rewind(file);
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    fclose(file);
-    return text;
-}
-
 DumpResult Dump(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "tarvik-dump");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
-    DumpResult r;
-    r.status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    return RunDumpInProcess(std::move(args));
 }
 
 class DumpTool : public ::testing::Test {

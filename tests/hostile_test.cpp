@@ -28,7 +28,7 @@
 
 #include "caption.h"
 #include "dump_format.h"
-#include "dump_main.h"
+#include "dump_runner.h"
 #include "hostile_files.h"
 #include "test_support.h"
 
@@ -201,45 +201,14 @@ private:
 
 // ---- tarvik-dump in-process ------------------------------------------------
 
-struct DumpResult {
-    int status;
-    std::string out;
-    std::string err;     // its error stream
-    std::string stderrText;  // the process's standard error (the gear line)
-};
-
-std::string ReadAll(FILE* file)
-{
-    std::string text;
-    rewind(file);
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    fclose(file);
-    return text;
-}
-
 DumpResult Dump(std::vector<std::string> args, HeldShut* shut = nullptr)
 {
-    args.insert(args.begin(), "tarvik-dump");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
-    DumpResult r;
-    testing::internal::CaptureStderr();
-    if (shut)
-        shut->Begin();
-    r.status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
-    if (shut)
-        shut->End();
-    r.stderrText = testing::internal::GetCapturedStderr();
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
+    return RunDumpInProcess(std::move(args), [shut](bool starting) {
+        if (shut && starting)
+            shut->Begin();
+        else if (shut)
+            shut->End();
+    });
 }
 
 // ---- the table -------------------------------------------------------------
@@ -742,8 +711,8 @@ int CheckFifo(const std::string& fifo)
     FILE* out = tmpfile();
     FILE* err = tmpfile();
     int status = RunDump(2, argv, out, err);
-    ReadAll(out);
-    bool dump = status == 1 && ReadAll(err) == "tarvik-dump: cannot open '" + fifo + "': Not a regular file\n";
+    ReadAllAndClose(out);
+    bool dump = status == 1 && ReadAllAndClose(err) == "tarvik-dump: cannot open '" + fifo + "': Not a regular file\n";
     return library ? (dump ? 0 : 2) : 1;
 }
 
