@@ -242,9 +242,10 @@ WindowCase RandomCase(const std::string& dir, uint32_t seed, long size)
     EXPECT_EQ(c.want.texts[IDC_TRACK], textAt(Layout::TrackId, Layout::TrackIdWidth)) << c.name;
     EXPECT_EQ(c.want.texts[IDC_DIRECTION], "") << c.name;
     EXPECT_EQ(c.want.texts[IDC_GEAR1], "") << c.name;
-    for (int k = 0; k < 8 && k < static_cast<int>(c.want.rows.size()); k++) {
-        EXPECT_EQ(c.want.rows[k][1], textAt(Layout::RecordNames + 32 * k, 32)) << c.name << " row " << k;
-        EXPECT_EQ(c.want.rows[k][2], textAt(Layout::RecordCars + 32 * k, 32)) << c.name << " row " << k;
+    const int width = Layout::RecordTextWidth;
+    for (int k = 0; k < Layout::RecordCount && k < static_cast<int>(c.want.rows.size()); k++) {
+        EXPECT_EQ(c.want.rows[k][1], textAt(Layout::RecordNames + width * k, width)) << c.name << " row " << k;
+        EXPECT_EQ(c.want.rows[k][2], textAt(Layout::RecordCars + width * k, width)) << c.name << " row " << k;
     }
     return c;
 }
