@@ -70,6 +70,9 @@ wine_session_start() {
     wineboot -i >/dev/null 2>&1 || true
     # No window manager under Xvfb: unmanaged windows close without a wait.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 || true
+    # A crashing program ends at once (a backtrace on stderr) instead of
+    # waiting on Wine's crash dialog until a test's time-out.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     if [[ -n ${TARVIK_DPI:-} ]]; then
       wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TARVIK_DPI" /f >/dev/null 2>&1 || true
     fi
