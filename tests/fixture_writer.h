@@ -43,6 +43,10 @@ struct ReplayFixture {
 // A complete fixture with believable values throughout.
 ReplayFixture BelievableFixture();
 
+// A complete fixture unlike the believable one and every hostile file in
+// every field: loaded before a case, so that a value kept from it shows.
+ReplayFixture EarlierFixture();
+
 // The file's bytes: every field at its offset, the rest zero. The result is
 // exactly long enough to hold every field.
 std::vector<unsigned char> BuildReplayBytes(const ReplayFixture& fixture);

@@ -433,34 +433,6 @@ WindowView Unloaded(WindowView before)
     return before;
 }
 
-// A file unlike every hostile one in every field, loaded before each case
-// so that a value kept from it shows.
-ReplayFixture EarlierFixture()
-{
-    ReplayFixture f = BelievableFixture();
-    f.laps = 99;
-    f.mirrored = 1;
-    f.backward = 1;
-    f.trackId = "alps";
-    f.timeTableSelector = 1;
-    for (int k = 0; k < 8; k++) {
-        f.records[k] = {"Earlier " + std::to_string(k), "Earlier car", 7000 + k, 8000 + k};
-        f.gears[k] = 32768;
-    }
-    f.damage = 0;
-    f.automatic = 1;
-    f.downforceLeft = f.downforceRight = 77;
-    f.tirePressureLeft = f.tirePressureRight = 66;
-    f.brakeBalance = 40;
-    f.rideHeight = 11;
-    f.travel = -12;
-    f.toeIn = 3;
-    f.stiffness = 90000;
-    f.driver = "Earlier";
-    f.car = "Earlier car";
-    return f;
-}
-
 // Standard error holds nothing but the gear pass's line.
 void ExpectOnlyGearLines(const std::string& errors)
 {

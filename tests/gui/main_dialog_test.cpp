@@ -9,6 +9,7 @@
 
 #include "fixture_writer.h"
 #include "gui_support.h"
+#include "viewer_test.h"
 #include "replay_summary.h"
 #include "resource.h"
 #include "temp_dir.h"
@@ -16,20 +17,7 @@
 
 namespace {
 
-class MainDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetReplaySummary(); }
-    void TearDown() override { CloseViewer(); }
-
-    std::string Write(const std::string& name, const ReplayFixture& fixture)
-    {
-        std::string path = dir.File(name);
-        EXPECT_TRUE(WriteReplayFile(path, fixture)) << path;
-        return path;
-    }
-
-    TempDir dir;
-};
+class MainDialogTest : public ViewerTest {};
 
 // A replay whose every shown field differs from its neighbours' and from
 // the believable fixture, with texts that fill their fields.

@@ -12,6 +12,7 @@
 
 #include "fixture_writer.h"
 #include "gui_support.h"
+#include "viewer_test.h"
 #include "replay_summary.h"
 #include "resource.h"
 #include "temp_dir.h"
@@ -19,20 +20,7 @@
 
 namespace {
 
-class ShellTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetReplaySummary(); }
-    void TearDown() override { CloseViewer(); }
-
-    std::string Write(const std::string& name, const ReplayFixture& fixture)
-    {
-        std::string path = dir.File(name);
-        EXPECT_TRUE(WriteReplayFile(path, fixture)) << path;
-        return path;
-    }
-
-    TempDir dir;
-};
+class ShellTest : public ViewerTest {};
 
 ReplayFixture SecondFixture()
 {
