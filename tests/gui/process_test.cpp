@@ -13,6 +13,7 @@
 #include "fixture_writer.h"
 #include "resource.h"
 #include "temp_dir.h"
+#include "viewer_run.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ const DWORD StartLimitMs = 10000;  // a first Wine process can be slow to start
 const DWORD WaitLimitMs = 5000;
 
 std::string ViewerExe;
-
-// A path from the build (a Unix path under Wine) as Windows names it.
-std::string WindowsPath(const char* path)
-{
-    std::string out = path[0] == '/' ? std::string("Z:") + path : std::string(path);
-    for (char& c : out)
-        if (c == '/')
-            c = '\\';
-    return out;
-}
 
 std::string WindowText(HWND window)
 {
@@ -43,25 +34,6 @@ std::string ItemText(HWND window, int id)
     char text[512] = "";
     GetDlgItemTextA(window, id, text, sizeof text);
     return text;
-}
-
-struct WindowSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param)
-{
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[32];
-    if (process == search->process && IsWindowVisible(window) &&
-        GetClassNameA(window, className, sizeof className) && strcmp(className, "#32770") == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // One run of tarvik.exe; ended by TerminateProcess if a test leaves it
@@ -108,9 +80,7 @@ public:
         WaitForInputIdle(info_.hProcess, StartLimitMs);
         DWORD start = GetTickCount();
         while (!window && GetTickCount() - start < StartLimitMs) {
-            WindowSearch search = {info_.dwProcessId, nullptr};
-            EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
-            window = search.found;
+            window = FindMainWindow(info_.dwProcessId);
             if (!window)
                 Sleep(20);
         }

@@ -29,6 +29,13 @@ BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param)
 
 }  // namespace
 
+HWND FindMainWindow(DWORD processId)
+{
+    WindowSearch search = {processId, nullptr};
+    EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::string WindowsPath(const char* path)
 {
     std::string out = path[0] == '/' ? std::string("Z:") + path : std::string(path);
@@ -77,9 +84,7 @@ bool ViewerRun::Start(const std::string& arguments, const std::string& folder)
         return false;
     DWORD start = GetTickCount();
     while (!window && GetTickCount() - start < StartLimitMs) {
-        WindowSearch search = {info_.dwProcessId, nullptr};
-        EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
-        window = search.found;
+        window = FindMainWindow(info_.dwProcessId);
         if (window)
             break;
         // Ended, or crashed: Wine's debugger writes its report to the

@@ -9,6 +9,9 @@
 // A path from the build (a Unix path under Wine) as Windows names it.
 std::string WindowsPath(const char* path);
 
+// The visible main dialog of the process, or null.
+HWND FindMainWindow(DWORD processId);
+
 // One run of the program exe, its standard error into errorFile. Every wait
 // ends within seconds; a process still running when the run goes out of
 // scope is ended with TerminateProcess.
