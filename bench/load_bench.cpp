@@ -32,9 +32,11 @@ void BM_LoadReplaySummary(benchmark::State& state)
     const char* path = Replay().path.c_str();
     if (!Replay().written)
         state.SkipWithError("cannot write the replay");
+    ReplaySummary summary;
     for (auto _ : state) {
-        int result = LoadReplaySummary(path);
+        LoadResult result = LoadReplaySummary(path, summary);
         benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(summary);
         benchmark::ClobberMemory();
     }
 }

@@ -1,6 +1,6 @@
 // libFuzzer entry: arbitrary bytes as a replay file, loaded as the viewer
-// loads it (the three passes by path, several loads in a row on the one
-// summary) and shown as tarvik-dump shows it.
+// loads it (several loads in a row into the one summary) and shown as
+// tarvik-dump shows it.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,6 +29,9 @@ std::string ScratchDir;
 std::string ScratchPath;
 std::string FifoPath;  // a FIFO without a writer: opening it must not wait
 
+// The summary the loads go into, one after another.
+ReplaySummary Summary;
+
 // The longest display path taken from the end of an input.
 const size_t PathTextMax = 400;
 
@@ -50,7 +53,8 @@ void WriteScratch(const uint8_t* data, size_t size)
 ReplaySummary LoadChecked(const uint8_t* data, size_t size)
 {
     WriteScratch(data, size);
-    Require(LoadReplaySummary(ScratchPath.c_str()) == 0, "a regular file did not load");
+    Require(LoadReplaySummary(ScratchPath.c_str(), Summary).status == LoadStatus::Loaded,
+            "a regular file did not load");
     CheckSummaryMatchesBytes(data, size, Summary);
     ReplaySummary copy;
     memcpy(&copy, &Summary, sizeof copy);
@@ -86,10 +90,15 @@ void CheckUnopenable()
     ReplaySummary before;
     memcpy(&before, &Summary, sizeof before);
     std::string missing = ScratchDir + "/missing.rpl";
-    Require(LoadReplaySummary(missing.c_str()) == -1, "a missing file loaded");
-    Require(LoadReplaySummary(ScratchDir.c_str()) == -1, "a directory loaded");
-    Require(LoadReplaySummary("/dev/null") == -1, "a device loaded");
-    Require(LoadReplaySummary(FifoPath.c_str()) == -1, "a FIFO loaded");  // and did not wait
+    Require(LoadReplaySummary(missing.c_str(), Summary).status == LoadStatus::NotFound,
+            "a missing file loaded");
+    Require(LoadReplaySummary(ScratchDir.c_str(), Summary).status == LoadStatus::NotRegularFile,
+            "a directory loaded");
+    Require(LoadReplaySummary("/dev/null", Summary).status == LoadStatus::NotRegularFile,
+            "a device loaded");
+    // and did not wait
+    Require(LoadReplaySummary(FifoPath.c_str(), Summary).status == LoadStatus::NotRegularFile,
+            "a FIFO loaded");
     Require(SameSummary(before, Summary), "a failed load changed the summary");
 }
 
@@ -98,9 +107,11 @@ void CheckFormats(const char* path, const ReplaySummary& s)
     CheckCaption(path);
     std::string shownPath = Cp1252ToUtf8(path);
 
+    // The first line is the file name as given; the rest is UTF-8.
     std::string text = FormatSummaryText(path, s);
-    Require(IsValidUtf8(text), "text output is not UTF-8");
-    Require(text.compare(0, shownPath.size() + 1, shownPath + "\n") == 0, "text output's first line");
+    std::string given = std::string(path) + "\n";
+    Require(text.compare(0, given.size(), given) == 0, "text output's first line");
+    Require(IsValidUtf8(text.substr(given.size())), "text output is not UTF-8");
 
     std::string json = FormatSummaryJson(path, s);
     Require(IsValidUtf8(json), "JSON output is not UTF-8");
@@ -144,7 +155,6 @@ void CheckDump(const ReplaySummary& expected, bool json)
 
     Require(status == 0, "tarvik-dump did not exit 0 on a regular file");
     Require(errors.empty(), "tarvik-dump wrote to its error stream");
-    Require(SameSummary(expected, Summary), "tarvik-dump's load differs from the viewer's");
     if (json) {
         nlohmann::json doc = nlohmann::json::parse(printed, nullptr, false);
         Require(!doc.is_discarded() && doc.is_array() && doc.size() == 1, "tarvik-dump --json output");

@@ -1,69 +1,6 @@
 #include "field_reader.h"
 
-#include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-#ifdef _WIN32
-
-// Opens path for binary reading ("rb") when it is a regular file.
-FILE* OpenRegularFile(const char* path)
-{
-    FILE* file = fopen(path, "rb");
-    if (!file)
-        return nullptr;
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        fclose(file);
-        return nullptr;
-    }
-    return file;
-}
-
-#else
-
-// Opens path for binary reading ("rb") when it is a regular file. Opening a
-// FIFO for reading would wait for a writer, perhaps forever: the path is
-// opened without waiting and anything but a regular file is refused before
-// a byte is read (the flag changes nothing for a regular file).
-FILE* OpenRegularFile(const char* path)
-{
-    int fd = open(path, O_RDONLY | O_NONBLOCK);
-    if (fd < 0)
-        return nullptr;
-    struct stat info;
-    FILE* file = nullptr;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        file = fdopen(fd, "rb");
-    if (!file)
-        close(fd);
-    return file;
-}
-
-#endif
-
-}  // namespace
-
-bool ReadReplayBytes(const char* path, ReplayBytes& bytes)
-{
-    FILE* file = OpenRegularFile(path);
-    if (!file)
-        return false;
-    // One read straight into bytes: no stream buffer to fill and no seek
-    // per field, which is most of what a pass would otherwise cost.
-    setvbuf(file, nullptr, _IONBF, 0);
-    size_t got = fread(bytes.data, 1, sizeof bytes.data, file);
-    fclose(file);
-    memset(bytes.data + got, 0, sizeof bytes.data - got);
-    bytes.length = static_cast<long>(got);
-    return true;
-}
 
 bool ReadFieldBytes(const ReplayBytes& bytes, long offset, unsigned char* out, int width)
 {

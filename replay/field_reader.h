@@ -1,25 +1,12 @@
-// The one way the passes read the file: open it by path, read the bytes
-// that hold the fields in one go, close it; then take each field at its
-// absolute offset from those bytes. What the file does not hold reads as
-// zero bytes.
+// Every field comes from a file's bytes through these readers: a field at
+// its absolute offset, little-endian from unsigned bytes. What the file did
+// not hold reads as zero bytes; nothing reads past the buffer.
 #ifndef TARVIK_FIELD_READER_H
 #define TARVIK_FIELD_READER_H
 
 #include <stdint.h>
 
-#include "replay_layout.h"
-
-// The first Layout::FullSize bytes of a replay: every field lies in them.
-struct ReplayBytes {
-    unsigned char data[Layout::FullSize];
-    long length;  // how many came from the file; the rest are zero
-};
-
-// Opens path for binary reading ("rb"), reads its first Layout::FullSize
-// bytes into bytes and closes it. Returns false, with bytes untouched, when
-// path is not a regular file that can be opened (a directory, a device and
-// a pipe count as files that cannot be opened).
-bool ReadReplayBytes(const char* path, ReplayBytes& bytes);
+#include "replay_summary.h"
 
 // Copies width bytes at offset into out; bytes the file did not hold are
 // zero. Returns true when all width bytes came from the file.

@@ -2,26 +2,20 @@
 #include "field_reader.h"
 #include "replay_summary.h"
 
-int ReadRecords(const char* path)
+void ReadRecords(const ReplayBytes& bytes, ReplaySummary& out)
 {
-    ReplayBytes bytes;
-    if (!ReadReplayBytes(path, bytes))
-        return -1;
-
-    long times = Summary.timeTableSelector != 0 ? Layout::FirstTimes : Layout::SecondTimes;
+    long times = out.timeTableSelector != 0 ? Layout::FirstTimes : Layout::SecondTimes;
     for (int k = 0; k < Layout::RecordCount; k++) {
-        RecordEntry& record = Summary.records[k];
+        RecordEntry& record = out.records[k];
         record.ticks = ReadInt32At(bytes, times + 4 * k);
         FormatRecordTime(record.ticks, record.timeText, TimeTextSize);
     }
     for (int k = 0; k < Layout::RecordCount; k++) {
         ReadTextAt(bytes, Layout::RecordNames + Layout::RecordTextWidth * k,
-                   Summary.records[k].name, Layout::RecordTextWidth);
+                   out.records[k].name, Layout::RecordTextWidth);
     }
     for (int k = 0; k < Layout::RecordCount; k++) {
         ReadTextAt(bytes, Layout::RecordCars + Layout::RecordTextWidth * k,
-                   Summary.records[k].car, Layout::RecordTextWidth);
+                   out.records[k].car, Layout::RecordTextWidth);
     }
-
-    return 0;
 }

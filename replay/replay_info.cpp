@@ -1,6 +1,5 @@
 // Main pass: everything but the gear labels and the records.
 #include <stdio.h>
-#include <string.h>
 
 #include "field_reader.h"
 #include "replay_summary.h"
@@ -23,46 +22,41 @@ const char* DirectionText(int32_t mirrored, int32_t backward)
 
 }  // namespace
 
-int ReadReplayInfo(const char* path)
+void ReadReplayInfo(const ReplayBytes& bytes, ReplaySummary& out)
 {
-    ReplayBytes bytes;
-    if (!ReadReplayBytes(path, bytes))
-        return -1;
-
-    ReadTextAt(bytes, Layout::DriverName, Summary.driverName, Layout::DriverNameWidth);
+    ReadTextAt(bytes, Layout::DriverName, out.driverName, Layout::DriverNameWidth);
 
     // An identifier that is not in TrackTable is shown as stored, so an
     // unknown track never shows the previous file's name.
     char trackId[Layout::TrackIdWidth + 1];
     ReadTextAt(bytes, Layout::TrackId, trackId, Layout::TrackIdWidth);
     const char* trackName = FindTrackName(trackId);
-    CopyText(Summary.trackName, TrackNameSize, trackName ? trackName : trackId);
+    CopyText(out.trackName, TrackNameSize, trackName ? trackName : trackId);
 
-    Summary.timeTableSelector = ReadInt32At(bytes, Layout::TimeTableSelector);
+    out.timeTableSelector = ReadInt32At(bytes, Layout::TimeTableSelector);
 
-    Summary.tirePressureLeft = ReadInt32At(bytes, Layout::TirePressureLeft);
-    Summary.tirePressureRight = ReadInt32At(bytes, Layout::TirePressureRight);
-    Summary.downforceLeft = ReadInt32At(bytes, Layout::DownforceLeft);
-    Summary.downforceRight = ReadInt32At(bytes, Layout::DownforceRight);
+    out.tirePressureLeft = ReadInt32At(bytes, Layout::TirePressureLeft);
+    out.tirePressureRight = ReadInt32At(bytes, Layout::TirePressureRight);
+    out.downforceLeft = ReadInt32At(bytes, Layout::DownforceLeft);
+    out.downforceRight = ReadInt32At(bytes, Layout::DownforceRight);
 
-    Summary.rideHeight = ReadInt16At(bytes, Layout::RideHeight);
-    Summary.travel = ReadInt16At(bytes, Layout::Travel);
-    Summary.toeIn = ReadInt16At(bytes, Layout::ToeIn);
-    Summary.brakeBalance = ReadInt16At(bytes, Layout::BrakeBalance);
+    out.rideHeight = ReadInt16At(bytes, Layout::RideHeight);
+    out.travel = ReadInt16At(bytes, Layout::Travel);
+    out.toeIn = ReadInt16At(bytes, Layout::ToeIn);
+    out.brakeBalance = ReadInt16At(bytes, Layout::BrakeBalance);
 
-    Summary.automaticFlag = ReadInt8At(bytes, Layout::AutomaticFlag);
-    Summary.damageFlag = ReadInt8At(bytes, Layout::DamageFlag);
+    out.automaticFlag = ReadInt8At(bytes, Layout::AutomaticFlag);
+    out.damageFlag = ReadInt8At(bytes, Layout::DamageFlag);
 
-    Summary.stiffness = ReadInt32At(bytes, Layout::Stiffness);
+    out.stiffness = ReadInt32At(bytes, Layout::Stiffness);
 
-    ReadTextAt(bytes, Layout::CarName, Summary.carName, Layout::CarNameWidth);
+    ReadTextAt(bytes, Layout::CarName, out.carName, Layout::CarNameWidth);
 
     int32_t mirrored = ReadInt32At(bytes, Layout::MirroredFlag);
     int32_t backward = ReadInt32At(bytes, Layout::BackwardFlag);
-    Summary.direction = DirectionText(mirrored, backward);
+    out.direction = DirectionText(mirrored, backward);
 
-    snprintf(Summary.lapsText, LapsTextSize, "%d",
+    snprintf(out.lapsText, LapsTextSize, "%d",
              static_cast<int>(ReadInt32At(bytes, Layout::Laps)));
 
-    return 0;
 }

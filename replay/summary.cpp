@@ -1,21 +1,20 @@
-// The run's one ReplaySummary and the order in which a load fills it.
-#include <string.h>
-
+// The order in which a load fills a summary.
 #include "replay_summary.h"
 
-ReplaySummary Summary;
-
-void ResetReplaySummary()
+void SummarizeReplay(const ReplayBytes& bytes, ReplaySummary& out)
 {
-    memset(&Summary, 0, sizeof Summary);
-    Summary.direction = nullptr;
+    out = ReplaySummary{};
+    // The records pass depends on the selector the main pass stores.
+    ReadGearRatios(bytes, out);
+    ReadReplayInfo(bytes, out);
+    ReadRecords(bytes, out);
 }
 
-int LoadReplaySummary(const char* path)
+LoadResult LoadReplaySummary(const PathChar* path, ReplaySummary& out)
 {
-    // The records pass depends on the selector the main pass stores.
-    int gears = ReadGearRatios(path);
-    int info = ReadReplayInfo(path);
-    int records = ReadRecords(path);
-    return (gears == 0 && info == 0 && records == 0) ? 0 : -1;
+    ReplayBytes bytes;
+    LoadResult result = ReadReplayFile(path, bytes);
+    if (result.status == LoadStatus::Loaded)
+        SummarizeReplay(bytes, out);
+    return result;
 }

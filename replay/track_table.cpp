@@ -39,3 +39,13 @@ const char* FindTrackName(const char* id)
     }
     return nullptr;
 }
+
+int TrackCount()
+{
+    return static_cast<int>(sizeof TrackTable / sizeof TrackTable[0]);
+}
+
+const char* TrackIdAt(int index)
+{
+    return index >= 0 && index < TrackCount() ? TrackTable[index].id : nullptr;
+}

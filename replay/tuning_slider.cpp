@@ -4,10 +4,17 @@
 // with the offsets and the stiffness factor as single-precision constants.
 #include "tuning_slider.h"
 
+#include "replay_summary.h"
+
 namespace {
 
 const float Scale = static_cast<float>(SliderScale);  // 40.0
 const float StiffnessFactor = 0.0019073414f;  // 100 / (1.5 - 0.7) / 65536
+
+const char* const TuningCaptionTable[TuningSliderCount] = {
+    "Shocks - Ride Height", "Shocks - Stiffness", "Shocks - Travel", "Steering - Toe In",
+    "Brake Balance",
+};
 
 double Percent(TuningSlider slider, int32_t v)
 {
@@ -47,4 +54,27 @@ int ShownSliderPos(TuningSlider slider, int32_t value)
     if (pos > SliderScale)
         return SliderScale;
     return pos;
+}
+
+int32_t TuningValue(const ReplaySummary& s, TuningSlider slider)
+{
+    switch (slider) {
+    case RideHeightSlider:
+        return s.rideHeight;
+    case StiffnessSlider:
+        return s.stiffness;
+    case TravelSlider:
+        return s.travel;
+    case ToeInSlider:
+        return s.toeIn;
+    case BrakeBalanceSlider:
+        return s.brakeBalance;
+    default:
+        return 0;
+    }
+}
+
+const char* TuningCaption(TuningSlider slider)
+{
+    return slider >= 0 && slider < TuningSliderCount ? TuningCaptionTable[slider] : "";
 }

@@ -9,7 +9,7 @@ const char ErrorLine[] = "Error in read GearRatio\n";
 
 class GearRatios : public ::testing::Test {
 protected:
-    void SetUp() override { ResetReplaySummary(); }
+    void SetUp() override { ResetTestSummary(); }
     TempDir dir;
 };
 
@@ -104,8 +104,8 @@ TEST_F(GearRatios, FileThatCannotBeOpenedLeavesLabels)
     ReplayFixture f = BelievableFixture();
     ASSERT_EQ(LoadFixture(dir, f), 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ReadGearRatios(dir.File("missing.rpl").c_str()), -1);
-    EXPECT_EQ(ReadGearRatios(dir.path().c_str()), -1);  // a directory
+    EXPECT_EQ(LoadPath(dir.File("missing.rpl")), -1);
+    EXPECT_EQ(LoadPath(dir.path()), -1);  // a directory
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_STREQ(Summary.gearLabels[0], "0.05");
     EXPECT_STREQ(Summary.gearLabels[7], "0.10");

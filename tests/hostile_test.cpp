@@ -115,8 +115,8 @@ const std::string& EarlierPath()
 
 void LoadEarlier()
 {
-    ResetReplaySummary();
-    ASSERT_EQ(LoadReplaySummary(EarlierPath().c_str()), 0);
+    ResetTestSummary();
+    ASSERT_EQ(LoadPath(EarlierPath()), 0);
 }
 
 // ---- a file that exists but cannot be opened ---------------------------------
@@ -339,7 +339,7 @@ void ExpectTextsWithoutNul(const ReplaySummary& s)
 std::function<void(const ReplaySummary&)> RandomCheck(const std::vector<unsigned char>& bytes)
 {
     TempDir scratch;
-    ResetReplaySummary();
+    ResetTestSummary();
     testing::internal::CaptureStderr();
     LoadBytes(scratch, bytes);
     testing::internal::GetCapturedStderr();
@@ -468,12 +468,9 @@ std::vector<HostileCase> MakeHostileCases(const std::string& dir)
     }
     {
         // Linux: any path up to PATH_MAX opens, in the library and in
-        // tarvik-dump. Windows: the runtime's stat, the existence check of
-        // tarvik-dump (and of the viewer), does not take a path past
-        // MAX_PATH: tarvik-dump says "No such file or directory" and exits 1
-        // (the viewer would load nothing). The library's passes open the
-        // path where the runtime's fopen takes it (Wine's does) and load it
-        // whole; where it does not, they return -1 and leave the summary
+        // tarvik-dump. Windows: the load opens the path with the wide call
+        // and loads it whole where the system takes such a path (Wine
+        // does); where it does not, the load fails and leaves the summary
         // untouched.
         HostileCase c;
         c.name = "a path longer than MAX_PATH";
@@ -483,7 +480,6 @@ std::vector<HostileCase> MakeHostileCases(const std::string& dir)
             c.check = Equals(believable);
 #ifdef _WIN32
             c.mayNotOpen = true;
-            c.dumpReason = "No such file or directory";
 #endif
             cases.push_back(c);
         } else {
@@ -519,7 +515,7 @@ void RunLibraryCase(const HostileCase& c, Snapshot* loaded)
     testing::internal::CaptureStderr();
     if (c.heldShut)
         shut.Begin();
-    int result = LoadReplaySummary(c.path.c_str());
+    int result = LoadPath(c.path);
     if (c.heldShut)
         shut.End();
     std::string stderrText = testing::internal::GetCapturedStderr();
@@ -624,44 +620,52 @@ TEST(HostileInput, SpotChecksOfTheDumpOutput)
 
 // ---- files that vanish -----------------------------------------------------
 
-TEST(HostileInput, FileVanishesAfterTheExistenceCheck)
+TEST(HostileInput, FileVanishesBeforeTheLoad)
 {
-    // The viewer checks that the path exists, then runs the passes; the file
-    // goes in between: every pass returns -1 and the summary stays as the
-    // earlier file left it.
+    // The viewer and tarvik-dump name a file that is gone by the time it
+    // is opened: nothing is read and the summary stays as it was.
     TempDir dir;
     std::string path = dir.File("vanishing.rpl");
     ASSERT_TRUE(WriteReplayFile(path, BelievableFixture()));
     LoadEarlier();
     Snapshot before = Take();
-    struct stat info;
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
     ASSERT_EQ(remove(path.c_str()), 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ReadGearRatios(path.c_str()), -1);
-    EXPECT_EQ(ReadReplayInfo(path.c_str()), -1);
-    EXPECT_EQ(ReadRecords(path.c_str()), -1);
+    ReplaySummary out = Summary;
+    LoadResult result = LoadReplaySummary(TestPath(path).c_str(), out);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(SummaryDiff(before.s, Summary), "");
+    EXPECT_EQ(result.status, LoadStatus::NotFound);
+    EXPECT_EQ(SummaryDiff(before.s, out), "");
 }
 
-TEST(HostileInput, FileVanishesAfterTheGearPass)
+TEST(HostileInput, FileReplacedAfterItWasReadGivesTheBytesRead)
 {
-    // The gear labels come from the file; the main and records passes find
-    // nothing and leave every other field as the earlier file left it.
+    // A load reads the file once: the game saving another replay under the
+    // same name while the passes run changes nothing of this load, and the
+    // next load shows all of the new file.
     TempDir dir;
-    std::string path = dir.File("vanishing.rpl");
-    ASSERT_TRUE(WriteReplayFile(path, BelievableFixture()));
-    LoadEarlier();
-    Snapshot want = Take();
-    const char* labels[8] = {"0.05", "-0.10", "0.15", "0.00", "-0.25", "0.30", "-0.05", "0.10"};
-    for (int k = 0; k < 8; k++)
-        snprintf(want.s.gearLabels[k], GearLabelSize, "%s", labels[k]);
-    EXPECT_EQ(ReadGearRatios(path.c_str()), 0);
-    ASSERT_EQ(remove(path.c_str()), 0);
-    EXPECT_EQ(ReadReplayInfo(path.c_str()), -1);
-    EXPECT_EQ(ReadRecords(path.c_str()), -1);
-    EXPECT_EQ(SummaryDiff(want.s, Summary), "");
+    std::string path = dir.File("rewritten.rpl");
+    ReplayFixture first = BelievableFixture();
+    ReplayFixture second = EarlierFixture();
+    ASSERT_TRUE(WriteReplayFile(path, first));
+    ReplayBytes bytes;
+    ASSERT_EQ(ReadReplayFile(TestPath(path).c_str(), bytes).status, LoadStatus::Loaded);
+    ASSERT_TRUE(WriteReplayFile(path, second));
+    ReplaySummary fromBytes;
+    SummarizeReplay(bytes, fromBytes);
+
+    ASSERT_TRUE(WriteReplayFile(path, first));
+    ASSERT_EQ(LoadPath(path), 0);
+    EXPECT_EQ(SummaryDiff(Summary, fromBytes), "");
+
+    ASSERT_TRUE(WriteReplayFile(path, second));
+    ReplaySummary wholeFirst = Summary;
+    ASSERT_EQ(LoadPath(path), 0);
+    ReplaySummary wholeSecond = Summary;
+    EXPECT_STREQ(wholeSecond.driverName, second.driver.c_str());
+    EXPECT_STREQ(wholeSecond.records[0].name, second.records[0].name.c_str());
+    EXPECT_STREQ(wholeFirst.driverName, first.driver.c_str());
+    EXPECT_STREQ(wholeFirst.records[0].name, first.records[0].name.c_str());
 }
 
 #ifndef _WIN32
@@ -670,11 +674,12 @@ TEST(HostileInput, FileVanishesAfterTheGearPass)
 int CheckFifo(const std::string& fifo)
 {
     alarm(5);
-    ResetReplaySummary();
-    LoadReplaySummary(EarlierPath().c_str());
+    ResetTestSummary();
+    LoadPath(EarlierPath());
     Snapshot before = Take();
-    bool library = ReadGearRatios(fifo.c_str()) == -1 && ReadReplayInfo(fifo.c_str()) == -1 &&
-                   ReadRecords(fifo.c_str()) == -1 && LoadReplaySummary(fifo.c_str()) == -1 &&
+    ReplayBytes bytes;
+    bool library = ReadReplayFile(fifo.c_str(), bytes).status == LoadStatus::NotRegularFile &&
+                   LoadPath(fifo) == -1 &&
                    SummaryDiff(before.s, Summary).empty();
     // Not Dump(): it captures stderr, which the death test holds already.
     std::string arg = fifo;
@@ -722,7 +727,7 @@ TEST(HostileInput, SparseGigabyteFile)
 
     LoadEarlier();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(LoadReplaySummary(path.c_str()), 0);
+    EXPECT_EQ(LoadPath(path), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(SummaryDiff(believable.s, Summary), "");
     DumpResult huge = Dump({"--json", path});
@@ -801,7 +806,7 @@ TEST(HostileInput, NothingWritten)
             testing::internal::CaptureStderr();
             if (c.heldShut)
                 shut.Begin();
-            LoadReplaySummary(c.path.c_str());
+            LoadPath(c.path);
             if (c.heldShut)
                 shut.End();
             testing::internal::GetCapturedStderr();

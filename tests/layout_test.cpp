@@ -34,7 +34,7 @@ TEST(Layout, NumbersAtTheirOffsets)
 {
     TempDir dir;
     for (const FieldCase& c : FieldCaseTable) {
-        ResetReplaySummary();
+        ResetTestSummary();
         // Every other byte 0xA5 so that a read at the wrong offset or width
         // shows; only this field holds the value under test.
         std::vector<unsigned char> bytes(4583, 0xA5);
@@ -54,7 +54,7 @@ TEST(Layout, NumbersAtTheirOffsets)
 TEST(Layout, TextsAtTheirOffsets)
 {
     TempDir dir;
-    ResetReplaySummary();
+    ResetTestSummary();
     std::vector<unsigned char> bytes(4583, 0);
     PutText(bytes, 92, "canyon", 12);
     PutText(bytes, 3616, "Driver 1", 8);

@@ -7,7 +7,7 @@ namespace {
 
 class Records : public ::testing::Test {
 protected:
-    void SetUp() override { ResetReplaySummary(); }
+    void SetUp() override { ResetTestSummary(); }
     TempDir dir;
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 class ReplayInfo : public ::testing::Test {
 protected:
-    void SetUp() override { ResetReplaySummary(); }
+    void SetUp() override { ResetTestSummary(); }
     TempDir dir;
 };
 
@@ -148,10 +148,8 @@ TEST_F(ReplayInfo, FileThatCannotBeOpenedLeavesTheSummary)
 {
     ASSERT_EQ(LoadFixture(dir, BelievableFixture()), 0);
     ReplaySummary before = Summary;
-    EXPECT_EQ(ReadReplayInfo(dir.File("missing.rpl").c_str()), -1);
-    EXPECT_EQ(ReadRecords(dir.File("missing.rpl").c_str()), -1);
-    EXPECT_EQ(ReadReplayInfo(dir.path().c_str()), -1);
-    EXPECT_EQ(LoadReplaySummary(dir.path().c_str()), -1);
+    EXPECT_EQ(LoadPath(dir.File("missing.rpl")), -1);
+    EXPECT_EQ(LoadPath(dir.path()), -1);
     EXPECT_EQ(memcmp(&before, &Summary, sizeof Summary), 0);
 }
 

@@ -10,7 +10,7 @@ class ShortFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetReplaySummary();
+        ResetTestSummary();
         // A different complete file first, so a stale value would show.
         ReplayFixture other = BelievableFixture();
         other.trackId = "alps";

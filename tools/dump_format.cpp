@@ -9,34 +9,10 @@
 
 namespace {
 
-// Captions as the main window shows them, in the same order.
-const char* const GearCaptionTable[GearCount] = {"1", "2", "3", "4", "5", "6", "Reverse", "Final"};
-
-struct TuningRow {
-    TuningSlider slider;
-    const char* caption;
-    const char* key;
+// JSON member names of the five sliders, in TuningSlider order.
+const char* const TuningKeyTable[TuningSliderCount] = {
+    "rideHeight", "stiffness", "travel", "toeIn", "brakeBalance",
 };
-
-const TuningRow TuningTable[TuningSliderCount] = {
-    {RideHeightSlider, "Shocks - Ride Height", "rideHeight"},
-    {StiffnessSlider, "Shocks - Stiffness", "stiffness"},
-    {TravelSlider, "Shocks - Travel", "travel"},
-    {ToeInSlider, "Steering - Toe In", "toeIn"},
-    {BrakeBalanceSlider, "Brake Balance", "brakeBalance"},
-};
-
-int32_t TuningValue(const ReplaySummary& s, TuningSlider slider)
-{
-    switch (slider) {
-    case RideHeightSlider: return s.rideHeight;
-    case StiffnessSlider: return s.stiffness;
-    case TravelSlider: return s.travel;
-    case ToeInSlider: return s.toeIn;
-    case BrakeBalanceSlider: return s.brakeBalance;
-    default: return 0;
-    }
-}
 
 std::string Utf8(const char* text)
 {
@@ -65,7 +41,9 @@ std::string FormatSummaryText(const char* path, const ReplaySummary& s)
 {
     char caption[CaptionSize];
     FormatCaption(path, caption);
-    std::string out = Utf8(path) + "\n";
+    // The file name as it was given; only the replay's own texts are
+    // Windows-1252.
+    std::string out = std::string(path) + "\n";
     AppendLine(out, "Caption:", Utf8(caption));
     AppendLine(out, "Track:", Utf8(s.trackName));
     AppendLine(out, "Driver:", Utf8(s.driverName));
@@ -77,7 +55,7 @@ std::string FormatSummaryText(const char* path, const ReplaySummary& s)
     for (int k = 0; k < GearCount; k++) {
         if (k > 0)
             gears += "  ";
-        gears += GearCaptionTable[k];
+        gears += GearCaption(k);
         gears += ": ";
         gears += s.gearLabels[k][0] ? Utf8(s.gearLabels[k]) : std::string("-");
     }
@@ -85,12 +63,13 @@ std::string FormatSummaryText(const char* path, const ReplaySummary& s)
     AppendLine(out, "Downforce:", PairText(s.downforceLeft, s.downforceRight));
     AppendLine(out, "Tire Pressure:", PairText(s.tirePressureLeft, s.tirePressureRight));
 
-    for (const TuningRow& row : TuningTable) {
-        int32_t value = TuningValue(s, row.slider);
+    for (int k = 0; k < TuningSliderCount; k++) {
+        TuningSlider slider = static_cast<TuningSlider>(k);
+        int32_t value = TuningValue(s, slider);
         char text[64];
         snprintf(text, sizeof text, "%d (slider %d of %d)", static_cast<int>(value),
-                 ShownSliderPos(row.slider, value), SliderScale);
-        AppendLine(out, (std::string(row.caption) + ":").c_str(), text);
+                 ShownSliderPos(slider, value), SliderScale);
+        AppendLine(out, (std::string(TuningCaption(slider)) + ":").c_str(), text);
     }
     AppendLine(out, "Transmission/autom.:", std::to_string(s.automaticFlag));
     AppendLine(out, "Damage:", std::to_string(s.damageFlag));
@@ -124,7 +103,7 @@ std::string FormatSummaryJson(const char* path, const ReplaySummary& s)
 
     JsonBeginObject(json, "gearRatios");
     for (int k = 0; k < GearCount; k++)
-        JsonString(json, GearCaptionTable[k], s.gearLabels[k]);
+        JsonString(json, GearCaption(k), s.gearLabels[k]);
     JsonEndObject(json);
 
     JsonBeginObject(json, "downforce");
@@ -137,11 +116,12 @@ std::string FormatSummaryJson(const char* path, const ReplaySummary& s)
     JsonEndObject(json);
 
     JsonBeginObject(json, "tuning");
-    for (const TuningRow& row : TuningTable) {
-        int32_t value = TuningValue(s, row.slider);
-        JsonBeginObject(json, row.key);
+    for (int k = 0; k < TuningSliderCount; k++) {
+        TuningSlider slider = static_cast<TuningSlider>(k);
+        int32_t value = TuningValue(s, slider);
+        JsonBeginObject(json, TuningKeyTable[k]);
         JsonNumber(json, "value", value);
-        JsonNumber(json, "slider", ShownSliderPos(row.slider, value));
+        JsonNumber(json, "slider", ShownSliderPos(slider, value));
         JsonEndObject(json);
     }
     JsonEndObject(json);

@@ -1,13 +1,12 @@
 // tarvik-dump's command line: options, the files in turn, the exit status.
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include <string>
 
 #include "dump_format.h"
 #include "dump_main.h"
+#include "native_path.h"
 #include "replay_summary.h"
 
 namespace {
@@ -26,27 +25,20 @@ const char UsageText[] =
 
 const char VersionText[] = "tarvik-dump 1.11 beta\n";
 
-// Loads path into a fresh summary. Reports a path that is not a readable
-// regular file on err and returns false.
-bool LoadFresh(const char* path, FILE* err)
+// Loads path into summary. Reports a path that is not a readable regular
+// file on err and returns false. The gear pass's line, when it stopped on a
+// value it does not know, goes to the process's standard error, as the
+// viewer writes it.
+bool LoadFresh(const char* path, ReplaySummary& summary, FILE* err)
 {
-    struct stat info;
-    const char* why = nullptr;
-    if (stat(path, &info) != 0)
-        why = strerror(errno);
-    else if (S_ISDIR(info.st_mode))
-        why = "Is a directory";
-    else if (!S_ISREG(info.st_mode))
-        why = "Not a regular file";
-    if (!why) {
-        ResetReplaySummary();
-        errno = 0;
-        if (LoadReplaySummary(path) == 0)
-            return true;
-        why = errno != 0 ? strerror(errno) : "Cannot be read";
+    LoadResult result = LoadReplaySummary(NativePath(path).c_str(), summary);
+    if (result.status != LoadStatus::Loaded) {
+        fprintf(err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
+        return false;
     }
-    fprintf(err, "tarvik-dump: cannot open '%s': %s\n", path, why);
-    return false;
+    if (summary.gearStop.stopped)
+        fputs(GearRatioErrorLine, stderr);
+    return true;
 }
 
 }  // namespace
@@ -88,11 +80,12 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
         fputs("[", out);
     for (int i = first; i < argc; i++) {
         const char* path = argv[i];
-        if (!LoadFresh(path, err)) {
+        ReplaySummary summary;
+        if (!LoadFresh(path, summary, err)) {
             status = 1;
             continue;
         }
-        std::string text = json ? FormatSummaryJson(path, Summary) : FormatSummaryText(path, Summary);
+        std::string text = json ? FormatSummaryJson(path, summary) : FormatSummaryText(path, summary);
         if (json)
             fputs(printed == 0 ? "\n" : ",\n", out);
         else if (printed > 0)

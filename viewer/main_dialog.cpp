@@ -1,10 +1,10 @@
-// The main dialog: its set-up, the record list and the one function that
-// copies the ReplaySummary into the controls.
+// The main dialog: its set-up, its dialog procedure with the menu commands,
+// the record list and the one function that copies a summary into the
+// controls. The summary shown is the window's own.
 #include "viewer.h"
 
 #include <commctrl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 
 #include "caption.h"
 #include "replay_summary.h"
@@ -14,6 +14,9 @@
 HWND RecordList;
 
 namespace {
+
+// What the window shows: the last replay loaded, or nothing yet.
+ReplaySummary ShownSummary;
 
 const int ColumnCount = 4;
 const int ColumnTitleSize = 30;
@@ -37,44 +40,25 @@ const SliderControl SliderTable[TuningSliderCount] = {
     {IDC_BRAKEBALANCE, BrakeBalanceSlider},
 };
 
-// Gear labels in GearTable order: 1st to 6th gear, reverse, final drive.
-const int GearLabelTable[GearCount] = {
-    IDC_GEAR1, IDC_GEAR2, IDC_GEAR3, IDC_GEAR4, IDC_GEAR5, IDC_GEAR6, IDC_REVERSE, IDC_FINAL,
-};
+// The gear labels' controls follow GearTable's order: 1st to 6th gear,
+// reverse, final drive.
+static_assert(IDC_FINAL - IDC_GEAR1 == GearCount - 1, "gear label controls");
 
 struct NumberControl {
     int id;
-    const int32_t* value;
+    int32_t ReplaySummary::*value;
 };
 
 const NumberControl NumberTable[] = {
-    {IDC_DOWNFORCE_LEFT, &Summary.downforceLeft},
-    {IDC_DOWNFORCE_RIGHT, &Summary.downforceRight},
-    {IDC_TIREPRESSURE_LEFT, &Summary.tirePressureLeft},
-    {IDC_TIREPRESSURE_RIGHT, &Summary.tirePressureRight},
+    {IDC_DOWNFORCE_LEFT, &ReplaySummary::downforceLeft},
+    {IDC_DOWNFORCE_RIGHT, &ReplaySummary::downforceRight},
+    {IDC_TIREPRESSURE_LEFT, &ReplaySummary::tirePressureLeft},
+    {IDC_TIREPRESSURE_RIGHT, &ReplaySummary::tirePressureRight},
 };
 
-void SetText(int id, const char* text)
+void SetText(HWND dialog, int id, const char* text)
 {
-    SendDlgItemMessageA(MainDialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-int32_t SliderValue(TuningSlider slider)
-{
-    switch (slider) {
-    case RideHeightSlider:
-        return Summary.rideHeight;
-    case StiffnessSlider:
-        return Summary.stiffness;
-    case TravelSlider:
-        return Summary.travel;
-    case ToeInSlider:
-        return Summary.toeIn;
-    case BrakeBalanceSlider:
-        return Summary.brakeBalance;
-    default:
-        return 0;
-    }
+    SendDlgItemMessageA(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 // Any flag byte other than 0 shows as checked.
@@ -87,6 +71,8 @@ WPARAM CheckState(int8_t flag)
 
 INT_PTR OnMainDialogInit(HWND dialog)
 {
+    // A new window shows nothing until a replay is loaded.
+    ShownSummary = ReplaySummary{};
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
     for (const SliderControl& control : SliderTable) {
@@ -126,69 +112,155 @@ void SetRecordCell(HWND list, int row, int column, const char* text)
                  reinterpret_cast<LPARAM>(&item));
 }
 
-void ShowSummary()
+void ShowSummary(HWND dialog, const ReplaySummary& summary)
 {
-    SetText(IDC_TRACK, Summary.trackName);
-    SetText(IDC_DRIVER, Summary.driverName);
-    SetText(IDC_CAR, Summary.carName);
-    SetText(IDC_DIRECTION, Summary.direction ? Summary.direction : "");
-    SetText(IDC_LAPS, Summary.lapsText);
+    SetText(dialog, IDC_TRACK, summary.trackName);
+    SetText(dialog, IDC_DRIVER, summary.driverName);
+    SetText(dialog, IDC_CAR, summary.carName);
+    SetText(dialog, IDC_DIRECTION, summary.direction ? summary.direction : "");
+    SetText(dialog, IDC_LAPS, summary.lapsText);
 
     for (int k = 0; k < GearCount; k++)
-        SetText(GearLabelTable[k], Summary.gearLabels[k]);
+        SetText(dialog, IDC_GEAR1 + k, summary.gearLabels[k]);
 
     for (const NumberControl& number : NumberTable) {
         char text[NumberTextSize];
-        snprintf(text, sizeof text, "%d", static_cast<int>(*number.value));
-        SetText(number.id, text);
+        snprintf(text, sizeof text, "%d", static_cast<int>(summary.*number.value));
+        SetText(dialog, number.id, text);
     }
 
     // The unclamped position: the trackbar pins it into its range.
     for (const SliderControl& control : SliderTable) {
-        int pos = TuningSliderPos(control.slider, SliderValue(control.slider));
-        SendDlgItemMessageA(MainDialog, control.id, TBM_SETPOS, TRUE, pos);
+        int pos = TuningSliderPos(control.slider, TuningValue(summary, control.slider));
+        SendDlgItemMessageA(dialog, control.id, TBM_SETPOS, TRUE, pos);
     }
 
-    SendDlgItemMessageA(MainDialog, IDC_AUTOMATIC, BM_SETCHECK, CheckState(Summary.automaticFlag), 0);
-    SendDlgItemMessageA(MainDialog, IDC_DAMAGE, BM_SETCHECK, CheckState(Summary.damageFlag), 0);
+    SendDlgItemMessageA(dialog, IDC_AUTOMATIC, BM_SETCHECK, CheckState(summary.automaticFlag), 0);
+    SendDlgItemMessageA(dialog, IDC_DAMAGE, BM_SETCHECK, CheckState(summary.damageFlag), 0);
 
     // The rows go in with the list's redrawing off: one repaint and one
     // scroll-bar update for the eight rows instead of one for each cell.
-    SendMessageA(RecordList, WM_SETREDRAW, FALSE, 0);
+    HWND list = GetDlgItem(dialog, IDC_RECORDS);
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     for (int k = 0; k < Layout::RecordCount; k++) {
-        const RecordEntry& record = Summary.records[k];
+        const RecordEntry& record = summary.records[k];
         char place[NumberTextSize];
         snprintf(place, sizeof place, "%d", k + 1);
-        SetRecordCell(RecordList, k, 0, place);
-        SetRecordCell(RecordList, k, 1, record.name);
-        SetRecordCell(RecordList, k, 2, record.car);
-        SetRecordCell(RecordList, k, 3, record.timeText);
+        SetRecordCell(list, k, 0, place);
+        SetRecordCell(list, k, 1, record.name);
+        SetRecordCell(list, k, 2, record.car);
+        SetRecordCell(list, k, 3, record.timeText);
     }
-    SendMessageA(RecordList, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(RecordList, nullptr, TRUE);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+const ReplaySummary& MainWindowSummary()
+{
+    return ShownSummary;
+}
+
+int LoadReplayPath(const PathChar* path, const char* captionPath)
+{
+    ReplaySummary loaded;
+    LoadResult result = LoadReplaySummary(path, loaded);
+    if (result.status == LoadStatus::NotFound)
+        return -1;
+
+    char caption[CaptionSize];
+    FormatCaption(captionPath, caption);
+    SendMessageA(MainDialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption));
+
+    // A path that exists but cannot be read (a directory, a locked file)
+    // shows an empty summary, never an earlier file's values under this
+    // file's caption.
+    if (result.status == LoadStatus::Loaded) {
+        ShownSummary = loaded;
+        if (loaded.gearStop.stopped)
+            fputs(GearRatioErrorLine, stderr);
+    } else {
+        ShownSummary = ReplaySummary{};
+    }
+    ShowSummary(MainDialog, ShownSummary);
+    return 0;
 }
 
 int LoadReplay(const char* path)
 {
-    struct stat info;
-    if (stat(path, &info) != 0)
+    int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (size <= 0)
         return -1;
-
-    char caption[CaptionSize];
-    FormatCaption(path, caption);
-    SendMessageA(MainDialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption));
-
-    // A path that exists but cannot be read (a directory, a locked file, a
-    // file gone since the check) must not show an earlier file's values
-    // under this file's caption.
-    if (LoadReplaySummary(path) != 0)
-        ResetReplaySummary();
-    ShowSummary();
-    return 0;
+    PathString wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], size);
+    return LoadReplayPath(wide.c_str(), path);
 }
 
 void LoadReplayAfresh(const char* path)
 {
-    SendMessageA(RecordList, LVM_DELETEALLITEMS, 0, 0);
     LoadReplay(path);
+}
+
+namespace {
+
+void OnLoadFile()
+{
+    const char* path = AskForReplayFile(MainDialog);
+    if (path)
+        LoadReplayAfresh(path);
+}
+
+INT_PTR OnCommand(HWND window, int command)
+{
+    switch (command) {
+    case IDM_ABOUT:
+        ShowAboutBox(window);
+        return FALSE;
+    case IDM_EXIT:
+        DestroyWindow(window);
+        return TRUE;
+    case IDM_LOADFILE:
+        OnLoadFile();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR OnClose(HWND window)
+{
+    DestroyWindow(window);
+    return FALSE;
+}
+
+INT_PTR OnDestroy()
+{
+    PostQuitMessage(0);
+    return FALSE;
+}
+
+INT_PTR OnDrop(HDROP drop)
+{
+    OnDropFiles(drop);
+    return FALSE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnMainDialogInit(window);
+    case WM_COMMAND:
+        return OnCommand(window, LOWORD(wParam));
+    case WM_DROPFILES:
+        return OnDrop(reinterpret_cast<HDROP>(wParam));
+    case WM_CLOSE:
+        return OnClose(window);
+    case WM_DESTROY:
+        return OnDestroy();
+    default:
+        return FALSE;
+    }
 }

@@ -1,5 +1,4 @@
-// The application shell: creation of the main dialog, its dialog procedure
-// with the menu commands, and the message loop.
+// The application shell: creation of the main dialog and the message loop.
 #include "viewer.h"
 
 #include <commctrl.h>
@@ -9,52 +8,6 @@
 HINSTANCE AppInstance;
 HWND MainDialog;
 char* StartupPath;
-
-namespace {
-
-void OnLoadFile()
-{
-    const char* path = AskForReplayFile(MainDialog);
-    if (path)
-        LoadReplayAfresh(path);
-}
-
-INT_PTR OnCommand(HWND window, int command)
-{
-    switch (command) {
-    case IDM_ABOUT:
-        ShowAboutBox(window);
-        return FALSE;
-    case IDM_EXIT:
-        DestroyWindow(window);
-        return TRUE;
-    case IDM_LOADFILE:
-        OnLoadFile();
-        return FALSE;
-    default:
-        return FALSE;
-    }
-}
-
-INT_PTR OnClose(HWND window)
-{
-    DestroyWindow(window);
-    return FALSE;
-}
-
-INT_PTR OnDestroy()
-{
-    PostQuitMessage(0);
-    return FALSE;
-}
-
-INT_PTR OnDrop(HDROP drop)
-{
-    OnDropFiles(drop);
-    return FALSE;
-}
-
-}  // namespace
 
 BOOL InitInstance(HINSTANCE instance)
 {
@@ -68,24 +21,6 @@ BOOL InitInstance(HINSTANCE instance)
     // The template's German menu is replaced, not destroyed.
     SetMenu(MainDialog, LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU)));
     return TRUE;
-}
-
-INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM)
-{
-    switch (message) {
-    case WM_INITDIALOG:
-        return OnMainDialogInit(window);
-    case WM_COMMAND:
-        return OnCommand(window, LOWORD(wParam));
-    case WM_DROPFILES:
-        return OnDrop(reinterpret_cast<HDROP>(wParam));
-    case WM_CLOSE:
-        return OnClose(window);
-    case WM_DESTROY:
-        return OnDestroy();
-    default:
-        return FALSE;
-    }
 }
 
 void ProcessLoopMessage(HACCEL accel, MSG* msg)

@@ -8,6 +8,8 @@
 
 #include <shellapi.h>
 
+#include "replay_summary.h"
+
 // The file-open dialog's path buffer, and the longest dropped path taken
 // (with its NUL).
 constexpr int PathBufferSize = 256;
@@ -27,6 +29,8 @@ extern HWND RecordList;
 // WS_EX_ACCEPTFILES lets files be dropped on the dialog.)
 INT_PTR OnMainDialogInit(HWND dialog);
 
+INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Inserts the four record columns ("Place", "Name", "Car", "Time"), each a
 // quarter of the list's window width, the last four pixels narrower.
 void InitRecordColumns(HWND list);
@@ -35,17 +39,24 @@ void InitRecordColumns(HWND list);
 // column sets that subitem of row.
 void SetRecordCell(HWND list, int row, int column, const char* text);
 
-// Copies the whole Summary into the main dialog's controls, with eight new
-// record rows. Nothing else writes the values the window shows.
-void ShowSummary();
+// Copies the whole summary into dialog's controls: every text, number,
+// slider and check box, and the record list emptied and refilled with eight
+// rows. Nothing else writes the values the window shows.
+void ShowSummary(HWND dialog, const ReplaySummary& summary);
+
+// The summary the main window shows (empty before the first load).
+const ReplaySummary& MainWindowSummary();
 
 // Loads path into the main dialog: -1 without a change when the path does
-// not exist; otherwise the caption, the three passes and ShowSummary, and 0.
-// A path that exists but cannot be read shows the start-of-run summary.
+// not exist; otherwise the caption (from captionPath's file name), the load
+// and ShowSummary, and 0. A path that exists but cannot be read shows an
+// empty summary. The gear pass's stop writes its line to stderr.
+int LoadReplayPath(const PathChar* path, const char* captionPath);
+
+// LoadReplayPath for a path in the ANSI code page.
 int LoadReplay(const char* path);
 
-// Empties the record list, then LoadReplay(path): "Load file" and a dropped
-// file both load this way.
+// "Load file" and a dropped file load this way.
 void LoadReplayAfresh(const char* path);
 
 // --- Shell (shell.cpp) ---
@@ -53,8 +64,6 @@ void LoadReplayAfresh(const char* path);
 // Registers the common controls, creates the main dialog, loads the
 // start-up path, shows the window and attaches IDR_MAINMENU. Returns TRUE.
 BOOL InitInstance(HINSTANCE instance);
-
-INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // One turn of the message loop: the accelerators, or translate and dispatch.
 void ProcessLoopMessage(HACCEL accel, MSG* msg);

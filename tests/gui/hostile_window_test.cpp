@@ -169,10 +169,34 @@ std::wstring WidePrefixed(const std::string& path)
     return wide;
 }
 
+// Whether the system finds something at path: opening it for reading
+// either works or fails for a reason other than "no such file or folder".
+// A load of a path that is not found changes nothing at all.
 bool Exists(const std::string& path)
 {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
+    int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], size);
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return true;
+    }
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // Loads path and reads the window back; the gear pass's lines are taken
@@ -227,7 +251,6 @@ WindowCase RandomCase(const std::string& dir, uint32_t seed, long size)
     c.path = dir + "\\" + name;
     std::vector<unsigned char> bytes = RandomBytes(seed, size);
     WriteBytes(c.path, bytes);
-    ResetReplaySummary();
     c.want = LoadAndRead(c.path);
     EXPECT_EQ(c.want.caption, Caption(name));
 
@@ -312,11 +335,11 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
         c.loads = false;
         cases.push_back(c);
     };
-    // Where the existence check (the runtime's stat) decides: shown when it
-    // takes the path, nothing loaded when it refuses it.
+    // Where the system decides whether anything is at the path: shown when
+    // it finds something, nothing loaded when it finds nothing.
     auto addChecked = [&](const std::string& name, const std::string& path, const WindowView& shown) {
         bool exists = Exists(path);
-        printf("note: the existence check %s %s\n", exists ? "takes" : "refuses", name.c_str());
+        printf("note: the system %s %s\n", exists ? "finds" : "does not find", name.c_str());
         if (exists)
             add(name, path, shown);
         else
@@ -337,8 +360,7 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
     add("the current folder", ".", ResetView(Caption(".")));
     add("a drive's root", "C:\\", ResetView(Caption("")));
 
-    // Devices: where the existence check takes one (Wine's msvcrt does
-    // not), it is no file to read.
+    // Devices: where the system finds one, it is no file to read.
     for (const char* device : {"NUL", "CON", "COM1"})
         addChecked(std::string("the device ") + device, device, ResetView(Caption(device)));
 
@@ -409,9 +431,8 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
     WriteBytes(dir + "\\no-nul.rpl", TextsWithoutNulBytes());
     add("texts without NUL", dir + "\\no-nul.rpl", TextsWithoutNulView(Caption("no-nul.rpl")));
 
-    // The runtime's stat, the existence check, refuses a path past MAX_PATH
-    // (Wine's msvcrt does): the viewer then loads nothing. Where it takes
-    // the path, the file loads whole.
+    // A path past MAX_PATH: where the system takes it (Wine does), the file
+    // loads whole; where it does not, the viewer loads nothing.
     std::string deep = LongPathIn(dir);
     if (deep.empty())
         printf("note: this system cannot create a path past MAX_PATH; case left out\n");
@@ -427,9 +448,9 @@ std::vector<WindowCase> MakeWindowCases(const std::string& dir, const std::strin
 
 // The view of a window after a load that did nothing: as before, except
 // that "Load file" emptied the record list first.
+// A load that finds nothing changes nothing at all, the record list too.
 WindowView Unloaded(WindowView before)
 {
-    before.rows.clear();
     return before;
 }
 
@@ -446,7 +467,6 @@ class HostileWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetReplaySummary();
         StartViewer();
         earlier = scratch.File("earlier.rpl");
         good = scratch.File("good.rpl");

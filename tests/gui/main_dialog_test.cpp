@@ -320,14 +320,14 @@ TEST_F(MainDialogTest, APathThatCannotBeReadShowsNoEarlierValues)
     EXPECT_EQ(Cell(0, 3), "");
 }
 
-TEST_F(MainDialogTest, EachLoadInsertsEightRowsAheadOfThoseThere)
+TEST_F(MainDialogTest, EachLoadShowsExactlyTheEightRowsOfItsFile)
 {
     StartViewer(Write("first.rpl", BelievableFixture()).c_str());
     ReplayFixture second = DistinctFixture();
     ASSERT_EQ(LoadReplay(Write("second.rpl", second).c_str()), 0);
-    ASSERT_EQ(RowCount(), 16);
+    ASSERT_EQ(RowCount(), 8);
     EXPECT_EQ(Cell(0, 3), "01:32:34");  // the second file, first table
-    EXPECT_EQ(Cell(8, 3), "01:35:62");  // the first file, second table
+    EXPECT_EQ(Cell(7, 0), "8");
 }
 
 }  // namespace

@@ -269,7 +269,8 @@ TEST_F(ShellTest, DroppedFilesLoadAsLoadFileDoes)
         {"two files: the first", {first, second}, "Tarvik : [first.rpl]", 8, "M.Keller"},
         {"a name too long for the buffer", {tooLong}, "Tarvik : [first.rpl]", 8, "M.Keller"},
         {"no file at all", {}, "Tarvik : [first.rpl]", 8, "M.Keller"},
-        {"a vanished file", {dir.File("gone.rpl")}, "Tarvik : [first.rpl]", 0, "M.Keller"},
+        // Nothing at all changes: not even the record list empties.
+        {"a vanished file", {dir.File("gone.rpl")}, "Tarvik : [first.rpl]", 8, "M.Keller"},
     };
     StartViewer(first.c_str());
     EXPECT_TRUE(GetWindowLongA(MainDialog, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);

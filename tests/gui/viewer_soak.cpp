@@ -43,7 +43,6 @@ int main(int argc, char** argv)
     // The gear pass's line for every hostile file would drown the figures.
     freopen("NUL", "w", stderr);
 
-    ResetReplaySummary();
     StartViewer();
     PumpMessages();
     printf("tarvik main dialog in-process, %d files loaded as Load file loads them\n", count);

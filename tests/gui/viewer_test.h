@@ -11,10 +11,9 @@
 #include "replay_summary.h"
 #include "temp_dir.h"
 
-// A window test: a fresh summary, a scratch folder, the viewer closed after.
+// A window test: a scratch folder, the viewer closed after.
 class ViewerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetReplaySummary(); }
     void TearDown() override { CloseViewer(); }
 
     // Writes fixture as name in the scratch folder; its path.

@@ -1,0 +1,170 @@
+// The one place a replay file is opened: once per load, read-only, for one
+// bounded read of the bytes that hold every field.
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "replay_summary.h"
+
+namespace {
+
+#ifdef _WIN32
+
+typedef struct _stat64 FileInfo;
+
+int OpenForReading(const PathChar* path)
+{
+    return _wopen(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int InfoOfOpen(int fd, FileInfo* info)
+{
+    return _fstat64(fd, info);
+}
+
+// Windows does not open a folder as a file: ask what the path is.
+bool IsFolder(const PathChar* path)
+{
+    FileInfo info;
+    return _wstat64(path, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+long ReadSome(int fd, unsigned char* data, long size)
+{
+    return _read(fd, data, static_cast<unsigned>(size));
+}
+
+void CloseFile(int fd)
+{
+    _close(fd);
+}
+
+bool IsRegular(const FileInfo& info)
+{
+    return (info.st_mode & _S_IFMT) == _S_IFREG;
+}
+
+bool IsDirectoryMode(const FileInfo& info)
+{
+    return (info.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
+#else
+
+typedef struct stat FileInfo;
+
+// Opening a FIFO for reading would wait for a writer, perhaps forever: the
+// path is opened without waiting (the flag changes nothing for a regular
+// file), and anything but a regular file is refused before a byte is read.
+int OpenForReading(const PathChar* path)
+{
+    return open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+}
+
+int InfoOfOpen(int fd, FileInfo* info)
+{
+    return fstat(fd, info);
+}
+
+bool IsFolder(const PathChar*)
+{
+    return false;  // open() takes a folder; fstat then tells
+}
+
+long ReadSome(int fd, unsigned char* data, long size)
+{
+    return static_cast<long>(read(fd, data, static_cast<size_t>(size)));
+}
+
+void CloseFile(int fd)
+{
+    close(fd);
+}
+
+bool IsRegular(const FileInfo& info)
+{
+    return S_ISREG(info.st_mode);
+}
+
+bool IsDirectoryMode(const FileInfo& info)
+{
+    return S_ISDIR(info.st_mode);
+}
+
+#endif
+
+LoadResult Result(LoadStatus status, int error)
+{
+    LoadResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+}  // namespace
+
+LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
+{
+    int fd = OpenForReading(path);
+    if (fd < 0) {
+        int error = errno;
+        if (IsFolder(path))
+            return Result(LoadStatus::NotRegularFile, EISDIR);
+        if (error == ENOENT || error == ENOTDIR)
+            return Result(LoadStatus::NotFound, error);
+        return Result(LoadStatus::CannotRead, error);
+    }
+    FileInfo info;
+    if (InfoOfOpen(fd, &info) != 0) {
+        int error = errno;
+        CloseFile(fd);
+        return Result(LoadStatus::CannotRead, error);
+    }
+    if (!IsRegular(info)) {
+        CloseFile(fd);
+        return Result(LoadStatus::NotRegularFile, IsDirectoryMode(info) ? EISDIR : 0);
+    }
+    // One read of at most Layout::FullSize bytes (a loop only in case the
+    // system hands them over in parts): a file of any size costs the same.
+    unsigned char data[Layout::FullSize];
+    long got = 0;
+    while (got < Layout::FullSize) {
+        long n = ReadSome(fd, data + got, Layout::FullSize - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int error = errno;
+            CloseFile(fd);
+            return Result(LoadStatus::CannotRead, error);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    CloseFile(fd);
+    memcpy(bytes.data, data, static_cast<size_t>(got));
+    memset(bytes.data + got, 0, sizeof bytes.data - static_cast<size_t>(got));
+    bytes.length = got;
+    return Result(LoadStatus::Loaded, 0);
+}
+
+const char* LoadResultText(const LoadResult& result)
+{
+    switch (result.status) {
+    case LoadStatus::Loaded:
+        return "";
+    case LoadStatus::NotRegularFile:
+        return result.error == EISDIR ? "Is a directory" : "Not a regular file";
+    case LoadStatus::NotFound:
+    case LoadStatus::CannotRead:
+    default:
+        return result.error != 0 ? strerror(result.error) : "Cannot be read";
+    }
+}
