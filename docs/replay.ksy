@@ -2,7 +2,6 @@ meta:
   id: replay
   title: Replay file of the racing game, the fields Tarvik reads
   file-extension: rpl
-  license: CC0-1.0
   ks-version: "0.10"
   endian: le
   encoding: windows-1252

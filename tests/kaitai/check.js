@@ -16,10 +16,11 @@
 // also parsed as it is: a field that the file holds whole must read the same
 // there, and a field that its end cuts must fail with an end-of-stream error.
 //
-// Last, every field of the description is moved by one byte (a text also made
-// one byte narrower, the two time tables swapped), one change at a time, and
-// the comparison must then fail on some file: the files tell every field
-// apart, so a wrong offset or width in the description cannot pass.
+// Last, the description is changed one thing at a time: every field moved by
+// one byte, every text made one byte narrower, every enum value changed (a
+// two-valued enum swapped), the two time tables swapped. Each change must make
+// the comparison fail on some file: the files tell every field apart, so a
+// wrong offset, width or enum value in the description cannot pass.
 'use strict';
 
 const fs = require('fs');
