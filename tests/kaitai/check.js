@@ -2,7 +2,8 @@
 //
 //   node check.js KSY TARVIK_DUMP DIR...
 //
-// compiles the description with Kaitai's own compiler to JavaScript, parses
+// compiles the description with Kaitai's own compiler (for every target
+// language it has, to see that none rejects it) to JavaScript, parses
 // every .rpl file of the folders with Kaitai's runtime, and compares each
 // field with what `tarvik-dump --json` prints for the same file. The texts,
 // the track names, the direction texts, the gear labels, the time texts and
@@ -297,6 +298,21 @@ function Show(value)
     return value === undefined ? '(missing)' : JSON.stringify(value);
 }
 
+// The target languages for which the compiler rejects the description
+// (a name that is a keyword there, say), each with the compiler's message.
+async function TargetFailures(ksy)
+{
+    const failures = [];
+    for (const language of compiler.languages) {
+        try {
+            await compiler.compile(language, JSON.parse(JSON.stringify(ksy)), null, false);
+        } catch (e) {
+            failures.push(language + ': ' + String(e && e.message ? e.message : e).split('\n')[0]);
+        }
+    }
+    return failures;
+}
+
 // Mismatches between the description's reading of each file and the dump.
 function Mismatches(Replay, files)
 {
@@ -466,12 +482,17 @@ async function Main(argv)
     const json = DumpJson(dump, paths);
     const files = paths.map((p, i) => ({path: p, bytes: fs.readFileSync(p), dump: json[i]}));
     const short = files.filter(f => f.bytes.length < LayoutSize).length;
+    let failed = false;
 
+    const targetFailures = await TargetFailures(ksy);
+    if (targetFailures.length > 0) {
+        Report('the compiler rejects ' + ksyPath, targetFailures);
+        failed = true;
+    }
     const mended = MendCp1252Decoding();
     const Replay = await CompileReplay(ksy);
     const full = Mismatches(Replay, files);
     const cut = ShortFileMismatches(Replay, ksy, files);
-    let failed = false;
     if (full.found.length > 0) {
         Report(ksyPath + ' disagrees with tarvik-dump --json', full.found);
         failed = true;
@@ -495,7 +516,9 @@ async function Main(argv)
 
     const pkg = name => require(name + '/package.json').version;
     console.log('kaitai: ' + ksyPath + ', kaitai-struct-compiler ' + pkg('kaitai-struct-compiler') +
-                ', kaitai-struct ' + pkg('kaitai-struct'));
+                ', kaitai-struct ' + pkg('kaitai-struct') + '; compiled for ' +
+                (compiler.languages.length - targetFailures.length) + ' of ' + compiler.languages.length +
+                ' target languages, parsed as JavaScript');
     if (mended)
         console.log("kaitai: this Node's TextDecoder reads windows-1252 as Latin-1; texts declared " +
                     'windows-1252 are decoded by the check\'s own table');
