@@ -62,18 +62,5 @@ void BM_OpenReadCloseFloor(benchmark::State& state)
 }
 BENCHMARK(BM_OpenReadCloseFloor);
 
-void BM_ThreeOpenReadCloseFloor(benchmark::State& state)
-{
-    const char* path = Replay().path.c_str();
-    unsigned char bytes[Layout::FullSize];
-    for (auto _ : state) {
-        for (int pass = 0; pass < 3; pass++) {
-            ssize_t got = OpenReadClose(path, bytes, sizeof bytes);
-            benchmark::DoNotOptimize(got);
-            benchmark::DoNotOptimize(bytes);
-        }
-    }
-}
-BENCHMARK(BM_ThreeOpenReadCloseFloor);
 
 }  // namespace

@@ -41,10 +41,14 @@ def bench_row(what, name, floor, floor_what):
         rows.append((what, ns(fig[a]), f"{ns(fig[b])} ({floor_what})", times(fig[a], fig[b]), ""))
 
 
-bench_row("One load of a complete replay (`LoadReplaySummary`)", "LoadReplaySummary",
-          "OpenReadCloseFloor", "open + read 4,583 bytes + close")
-bench_row("One load, against the floor three times (each pass opens the file)",
-          "LoadReplaySummary", "ThreeOpenReadCloseFloor", "3 × open + read + close")
+def bench_goal_row(what, name, floor, floor_what, goal):
+    a, b = f"bench.{name}_ns", f"bench.{floor}_ns"
+    if have(a, b):
+        rows.append((what, ns(fig[a]), f"{ns(fig[b])} ({floor_what})", times(fig[a], fig[b]), goal))
+
+
+bench_goal_row("One load of a complete replay (`LoadReplaySummary`)", "LoadReplaySummary",
+               "OpenReadCloseFloor", "open + read 4,583 bytes + close", "≤ 1.5×")
 bench_row("`FormatRecordTime`", "FormatRecordTime", "FormatRecordTimeBaseline", "copy a time text")
 bench_row("`FindTrackName`", "FindTrackName", "FindTrackNameBaseline", "one `strcmp`")
 bench_row("`FindRatioOffset`", "FindRatioOffset", "FindRatioOffsetBaseline", "one comparison")
@@ -72,10 +76,14 @@ for mode, label in (("text", "tarvik-dump"), ("json", "tarvik-dump --json")):
                      f"`true` {kib(fig['rss.true.1000_kib'])} → {kib(fig['rss.true.10000_kib'])} "
                      f"({fig['rss.true.10000_kib'] - fig['rss.true.1000_kib']:+,.0f})",
                      "", "flat"))
+if have("window.tarvik_ms", "window.bare_ms"):
+    rows.append((f"Start to window showing the loaded file, under Wine (median of {fig['window.rounds']:.0f})",
+                 ms(fig["window.tarvik_ms"]), f"{ms(fig['window.bare_ms'])} (the same template, shown by a bare program)",
+                 times(fig["window.tarvik_ms"], fig["window.bare_ms"]), "≤ 1.05×"))
 if have("window.tarvik_ms", "window.empty_ms"):
     rows.append((f"Start to window showing the loaded file, under Wine (median of {fig['window.rounds']:.0f})",
                  ms(fig["window.tarvik_ms"]), f"{ms(fig['window.empty_ms'])} (empty dialog)",
-                 times(fig["window.tarvik_ms"], fig["window.empty_ms"]), "≤ 1.1×"))
+                 times(fig["window.tarvik_ms"], fig["window.empty_ms"]), ""))
 if have("window.nofile_ms", "window.empty_ms"):
     rows.append(("Start to window showing, tarvik.exe without a file", ms(fig["window.nofile_ms"]),
                  f"{ms(fig['window.empty_ms'])} (empty dialog)",

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The window's start-up under Wine and Xvfb, against an empty dialog.
+# The window's start-up under Wine and Xvfb, against the same dialog
+# template shown by a program that does nothing else, and an empty dialog.
 #
 #   bench/window.sh TARVIK_EXE WORK_DIR [ROUNDS]
 #
@@ -28,6 +29,9 @@ rounds=${3:-11}
 cc=i686-w64-mingw32-gcc
 "$cc" -O2 -Wall -Wextra -o "$work/waiter.exe" "$root/bench/window/waiter.c" -lpsapi
 "$cc" -O2 -Wall -Wextra -mwindows -s -o "$work/empty.exe" "$root/bench/window/empty_dialog.c"
+i686-w64-mingw32-windres -I "$root/resources" -O coff -o "$work/bare_res.o" "$root/resources/tarvik.rc"
+"$cc" -O2 -Wall -Wextra -mwindows -s -I "$root/resources" -o "$work/bare.exe" \
+  "$root/bench/window/bare_dialog.c" "$work/bare_res.o" -lcomctl32
 
 source "$root/scripts/wine-session.sh"
 wine_session_start --display
@@ -43,6 +47,7 @@ windows_path() {
 waiter=$work/waiter.exe
 tarvik_command="\"$(windows_path "$tarvik")\" \"$(windows_path "$scratch/race.rpl")\""
 empty_command="\"$(windows_path "$work/empty.exe")\""
+bare_command="\"$(windows_path "$work/bare.exe")\""
 
 # run_waiter tarvik|nofile|empty HOLD_MS: the waiter's output on stdout.
 run_waiter() {
@@ -50,6 +55,7 @@ run_waiter() {
     tarvik) timeout 60 wine "$waiter" "Tarvik : [race.rpl]" 1030 8 "$2" "$tarvik_command" ;;
     nofile) timeout 60 wine "$waiter" "Tarvik" 0 0 "$2" "\"$(windows_path "$tarvik")\"" ;;
     empty) timeout 60 wine "$waiter" "Empty" 0 0 "$2" "$empty_command" ;;
+    bare) timeout 60 wine "$waiter" "Tarvik" 0 0 "$2" "$bare_command" ;;
   esac
 }
 
@@ -66,12 +72,13 @@ median() {
 # Each program once first: the prefix's files are then in the page cache.
 shown_ms tarvik >/dev/null
 shown_ms empty >/dev/null
+shown_ms bare >/dev/null
 
-programs=(tarvik nofile empty)
-declare -A times=([tarvik]="" [nofile]="" [empty]="")
+programs=(tarvik nofile empty bare)
+declare -A times=([tarvik]="" [nofile]="" [empty]="" [bare]="")
 for ((round = 0; round < rounds; round++)); do
-  for ((i = 0; i < 3; i++)); do
-    name=${programs[(round + i) % 3]}
+  for ((i = 0; i < 4; i++)); do
+    name=${programs[(round + i) % 4]}
     times[$name]+=" $(shown_ms "$name")"
   done
 done
@@ -81,6 +88,7 @@ printf 'window.rounds\t%d\n' "$rounds"
 printf 'window.tarvik_ms\t%s\n' "$tarvik_ms"
 printf 'window.nofile_ms\t%s\n' "$(median ${times[nofile]})"
 printf 'window.empty_ms\t%s\n' "$empty_ms"
+printf 'window.bare_ms\t%s\n' "$(median ${times[bare]})"
 printf 'window.ratio\t%s\n' "$(awk -v a="$tarvik_ms" -v b="$empty_ms" 'BEGIN { printf "%.2f", a / b }')"
 printf 'size.tarvik_bytes\t%s\n' "$(stat -c %s "$tarvik")"
 printf 'size.empty_bytes\t%s\n' "$(stat -c %s "$work/empty.exe")"

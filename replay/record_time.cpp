@@ -1,22 +1,51 @@
 // Record times: int32 counts of 1/64 second shown as mm:ss:hh.
-#include <stdio.h>
-
 #include "replay_summary.h"
+
+namespace {
+
+// Writes value (>= 0) with at least two digits at out; returns the end.
+char* PutTwoOrMoreDigits(char* out, int64_t value)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    if (n < 2)
+        digits[n++] = '0';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
 
 void FormatRecordTime(int32_t ticks, char* out, int size)
 {
     if (size <= 0)
         return;
     // Hundredths = ticks * 100 / 64, truncated toward zero. 64-bit so that
-    // no int32 tick count can overflow; the sign is written in front.
+    // no int32 tick count can overflow; the sign is written in front. The
+    // text is "%02lld:%02d:%02d" of minutes, seconds and hundredths, put
+    // together by hand: a load formats eight of them.
     int64_t n = static_cast<int64_t>(ticks) * 25 / 16;
-    const char* sign = "";
+    char text[40];
+    char* end = text;
     if (n < 0) {
-        sign = "-";
+        *end++ = '-';
         n = -n;
     }
     int64_t seconds = n / 100;
-    snprintf(out, size, "%s%02lld:%02d:%02d", sign,
-             static_cast<long long>(seconds / 60), static_cast<int>(seconds % 60),
-             static_cast<int>(n % 100));
+    end = PutTwoOrMoreDigits(end, seconds / 60);
+    *end++ = ':';
+    end = PutTwoOrMoreDigits(end, seconds % 60);
+    *end++ = ':';
+    end = PutTwoOrMoreDigits(end, n % 100);
+    int length = static_cast<int>(end - text);
+    if (length > size - 1)
+        length = size - 1;
+    for (int i = 0; i < length; i++)
+        out[i] = text[i];
+    out[length] = '\0';
 }

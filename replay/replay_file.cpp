@@ -133,7 +133,7 @@ LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
     }
     // One read of at most Layout::FullSize bytes (a loop only in case the
     // system hands them over in parts): a file of any size costs the same.
-    unsigned char data[Layout::FullSize];
+    unsigned char* data = bytes.data;
     long got = 0;
     while (got < Layout::FullSize) {
         long n = ReadSome(fd, data + got, Layout::FullSize - got);
@@ -149,7 +149,6 @@ LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
         got += n;
     }
     CloseFile(fd);
-    memcpy(bytes.data, data, static_cast<size_t>(got));
     memset(bytes.data + got, 0, sizeof bytes.data - static_cast<size_t>(got));
     bytes.length = got;
     return Result(LoadStatus::Loaded, 0);

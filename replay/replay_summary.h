@@ -86,8 +86,8 @@ const char* LoadResultText(const LoadResult& result);
 
 // Opens path once, read-only and without waiting (a FIFO or a device is
 // refused before a byte is read), reads at most Layout::FullSize bytes and
-// closes it. Bytes past the end of a short file are zero. bytes is written
-// only when the result is Loaded.
+// closes it. Bytes past the end of a short file are zero. bytes holds the
+// file's bytes only when the result is Loaded.
 LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes);
 
 // The three passes over a file's bytes, in the order they must run.
