@@ -251,6 +251,35 @@ TEST_F(ShellTest, AboutBoxEndsWithTheButtonsCode)
     }
 }
 
+TEST_F(ShellTest, AboutBoxIconFillsTheRectangleOfItsTemplate)
+{
+    StartViewer();
+    RECT window = {};
+    RECT client = {};
+    RECT expected = {14, 18, 14 + 20, 18 + 20};  // the template's 14, 18, 20, 20
+    bool hasIcon = false;
+    DialogDriver driver([&](HWND dialog) {
+        HWND icon = GetDlgItem(dialog, IDC_ABOUT_ICON);
+        MapDialogRect(dialog, &expected);
+        GetWindowRect(icon, &window);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&window), 2);
+        GetClientRect(icon, &client);
+        hasIcon = SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+        PressButton(dialog, IDOK);
+    });
+    ShowAboutBox(MainDialog);
+    driver.Finish();
+    ASSERT_TRUE(driver.found) << "no About box showed";
+    EXPECT_TRUE(hasIcon);
+    EXPECT_GT(expected.right - expected.left, 0);
+    EXPECT_EQ(window.left, expected.left);
+    EXPECT_EQ(window.top, expected.top);
+    EXPECT_EQ(window.right, expected.right);
+    EXPECT_EQ(window.bottom, expected.bottom);
+    EXPECT_EQ(client.right, expected.right - expected.left);
+    EXPECT_EQ(client.bottom, expected.bottom - expected.top);
+}
+
 struct DropCase {
     const char* what;
     std::vector<std::string> names;  // in the temp folder; "" for a too-long name
