@@ -91,6 +91,36 @@ TEST_F(ShellTest, TheTemplateCarriesTheGermanMenuUntilStartUpSwapsIt)
     EXPECT_EQ(CloseViewer(), 0);
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int ThreadWindowCount()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(ShellTest, StartUpFailsWithoutAWindowWhenTheMainDialogCannotBeCreated)
+{
+    // A module without the main dialog's template: the system's kernel32.
+    HINSTANCE module = GetModuleHandleA("kernel32.dll");
+    ASSERT_TRUE(module);
+    ASSERT_FALSE(FindResourceA(module, MAKEINTRESOURCEA(IDD_MAIN), RT_DIALOG));
+    free(StartupPath);
+    StartupPath = strdup(Write("a.rpl", BelievableFixture()).c_str());
+    int before = ThreadWindowCount();
+
+    EXPECT_FALSE(InitInstance(module));
+    EXPECT_FALSE(MainDialog);
+    EXPECT_EQ(ThreadWindowCount(), before);
+    EXPECT_STREQ(Summary.driverName, "") << "the start-up file was loaded";
+    EXPECT_EQ(CloseViewer(), -1) << "a quit message was posted";
+}
+
 TEST_F(ShellTest, CloseAndExitDestroyTheWindowAndQuitWithZero)
 {
     StartViewer();
