@@ -15,6 +15,8 @@ BOOL InitInstance(HINSTANCE instance)
     InitCommonControls();
     MainDialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), GetDesktopWindow(),
                                     MainDlgProc, 0);
+    if (!MainDialog)
+        return FALSE;
     if (StartupPath)
         LoadReplay(StartupPath);
     ShowWindow(MainDialog, SW_SHOW);

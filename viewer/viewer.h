@@ -62,7 +62,8 @@ void LoadReplayAfresh(const char* path);
 // --- Shell (shell.cpp) ---
 
 // Registers the common controls, creates the main dialog, loads the
-// start-up path, shows the window and attaches IDR_MAINMENU. Returns TRUE.
+// start-up path, shows the window and attaches IDR_MAINMENU. Returns TRUE;
+// FALSE, with no window and nothing loaded, when the dialog cannot be created.
 BOOL InitInstance(HINSTANCE instance);
 
 // One turn of the message loop: the accelerators, or translate and dispatch.

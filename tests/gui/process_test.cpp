@@ -58,24 +58,7 @@ public:
     // waits for its main window to show.
     bool Start(const std::string& arguments)
     {
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        HANDLE errorWrite = nullptr;
-        if (!CreatePipe(&errors_, &errorWrite, &inherit, 0))
-            return false;
-        SetHandleInformation(errors_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-        startup.hStdError = errorWrite;
-        std::string commandLine = "\"" + ViewerExe + "\"";
-        if (!arguments.empty())
-            commandLine += " " + arguments;
-        BOOL started = CreateProcessA(ViewerExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &info_);
-        CloseHandle(errorWrite);
-        if (!started)
+        if (!Launch(ViewerExe, arguments))
             return false;
         WaitForInputIdle(info_.hProcess, StartLimitMs);
         DWORD start = GetTickCount();
@@ -87,11 +70,37 @@ public:
         return window != nullptr;
     }
 
+    // Starts the program exe with arguments, its standard error into a
+    // pipe; does not wait.
+    bool Launch(const std::string& exe, const std::string& arguments)
+    {
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE errorWrite = nullptr;
+        if (!CreatePipe(&errors_, &errorWrite, &inherit, 0))
+            return false;
+        SetHandleInformation(errors_, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = errorWrite;
+        std::string commandLine = "\"" + exe + "\"";
+        if (!arguments.empty())
+            commandLine += " " + arguments;
+        BOOL started = CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0,
+                                      nullptr, nullptr, &startup, &info_);
+        CloseHandle(errorWrite);
+        return started != FALSE;
+    }
+
+    DWORD ProcessId() const { return info_.dwProcessId; }
+
     // The exit code once the process has ended, or -1 when it is still
     // running at the limit.
-    long ExitCode()
+    long ExitCode(DWORD limitMs = WaitLimitMs)
     {
-        if (WaitForSingleObject(info_.hProcess, WaitLimitMs) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(info_.hProcess, limitMs) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(info_.hProcess, &code);
@@ -195,6 +204,91 @@ TEST_F(ProcessTest, AKnownFileWritesNothingToStandardError)
     PostMessageA(viewer.window, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(viewer.ExitCode(), 0);
     EXPECT_EQ(viewer.Errors(), "");
+}
+
+// A dialog template of the dialog class dialogClass ("" for the system's),
+// with one control of controlClass when it is not null.
+std::string DialogTemplate(const char* dialogClass, const char* controlClass)
+{
+    std::string out;
+    auto word = [&out](unsigned value) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>(value >> 8);
+    };
+    auto dword = [&word](DWORD value) {
+        word(value & 0xFFFF);
+        word(value >> 16);
+    };
+    auto text = [&word](const char* s) {
+        for (; *s; s++)
+            word(static_cast<unsigned char>(*s));
+        word(0);
+    };
+    dword(WS_POPUP | WS_CAPTION);  // DLGTEMPLATE
+    dword(0);
+    word(controlClass ? 1 : 0);
+    for (int i = 0; i < 4; i++)
+        word(10);  // x, y, cx, cy
+    word(0);  // no menu
+    text(dialogClass);
+    word(0);  // no caption
+    if (controlClass) {
+        while (out.size() % 4)
+            word(0);
+        dword(WS_CHILD | WS_VISIBLE);  // DLGITEMTEMPLATE
+        dword(0);
+        for (int i = 0; i < 4; i++)
+            word(5);
+        word(100);  // the control's id
+        text(controlClass);
+        word(0);  // no text
+        word(0);  // no creation data
+    }
+    return out;
+}
+
+struct UncreatableCase {
+    const char* what;
+    const char* dialogClass;
+    const char* controlClass;
+};
+
+// Two ways for the main dialog to fail: no window is made at all, or the
+// dialog is made and destroyed again when its control cannot be.
+const UncreatableCase UncreatableTable[] = {
+    {"a dialog class that no one registers", "NoSuchDialogClass", nullptr},
+    {"a control class that no one registers", "", "NoSuchControlClass"},
+};
+
+TEST_F(ProcessTest, WhenItsMainDialogCannotBeCreatedItEndsAtOnceWithANonZeroCode)
+{
+    std::string replay = "\"" + Write("a.rpl", BelievableFixture()) + "\"";
+    for (const UncreatableCase& c : UncreatableTable) {
+        // A copy of the program with this main dialog template.
+        std::string exe = dir.File("no main dialog.exe");
+        ASSERT_TRUE(CopyFileA(ViewerExe.c_str(), exe.c_str(), FALSE)) << c.what;
+        std::string dialog = DialogTemplate(c.dialogClass, c.controlClass);
+        HANDLE update = BeginUpdateResourceA(exe.c_str(), FALSE);
+        ASSERT_TRUE(update) << c.what;
+        ASSERT_TRUE(UpdateResourceA(update, RT_DIALOG, MAKEINTRESOURCEA(IDD_MAIN),
+                                    MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), &dialog[0],
+                                    static_cast<DWORD>(dialog.size())))
+            << c.what;
+        ASSERT_TRUE(EndUpdateResourceA(update, FALSE)) << c.what;
+        HMODULE copy = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_TRUE(copy) << c.what;
+        HRSRC found = FindResourceA(copy, MAKEINTRESOURCEA(IDD_MAIN), RT_DIALOG);
+        EXPECT_EQ(found ? SizeofResource(copy, found) : 0, dialog.size())
+            << c.what << ": the template was not replaced";
+        FreeLibrary(copy);
+
+        ViewerProcess viewer;
+        ASSERT_TRUE(viewer.Launch(exe, replay)) << c.what;
+        long code = viewer.ExitCode(StartLimitMs);
+        EXPECT_NE(code, -1) << c.what << ": still running without a window";
+        EXPECT_NE(code, 0) << c.what;
+        EXPECT_FALSE(FindMainWindow(viewer.ProcessId())) << c.what;
+    }
 }
 
 std::string VersionString(const void* block, const char* name)

@@ -91,6 +91,36 @@ TEST_F(ShellTest, TheTemplateCarriesTheGermanMenuUntilStartUpSwapsIt)
     EXPECT_EQ(CloseViewer(), 0);
 }
 
+BOOL CALLBACK CountWindow(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int ThreadWindowCount()
+{
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TEST_F(ShellTest, StartUpFailsWithoutAWindowWhenTheMainDialogCannotBeCreated)
+{
+    // A module without the main dialog's template: the system's kernel32.
+    HINSTANCE module = GetModuleHandleA("kernel32.dll");
+    ASSERT_TRUE(module);
+    ASSERT_FALSE(FindResourceA(module, MAKEINTRESOURCEA(IDD_MAIN), RT_DIALOG));
+    free(StartupPath);
+    StartupPath = strdup(Write("a.rpl", BelievableFixture()).c_str());
+    int before = ThreadWindowCount();
+
+    EXPECT_FALSE(InitInstance(module));
+    EXPECT_FALSE(MainDialog);
+    EXPECT_EQ(ThreadWindowCount(), before);
+    EXPECT_STREQ(Summary.driverName, "") << "the start-up file was loaded";
+    EXPECT_EQ(CloseViewer(), -1) << "a quit message was posted";
+}
+
 TEST_F(ShellTest, CloseAndExitDestroyTheWindowAndQuitWithZero)
 {
     StartViewer();
@@ -249,6 +279,35 @@ TEST_F(ShellTest, AboutBoxEndsWithTheButtonsCode)
         driver.Finish();
         EXPECT_EQ(code, c.code) << (c.escape ? "Escape" : "Close");
     }
+}
+
+TEST_F(ShellTest, AboutBoxIconFillsTheRectangleOfItsTemplate)
+{
+    StartViewer();
+    RECT window = {};
+    RECT client = {};
+    RECT expected = {14, 18, 14 + 20, 18 + 20};  // the template's 14, 18, 20, 20
+    bool hasIcon = false;
+    DialogDriver driver([&](HWND dialog) {
+        HWND icon = GetDlgItem(dialog, IDC_ABOUT_ICON);
+        MapDialogRect(dialog, &expected);
+        GetWindowRect(icon, &window);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&window), 2);
+        GetClientRect(icon, &client);
+        hasIcon = SendMessageA(icon, STM_GETICON, 0, 0) != 0;
+        PressButton(dialog, IDOK);
+    });
+    ShowAboutBox(MainDialog);
+    driver.Finish();
+    ASSERT_TRUE(driver.found) << "no About box showed";
+    EXPECT_TRUE(hasIcon);
+    EXPECT_GT(expected.right - expected.left, 0);
+    EXPECT_EQ(window.left, expected.left);
+    EXPECT_EQ(window.top, expected.top);
+    EXPECT_EQ(window.right, expected.right);
+    EXPECT_EQ(window.bottom, expected.bottom);
+    EXPECT_EQ(client.right, expected.right - expected.left);
+    EXPECT_EQ(client.bottom, expected.bottom - expected.top);
 }
 
 struct DropCase {
