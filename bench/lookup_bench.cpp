@@ -11,9 +11,21 @@ namespace {
 
 // Inputs cycled through, so that no single value is measured alone.
 const int32_t TicksTable[] = {0, 3, 64, 100, 3840, 5910, 6402, 383999, 1000000, -64};
-const char* const TrackIdTable[] = {"alps",     "Forest",  "foothills", "castle",  "farmland",
-                                    "canyon",   "coastal", "industrial", "AutoBahn", "monaco1",
-                                    "monaco3",  "monaco5", "Alps",       "unknown"};
+// Identifiers that the track table does not hold, beside every one it does.
+const char* const UnknownTrackIdTable[] = {"Alps", "unknown"};
+
+// The track identifiers looked up in turn: every known one, then the
+// unknown ones.
+const char* TrackIdInput(size_t i)
+{
+    size_t known = static_cast<size_t>(TrackCount());
+    return i < known ? TrackIdAt(static_cast<int>(i)) : UnknownTrackIdTable[i - known];
+}
+
+size_t TrackIdInputCount()
+{
+    return static_cast<size_t>(TrackCount()) + sizeof UnknownTrackIdTable / sizeof UnknownTrackIdTable[0];
+}
 const int32_t RatioTable[] = {-3276, -16384, -32768, 0, 3276, 19660, 32768, 3277, 65536};
 const int32_t TuningValueTable[] = {-20, 0, 20, 45875, 65536, 98304, -30, 30, 50, 70};
 
@@ -54,9 +66,9 @@ void BM_FindTrackName(benchmark::State& state)
 {
     size_t i = 0;
     for (auto _ : state) {
-        const char* name = FindTrackName(TrackIdTable[i]);
+        const char* name = FindTrackName(TrackIdInput(i));
         benchmark::DoNotOptimize(name);
-        i = (i + 1) % CountOf(TrackIdTable);
+        i = (i + 1) % TrackIdInputCount();
     }
 }
 BENCHMARK(BM_FindTrackName);
@@ -66,11 +78,11 @@ void BM_FindTrackNameBaseline(benchmark::State& state)
 {
     size_t i = 0;
     for (auto _ : state) {
-        const char* id = TrackIdTable[i];
+        const char* id = TrackIdInput(i);
         benchmark::DoNotOptimize(id);
         int same = strcmp(id, "alps");
         benchmark::DoNotOptimize(same);
-        i = (i + 1) % CountOf(TrackIdTable);
+        i = (i + 1) % TrackIdInputCount();
     }
 }
 BENCHMARK(BM_FindTrackNameBaseline);

@@ -10,20 +10,13 @@
 #include <string>
 
 #include "fixture_writer.h"
+#include "replay_summary.h"
 
 namespace {
 
-const char* const TrackIdTable[] = {
-    "alps",    "Forest",     "foothills", "castle",  "farmland", "canyon",  "coastal",
-    "industrial", "AutoBahn", "monaco1",  "monaco2", "monaco3",  "monaco4", "monaco5",
-    "prototype",
-};
 const char* const DriverTable[] = {"M.Keller", "Anna L.", "J.Dupont", "S.Rossi", "T.Haas", "E.Berg"};
 const char* const CarTable[] = {"Lancia Stratos", "Peugeot 205 T16", "Audi Quattro", "Ford RS200",
                                 "Renault 5 Turbo", "Lancia 037"};
-const int32_t RatioStepTable[] = {-32768, -29491, -26214, -22937, -19660, -16384, -13107,
-                                  -9830,  -6553,  -3276,  0,      3276,   6553,   9830,
-                                  13107,  16384,  19660,  22937,  26214,  29491,  32768};
 
 template <typename T, size_t N>
 constexpr size_t CountOf(const T (&)[N])
@@ -50,7 +43,9 @@ ReplayFixture VariedFixture(uint32_t& r)
     f.laps = 1 + Pick(r, 12);
     f.mirrored = Pick(r, 2);
     f.backward = Pick(r, 2);
-    f.trackId = TrackIdTable[Pick(r, CountOf(TrackIdTable))];
+    // The known tracks and, one time in TrackCount() + 1, an unknown one.
+    int track = Pick(r, TrackCount() + 1);
+    f.trackId = track < TrackCount() ? TrackIdAt(track) : "prototype";
     f.timeTableSelector = Pick(r, 2);
     for (int k = 0; k < 8; k++) {
         f.records[k].name = DriverTable[Pick(r, CountOf(DriverTable))];
@@ -61,7 +56,7 @@ ReplayFixture VariedFixture(uint32_t& r)
     f.damage = static_cast<int8_t>(Pick(r, 2));
     f.automatic = static_cast<int8_t>(Pick(r, 2));
     for (int k = 0; k < 8; k++)
-        f.gears[k] = RatioStepTable[Pick(r, CountOf(RatioStepTable))];
+        f.gears[k] = RatioStepValue(Pick(r, RatioStepCount));
     if (Pick(r, 50) == 0)
         f.gears[Pick(r, 8)] = 12345;
     f.downforceLeft = Pick(r, 40);

@@ -53,6 +53,11 @@ const char* RatioStepLabel(int index)
     return index >= 0 && index < RatioStepCount ? RatioOffsetTable[index].label : "";
 }
 
+int32_t RatioStepValue(int index)
+{
+    return index >= 0 && index < RatioStepCount ? RatioOffsetTable[index].stored : 0;
+}
+
 const char* GearCaption(int gear)
 {
     return gear >= 0 && gear < GearCount ? GearTable[gear].caption : "";

@@ -114,6 +114,7 @@ const char* TrackIdAt(int index);
 // or -1; the label of a row.
 int FindRatioOffset(int32_t value);
 const char* RatioStepLabel(int index);
+int32_t RatioStepValue(int index);
 constexpr int RatioStepCount = 21;
 
 // The gears in GearTable order: the caption the window shows beside each
