@@ -117,7 +117,7 @@ TEST_F(ShellTest, StartUpFailsWithoutAWindowWhenTheMainDialogCannotBeCreated)
     EXPECT_FALSE(InitInstance(module));
     EXPECT_FALSE(MainDialog);
     EXPECT_EQ(ThreadWindowCount(), before);
-    EXPECT_STREQ(Summary.driverName, "") << "the start-up file was loaded";
+    EXPECT_STREQ(MainWindowSummary().driverName, "") << "the start-up file was loaded";
     EXPECT_EQ(CloseViewer(), -1) << "a quit message was posted";
 }
 
