@@ -68,15 +68,15 @@ done
 [[ $(cut -d ' ' -f 3 "$a/SHA256SUMS" | sort | tr '\n' ' ') == "$(basename "$zip") $(basename "$deb") " ]] ||
   fail "SHA256SUMS lists $(cut -d ' ' -f 3 "$a/SHA256SUMS" | tr '\n' ' ')"
 
-# The zip: exactly these files, with the commit's date (UTC, to the two
-# seconds a zip stores).
+# The zip: exactly these files, with the commit's date (UTC; a zip stores
+# even seconds, and zip rounds up).
 ZipFilesTable="LICENSE.txt
 README.txt
 tarvik-dump.exe
 tarvik.exe"
 [[ $(unzip -Z1 "$zip" | sort) == "$ZipFilesTable" ]] || fail "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
 unzip -tq "$zip" >/dev/null || fail "unzip -t fails on the zip"
-zip_date=$(date -u -d "@$((epoch / 2 * 2))" +%Y%m%d.%H%M%S)
+zip_date=$(date -u -d "@$(((epoch + 1) / 2 * 2))" +%Y%m%d.%H%M%S)
 while read -r date name; do
   [[ $date == "$zip_date" ]] || fail "$name in the zip is dated $date, not the commit's $zip_date"
 done < <(unzip -Z -T "$zip" | awk '$1 ~ /^[-d]/ { print $7, $8 }')
