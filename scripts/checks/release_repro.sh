@@ -86,12 +86,16 @@ mkdir -p "$files/zip" "$files/deb"
 unzip -q "$zip" -d "$files/zip"
 dpkg-deb -x "$deb" "$files/deb"
 
-# Static Windows programs: only system DLLs imported.
+# Static Windows programs: only system DLLs imported; no link time in the
+# PE header (0, not even the commit's date).
 SystemDllTable="advapi32.dll comctl32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll"
 for exe in tarvik.exe tarvik-dump.exe; do
+  header=$(i686-w64-mingw32-objdump -p "$files/zip/$exe")
   while read -r dll; do
     [[ " $SystemDllTable " == *" ${dll,,} "* ]] || fail "$exe imports $dll"
-  done < <(i686-w64-mingw32-objdump -p "$files/zip/$exe" | sed -n 's/^\tDLL Name: //p')
+  done < <(sed -n 's/^\tDLL Name: //p' <<<"$header")
+  stamp=$(sed -n 's/^Time\/Date\t*//p' <<<"$header")
+  [[ $stamp == "Thu Jan  1 00:00:00 1970" ]] || fail "$exe has the link time $stamp in its header"
 done
 
 # No build folder in the programs (the builds ran in $work).
