@@ -60,9 +60,8 @@ version=$(sed -n 's/^project(Tarvik VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 zip=$a/tarvik-$version-win32.zip
 deb=$a/tarvik-dump_${version}_$(dpkg --print-architecture).deb
 for file in "$zip" "$deb" "$a/SHA256SUMS"; do
-  [[ -f $file ]] || fail "no $(basename "$file")"
+  [[ -f $file ]] || { fail "no $(basename "$file")"; exit 1; }
 done
-[[ $failed -eq 0 ]] || exit 1
 
 (cd "$a" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS fails"
 [[ $(cut -d ' ' -f 3 "$a/SHA256SUMS" | sort | tr '\n' ' ') == "$(basename "$zip") $(basename "$deb") " ]] ||
