@@ -4,7 +4,8 @@
 # two builds' files must be the same bytes (cmp). Then the first build's
 # files are checked: SHA256SUMS passes sha256sum -c; the zip holds exactly
 # its four files, with the commit's date, and programs that import only
-# system DLLs; no build folder is named inside a program; the .deb's control
+# system DLLs and hold no link time; tarvik.exe's manifest carries the
+# version; no build folder is named inside a program; the .deb's control
 # fields, contents, owners and dates; its tarvik-dump's version; its man
 # page renders without a warning; its copyright file and the zip's
 # LICENSE.txt carry every licence. Last, a tree with an uncommitted change
@@ -56,7 +57,7 @@ for file in "$a"/*; do
   fi
 done
 
-version=$(sed -n 's/^project(Tarvik VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+version=$(sed -n 's/^project(Tarvik VERSION \([0-9.]*\) .*/\1/p' "$work/a/tarvik/CMakeLists.txt")
 zip=$a/tarvik-$version-win32.zip
 deb=$a/tarvik-dump_${version}_$(dpkg --print-architecture).deb
 for file in "$zip" "$deb" "$a/SHA256SUMS"; do
@@ -96,6 +97,10 @@ for exe in tarvik.exe tarvik-dump.exe; do
   stamp=$(sed -n 's/^Time\/Date\t*//p' <<<"$header")
   [[ $stamp == "Thu Jan  1 00:00:00 1970" ]] || fail "$exe has the link time $stamp in its header"
 done
+
+# The manifest in tarvik.exe carries the version.
+grep -a -q -F "name=\"Tarvik.Viewer\" version=\"$version.0.0\"" "$files/zip/tarvik.exe" ||
+  fail "tarvik.exe's manifest does not carry the version $version.0.0"
 
 # No build folder in the programs (the builds ran in $work).
 for program in "$files/zip/tarvik.exe" "$files/zip/tarvik-dump.exe" "$files/deb/usr/bin/tarvik-dump"; do
