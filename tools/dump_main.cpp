@@ -8,6 +8,7 @@
 #include "dump_main.h"
 #include "native_path.h"
 #include "replay_summary.h"
+#include "tarvik_version.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const char UsageText[] =
     "Texts are printed as UTF-8. Exit status: 0 all files read, 1 a file\n"
     "could not be opened, 2 bad usage.\n";
 
-const char VersionText[] = "tarvik-dump 1.11 beta\n";
+const char VersionText[] = "tarvik-dump " TARVIK_VERSION_TEXT_LOWER "\n";
 
 // Loads path into summary. Reports a path that is not a readable regular
 // file on err and returns false. The gear pass's line, when it stopped on a
