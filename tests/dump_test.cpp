@@ -114,9 +114,11 @@ TEST_F(DumpTool, UnreadablePathsExitOneAndTheRestPrint)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + missing + "': No such file or directory\n"),
               std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + dir.path() + "': Is a directory\n"),
-              std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("Schwarzwald"), std::string::npos);
+    // A folder stands for its replays: the sample once more.
+    EXPECT_EQ(r.err.find("tarvik-dump: cannot open '" + dir.path() + "'"), std::string::npos) << r.err;
+    size_t first = r.out.find("Schwarzwald");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(r.out.find("Schwarzwald", first + 1), std::string::npos);
 
     DumpResult j = Dump({"--json", missing});
     EXPECT_EQ(j.status, 1);
@@ -141,7 +143,7 @@ TEST_F(DumpTool, Usage)
         DumpResult r = Dump(c.args);
         EXPECT_EQ(r.status, c.status);
         if (c.usageOnErr) {
-            EXPECT_NE(r.err.find("Usage: tarvik-dump [--json] FILE..."), std::string::npos);
+            EXPECT_NE(r.err.find("Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER..."), std::string::npos);
         }
     }
     EXPECT_NE(Dump({"--help"}).out.find("Usage: tarvik-dump"), std::string::npos);
