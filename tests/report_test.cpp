@@ -12,25 +12,13 @@
 #include "csv_reader.h"
 #include "difference.h"
 #include "fixture_writer.h"
+#include "test_support.h"
 #include "json_writer.h"
 #include "summary_csv.h"
 #include "summary_format.h"
 #include "text_encoding.h"
 
 namespace {
-
-ReplaySummary SummaryOf(const ReplayFixture& fixture)
-{
-    std::vector<unsigned char> built = BuildReplayBytes(fixture);
-    ReplayBytes bytes;
-    memset(&bytes, 0, sizeof bytes);
-    size_t n = built.size() < sizeof bytes.data ? built.size() : sizeof bytes.data;
-    memcpy(bytes.data, built.data(), n);
-    bytes.length = static_cast<long>(n);
-    ReplaySummary s;
-    SummarizeReplay(bytes, s);
-    return s;
-}
 
 // The header, as the columns are meant (a copy kept here on purpose).
 const char* const CsvHeaderTable[] = {
@@ -53,7 +41,7 @@ TEST(Csv, HeaderAndTheBelievableRow)
 {
     std::string text;
     AppendCsvHeader(text);
-    AppendSummaryCsvRow(text, "dir/sample.rpl", SummaryOf(BelievableFixture()));
+    AppendSummaryCsvRow(text, "dir/sample.rpl", SummaryOfFixture(BelievableFixture()));
     std::vector<CsvRecord> records;
     std::string why;
     ASSERT_TRUE(ReadStrictCsv(text, records, &why)) << why << "\n" << text;
@@ -91,7 +79,7 @@ TEST(Csv, QuotedFieldsReadBackWhole)
     const char* path = "odd, \"name\".rpl";
     std::string text;
     AppendCsvHeader(text);
-    AppendSummaryCsvRow(text, path, SummaryOf(f));
+    AppendSummaryCsvRow(text, path, SummaryOfFixture(f));
     std::vector<CsvRecord> records;
     std::string why;
     ASSERT_TRUE(ReadStrictCsv(text, records, &why)) << why << "\n" << text;
@@ -175,7 +163,7 @@ TEST(JsonWriter, EveryWindows1252ByteAsTheLibraryWritesIt)
 
 TEST(SummaryJson, FileIsThePathAsGiven)
 {
-    ReplaySummary s = SummaryOf(BelievableFixture());
+    ReplaySummary s = SummaryOfFixture(BelievableFixture());
     for (const char* name : Utf8NameTable) {
         nlohmann::json doc = nlohmann::json::parse(FormatSummaryJson(name, s), nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << name;
@@ -196,7 +184,7 @@ TEST(Difference, TextAndJson)
     fb.gears[1] = 3276;
     fb.gears[7] = 7;  // unknown
     fb.records[0].secondTicks += 80;
-    std::vector<FieldComparison> fields = CompareSummaries(SummaryOf(fa), SummaryOf(fb));
+    std::vector<FieldComparison> fields = CompareSummaries(SummaryOfFixture(fa), SummaryOfFixture(fb));
 
     std::string text;
     AppendDifferenceText(text, "a.rpl", "b.rpl", fields);
@@ -223,7 +211,7 @@ TEST(Difference, TextAndJson)
     });
     EXPECT_EQ(doc["differences"], want);
 
-    std::vector<FieldComparison> same = CompareSummaries(SummaryOf(fa), SummaryOf(fa));
+    std::vector<FieldComparison> same = CompareSummaries(SummaryOfFixture(fa), SummaryOfFixture(fa));
     text.clear();
     AppendDifferenceText(text, "a.rpl", "a.rpl", same);
     EXPECT_EQ(text, "Differences between a.rpl and a.rpl: none\n");
