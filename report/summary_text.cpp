@@ -6,6 +6,7 @@
 
 #include "caption.h"
 #include "summary_format.h"
+#include "summary_texts.h"
 #include "text_encoding.h"
 #include "tuning_slider.h"
 
@@ -47,18 +48,21 @@ void AppendPairLine(std::string& out, const char* caption, int32_t left, int32_t
 
 void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& s)
 {
-    char caption[CaptionSize];
-    FormatCaption(path, caption);
+    char windowCaption[CaptionSize];
+    FormatCaption(path, windowCaption);
     // The file name as it was given; only the replay's own texts are
     // Windows-1252.
     out += path;
     out += '\n';
-    AppendTextLine(out, "Caption:", caption);
-    AppendTextLine(out, "Track:", s.trackName);
-    AppendTextLine(out, "Driver:", s.driverName);
-    AppendTextLine(out, "Car:", s.carName);
-    AppendTextLine(out, "Direction:", s.direction);
-    AppendTextLine(out, "Laps:", s.lapsText);
+    AppendTextLine(out, "Caption:", windowCaption);
+    for (const SummaryTextRow& row : SummaryTextTable) {
+        char caption[FieldNameSize + 1];
+        SummaryFieldName(row.field, caption);
+        strcat(caption, ":");
+        FieldValue value;
+        SummaryFieldValue(s, row.field, value);
+        AppendTextLine(out, caption, value.text);
+    }
 
     AppendHead(out, "Gear Ratios:");
     for (int k = 0; k < GearCount; k++) {
