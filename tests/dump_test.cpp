@@ -1,6 +1,9 @@
 // tarvik-dump in-process: output forms, exit codes, messages.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -297,6 +300,28 @@ TEST(DumpFolder, UnreadableRowsAreReportedAndTheRestPrint)
     DumpResult r = Dump({dir.path()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + dir.File("b.rpl") + "': "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(dir.File("a.rpl") + "\n"), std::string::npos);
+}
+
+// A sub-folder that cannot be listed is named on stderr, exit 1; the rest
+// is printed. (Root lists any folder: nothing to see then.)
+TEST(DumpFolder, UnreadableSubFolderIsReportedByName)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root can list a folder without permission";
+    namespace fs = std::filesystem;
+    TempDir dir;
+    ASSERT_TRUE(WriteReplayFile(dir.File("a.rpl"), BelievableFixture()));
+    std::string shut = dir.File("shut");
+    fs::create_directory(shut);
+    ASSERT_TRUE(WriteReplayFile((fs::path(shut) / "b.rpl").string(), BelievableFixture()));
+    fs::permissions(shut, fs::perms::none);
+    DumpResult r = Dump({"-r", dir.path()});
+    fs::permissions(shut, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tarvik-dump: cannot read folder '" + shut + "': Permission denied\n"),
+              std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find(dir.File("a.rpl") + "\n"), std::string::npos);
 }
