@@ -116,6 +116,7 @@ FoundFile Found(const PathString& relative, uint64_t size, const FILETIME* modif
     file.relative = relative;
     file.size = size;
     file.modified = modified ? UnixSeconds(*modified) : 0;
+    file.listed = modified != nullptr;
     file.kind = kind;
     file.error = error;
     return file;
@@ -163,7 +164,7 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
                 folders.push_back(SubFolder{JoinName(relative, name), link});
             continue;
         }
-        if (!replay)
+        if (!replay && !(link && recursive))
             continue;
         PathString fileRelative = JoinName(relative, name);
         uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -173,10 +174,13 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
             files.push_back(Found(fileRelative, size, &data.ftLastWriteTime, kind, 0));
             continue;
         }
-        // A link to a file: the row tells of the file it leads to.
+        // A link (that the listing does not mark as a folder's): to a folder it
+        // is walked, to a file its row tells of the file it leads to.
         BY_HANDLE_FILE_INFORMATION info;
         DWORD error = 0;
         if (!InfoOfTarget(JoinPath(base, fileRelative), info, error)) {
+            if (!replay)
+                continue;
             files.push_back(Found(fileRelative, 0, nullptr, FoundKind::Missing, ErrnoOf(error)));
             continue;
         }
@@ -185,6 +189,8 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
                 folders.push_back(SubFolder{fileRelative, true});
             continue;
         }
+        if (!replay)
+            continue;
         size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
         files.push_back(Found(fileRelative, size, &info.ftLastWriteTime, FoundKind::Regular, 0));
     } while (FindNextFileW(find, &data));
@@ -201,6 +207,16 @@ FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info)
 }
 
 }  // namespace
+
+bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
+    size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    modified = UnixSeconds(data.ftLastWriteTime);
+    return true;
+}
 
 ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
 {
