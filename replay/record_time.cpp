@@ -21,31 +21,44 @@ char* PutTwoOrMoreDigits(char* out, int64_t value)
 
 }  // namespace
 
-void FormatRecordTime(int32_t ticks, char* out, int size)
+int64_t RecordHundredths(int32_t ticks)
+{
+    // ticks * 100 / 64, truncated toward zero; 64-bit so that no int32 tick
+    // count can overflow.
+    return static_cast<int64_t>(ticks) * 25 / 16;
+}
+
+void FormatHundredths(int64_t hundredths, const char* plusSign, char* out, int size)
 {
     if (size <= 0)
         return;
-    // Hundredths = ticks * 100 / 64, truncated toward zero. 64-bit so that
-    // no int32 tick count can overflow; the sign is written in front. The
-    // text is "%02lld:%02d:%02d" of minutes, seconds and hundredths, put
-    // together by hand: a load formats eight of them.
-    int64_t n = static_cast<int64_t>(ticks) * 25 / 16;
-    char text[40];
+    // "%s%02lld:%02d:%02d" of the sign, minutes, seconds and hundredths, put
+    // together by hand: a load formats eight of them. No tick count or
+    // difference of two comes near INT64_MIN: negating is safe.
+    char text[64];
     char* end = text;
-    if (n < 0) {
-        *end++ = '-';
-        n = -n;
+    const char* sign = plusSign ? plusSign : "";
+    if (hundredths < 0) {
+        sign = "-";
+        hundredths = -hundredths;
     }
-    int64_t seconds = n / 100;
+    while (*sign && end < text + 8)
+        *end++ = *sign++;
+    int64_t seconds = hundredths / 100;
     end = PutTwoOrMoreDigits(end, seconds / 60);
     *end++ = ':';
     end = PutTwoOrMoreDigits(end, seconds % 60);
     *end++ = ':';
-    end = PutTwoOrMoreDigits(end, n % 100);
+    end = PutTwoOrMoreDigits(end, hundredths % 100);
     int length = static_cast<int>(end - text);
     if (length > size - 1)
         length = size - 1;
     for (int i = 0; i < length; i++)
         out[i] = text[i];
     out[length] = '\0';
+}
+
+void FormatRecordTime(int32_t ticks, char* out, int size)
+{
+    FormatHundredths(RecordHundredths(ticks), "", out, size);
 }

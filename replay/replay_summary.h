@@ -90,6 +90,17 @@ const char* LoadResultText(const LoadResult& result);
 // file's bytes only when the result is Loaded.
 LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes);
 
+// What the open file's own information said when it was read: its size
+// and when it was last written (seconds since 1970-01-01 UTC).
+struct ReplayFileFacts {
+    uint64_t size;
+    int64_t modified;
+};
+
+// ReadReplayFile, and the facts of the file it opened (written whenever it
+// was opened and looked at, whatever the result): one look at one file.
+LoadResult ReadReplayFileWithFacts(const PathChar* path, ReplayBytes& bytes, ReplayFileFacts& facts);
+
 // The three passes over a file's bytes, in the order they must run.
 void ReadGearRatios(const ReplayBytes& bytes, ReplaySummary& out);
 void ReadReplayInfo(const ReplayBytes& bytes, ReplaySummary& out);
@@ -126,5 +137,14 @@ long GearOffset(int gear);
 // out, which holds size bytes; negative ticks give "-" and the text of their
 // absolute value. Always NUL-terminates when size > 0.
 void FormatRecordTime(int32_t ticks, char* out, int size);
+
+// The hundredths of a second that a record time shows: ticks * 100 / 64,
+// truncated toward zero.
+int64_t RecordHundredths(int32_t ticks);
+
+// Writes hundredths in the record-time form, "-" in front when negative and
+// plusSign (say "" or "+") in front otherwise. Always NUL-terminates when
+// size > 0.
+void FormatHundredths(int64_t hundredths, const char* plusSign, char* out, int size);
 
 #endif

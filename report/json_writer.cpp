@@ -8,19 +8,6 @@
 
 namespace {
 
-// A text as a JSON string: converted to UTF-8, then escaped by the JSON
-// library's own serializer, so that no escaping rule is written here. One
-// serializer serves every text: making one costs more than the escaping.
-void AppendQuoted(std::string& out, const char* cp1252Text)
-{
-    static std::string escaped;
-    static nlohmann::detail::serializer<nlohmann::json> escaper(
-        nlohmann::detail::output_adapter<char>(escaped), ' ');
-    escaped.clear();
-    escaper.dump(nlohmann::json(Cp1252ToUtf8(cp1252Text)), false, false, 0);
-    out += escaped;
-}
-
 // Slot of hasMember for an open level; levels deeper than JsonMaxDepth
 // share the last slot rather than run past it.
 bool& HasMember(JsonWriter& json, int level)
@@ -31,6 +18,12 @@ bool& HasMember(JsonWriter& json, int level)
 void AppendIndent(std::string& out, int depth)
 {
     out.append(static_cast<size_t>(2 * depth), ' ');
+}
+
+// Quotes and escapes a Windows-1252 text, as UTF-8.
+void AppendQuotedCp1252(std::string& out, const char* cp1252Text)
+{
+    AppendJsonQuoted(out, Cp1252ToUtf8(cp1252Text));
 }
 
 // Starts a member: the separator from the one before, the indent and, in
@@ -44,7 +37,7 @@ void BeginMember(JsonWriter& json, const char* key)
     hasMember = true;
     AppendIndent(json.text, json.depth);
     if (key) {
-        AppendQuoted(json.text, key);
+        AppendQuotedCp1252(json.text, key);
         json.text += ": ";
     }
 }
@@ -71,6 +64,13 @@ void Close(JsonWriter& json, char bracket)
 
 }  // namespace
 
+void AppendJsonQuoted(std::string& out, const std::string& utf8)
+{
+    // The JSON library's own serializer quotes and escapes every text; a
+    // byte sequence that is not UTF-8 becomes U+FFFD rather than an error.
+    out += nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void JsonBeginObject(JsonWriter& json, const char* key)
 {
     Open(json, key, '{');
@@ -94,7 +94,15 @@ void JsonEndArray(JsonWriter& json)
 void JsonString(JsonWriter& json, const char* key, const char* cp1252Text)
 {
     BeginMember(json, key);
-    AppendQuoted(json.text, cp1252Text ? cp1252Text : "");
+    AppendQuotedCp1252(json.text, cp1252Text ? cp1252Text : "");
+}
+
+void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
+{
+    BeginMember(json, key);
+    std::string text;
+    AppendUtf8Replacing(text, utf8, size);
+    AppendJsonQuoted(json.text, text);
 }
 
 void JsonNumber(JsonWriter& json, const char* key, long long value)
