@@ -64,10 +64,28 @@ void Close(JsonWriter& json, char bracket)
 
 }  // namespace
 
+// True when text is printable ASCII without a quote or a backslash: JSON
+// writes such a text as it is, between quotes.
+bool StandsAsItIs(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
 void AppendJsonQuoted(std::string& out, const std::string& utf8)
 {
-    // The JSON library's own serializer quotes and escapes every text; a
-    // byte sequence that is not UTF-8 becomes U+FFFD rather than an error.
+    if (StandsAsItIs(utf8)) {
+        out += '"';
+        out += utf8;
+        out += '"';
+        return;
+    }
+    // Anything else is quoted and escaped by the JSON library's own
+    // serializer; a byte sequence that is not UTF-8 becomes U+FFFD rather
+    // than an error.
     out += nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -25,7 +25,7 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     json.text.swap(out);
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", path, strlen(path));
-    JsonString(json, "caption", caption);
+    JsonUtf8String(json, "caption", caption, strlen(caption));
     for (const SummaryTextRow& row : SummaryTextTable) {
         FieldValue value;
         SummaryFieldValue(s, row.field, value);

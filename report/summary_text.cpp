@@ -66,7 +66,11 @@ void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& 
     // Windows-1252.
     out += path;
     out += '\n';
-    AppendTextLine(out, "Caption:", windowCaption);
+    // The caption is made of the file name as given, so it is not converted
+    // either.
+    AppendHead(out, "Caption:");
+    out += windowCaption;
+    out += '\n';
     for (const SummaryTextRow& row : SummaryTextTable)
         AppendFieldLine(out, s, row.field);
 

@@ -175,6 +175,19 @@ TEST(SummaryJson, FileIsThePathAsGiven)
     EXPECT_EQ(doc["file"], "./\xC3\xA9.rpl");
 }
 
+TEST(SummaryText, CaptionHoldsTheFileNameAsGiven)
+{
+    // The caption is made of the name given, not of the replay's texts: a
+    // UTF-8 name stays as it is in the text and in JSON.
+    ReplaySummary s = SummaryOfFixture(BelievableFixture());
+    const char name[] = "\xD0\x9B\xD1\x8B\xD0\xB6\xD0\xB8 \xC3\xA9.rpl";  // Cyrillic, é
+    const std::string caption = std::string("Tarvik : [") + name + "]";
+    std::string text = FormatSummaryText((std::string("C:\\r\\") + name).c_str(), s);
+    EXPECT_NE(text.find("  Caption:              " + caption + "\n"), std::string::npos) << text;
+    nlohmann::json doc = nlohmann::json::parse(FormatSummaryJson(name, s));
+    EXPECT_EQ(doc["caption"], caption);
+}
+
 TEST(Difference, TextAndJson)
 {
     ReplayFixture fa = BelievableFixture();
