@@ -1275,6 +1275,49 @@ TEST(ScanWindows, LinksNamedLikeReplays)
     // row can tell of one there.
 }
 
+// Names outside any ANSI code page, in a folder so named too: listed, read
+// and opened by their UTF-16 names.
+TEST(ScanWindows, NamesInAnyScript)
+{
+    TempDir dir;
+    PathString folder = TestPath(dir.path()) + L"\\\u0417\u0430\u0435\u0437\u0434\u044b";  // "Zaezdy", Cyrillic
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    static const wchar_t* const WideNameTable[] = {
+        L"\u041b\u044b\u0436\u0438 \u0433\u043e\u043d\u043a\u0430.rpl",  // Cyrillic, with a space
+        L"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1.RPL",                      // Greek
+        L"\u8d5b\u8f66.rpl",                                                // Chinese
+        L"\U0001F3C1 flag.rpl",                                              // a surrogate pair
+    };
+    std::vector<unsigned char> bytes = BuildReplayBytes(DriverFixture("wide"));
+    for (const wchar_t* name : WideNameTable) {
+        PathString path = folder + L"\\" + name;
+        HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+        CloseHandle(handle);
+    }
+    std::vector<ScanRow> rows;
+    ScanOptions options;
+    options.row = [&](ScanRow& row) { rows.push_back(std::move(row)); };
+    ScanResult result = ScanReplayFolder(folder.c_str(), options);
+    EXPECT_TRUE(result.problems.empty());
+    ASSERT_EQ(rows.size(), sizeof WideNameTable / sizeof WideNameTable[0]);
+    for (const wchar_t* name : WideNameTable) {
+        const ScanRow* found = nullptr;
+        for (const ScanRow& row : rows) {
+            if (row.relative == name)
+                found = &row;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->path, folder + L"\\" + name);
+        EXPECT_EQ(found->state, RowState::Replay);
+        EXPECT_STREQ(found->summary.driverName, "wide");
+        DeleteFileW(found->path.c_str());
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
 // A FIFO named like a replay, made by Unix's mkfifo under Wine: a row that
 // says so, and no wait for a writer.
 TEST(ScanWindows, FifoNamedLikeAReplayUnderWine)
