@@ -1196,8 +1196,10 @@ bool RunUnixProgram(const std::string& folder, const wchar_t* program, const Pat
 }
 
 // Makes folder\name a link to target. Windows' own call first; Wine's
-// reports success and makes nothing, but Wine starts Unix programs, and a
-// Unix link is what a Wine user's loop is made of: /bin/ln then. True when
+// (8.0) reports success and makes nothing, and it makes no junction either
+// (FSCTL_SET_REPARSE_POINT: ERROR_NOT_SUPPORTED). But Wine starts Unix
+// programs, and a Unix link is what a Wine user's loop is made of (Wine
+// lists a link to a folder as a folder and a reparse point): /bin/ln then. True when
 // the link shows in its folder's listing.
 bool MakeLink(const std::string& folder, const char* target, const char* name, bool toFolder)
 {
