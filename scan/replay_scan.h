@@ -5,8 +5,8 @@
 // One interface, two implementations: replay_scan_posix.cpp and
 // replay_scan_win32.cpp (wide calls). The walk keeps its own stack of
 // folders (depth is not bounded by the call stack) and follows a link or
-// junction into a folder only when that folder is not already on the way
-// (identified by device and inode, or volume and file index).
+// junction into a folder only when the scan has not reached that folder
+// yet (identified by device and inode, or volume and file index).
 //
 // The rules, as the scan applies them:
 // - A name counts when it ends in ".rpl" in any letter case ("x.RPL",
@@ -19,6 +19,9 @@
 // - A folder is entered once: a link or junction to a folder that the scan
 //   has already reached (an ancestor: a loop; or a second way into the same
 //   folder) is not followed, and is named in ScanResult::linksNotFollowed.
+// - A folder that cannot be listed (no permission; on POSIX systems a path
+//   past PATH_MAX, ENAMETOOLONG) is named in ScanResult::problems, and the
+//   rest is still scanned.
 // - Rows come in NaturalCompare order of relative; two names that it holds
 //   equal ("a.rpl" and "A.rpl"; under Wine also "r07.rpl" and "r7.rpl")
 //   come in the plain order of their code units.
