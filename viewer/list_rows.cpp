@@ -177,7 +177,7 @@ void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstrin
     });
 }
 
-const wchar_t* ColumnTitle(int column)
+const wchar_t* ColumnHeading(int column)
 {
     return ColumnTable[column].title;
 }

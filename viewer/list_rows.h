@@ -63,7 +63,7 @@ void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstrin
                  int column, bool ascending, std::vector<int>& shown);
 
 // The column's title ("File", "Track", ...).
-const wchar_t* ColumnTitle(int column);
+const wchar_t* ColumnHeading(int column);
 
 // The column's share of the list's width, in percent.
 int ColumnShare(int column);

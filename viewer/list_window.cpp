@@ -258,7 +258,7 @@ void SetUpColumns()
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         lvc.fmt = LVCFMT_LEFT;
         lvc.cx = 60;
-        lvc.pszText = const_cast<wchar_t*>(ColumnTitle(column));
+        lvc.pszText = const_cast<wchar_t*>(ColumnHeading(column));
         lvc.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
     }
@@ -276,7 +276,7 @@ void FitColumns()
         SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width * ColumnShare(column) / 100);
 }
 
-void Layout()
+void ArrangeControls()
 {
     RECT client;
     GetClientRect(ListWindow, &client);
@@ -457,7 +457,7 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_SIZE:
         if (ListWindow == window)
-            Layout();
+            ArrangeControls();
         return TRUE;
     case WM_NOTIFY: {
         // A dialog procedure answers through DWLP_MSGRESULT.
@@ -505,7 +505,7 @@ HWND OpenListWindow(const PathChar* folder)
         CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ListDlgProc, 0);
         if (!ListWindow)
             return nullptr;
-        Layout();
+        ArrangeControls();
     }
     State.folder = folder;
     State.keepSelected.clear();

@@ -69,10 +69,30 @@ WPARAM CheckState(int8_t flag)
     return flag != 0 ? BST_CHECKED : BST_UNCHECKED;
 }
 
+// The dialog's own procedure, under CaptionTextProc.
+WNDPROC DialogProcBefore;
+
+// The window's text in UTF-16: the dialog is an ANSI window, and its text
+// messages would pass through the code page (a caption of a name outside
+// it would read back as "?"). Every other message goes on as before.
+LRESULT CALLBACK CaptionTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return DefWindowProcW(window, message, wParam, lParam);
+    default:
+        return CallWindowProcW(DialogProcBefore, window, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 INT_PTR OnMainDialogInit(HWND dialog)
 {
+    DialogProcBefore = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CaptionTextProc)));
     // A new window shows nothing until a replay is loaded.
     ShownSummary = ReplaySummary{};
     ShownPath.clear();
@@ -171,10 +191,7 @@ const PathString& MainWindowPath()
 
 void SetCaptionText(HWND window, const wchar_t* text)
 {
-    // The window procedures are ANSI: WM_SETTEXT sent to them would pass
-    // the text through the code page. The default procedure's wide form
-    // stores it as it is.
-    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    SetWindowTextW(window, text);
 }
 
 int LoadReplayPath(const PathChar* path)

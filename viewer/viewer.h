@@ -69,7 +69,8 @@ void LoadReplayAfresh(const char* path);
 // The path of the replay the main window shows ("" before the first load).
 const PathString& MainWindowPath();
 
-// Sets a window's caption in UTF-16 even when the window is an ANSI one.
+// Sets a window's caption in UTF-16 (the main dialog keeps its text in
+// UTF-16, see CaptionTextProc).
 void SetCaptionText(HWND window, const wchar_t* text);
 
 // What a path names for the program: a folder opens as a list, anything
