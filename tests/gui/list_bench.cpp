@@ -3,13 +3,20 @@
 // list). Prints "figure<TAB>value" lines:
 //   list.files             rows listed
 //   list.fill_ms           window open to the last row in (median)
+//   list.open_ms           of which: the window made and shown
 //   list.bare_ms           the same files opened, read and closed in a loop
 //                          (median, alternated with the fills)
 //   list.first_rows_ms     window shown to the first rows in the control
 //   list.longest_gap_ms    the longest wait of a message posted to the
 //                          window's thread every 2 ms during a fill
-//   list.sort_ms           the slowest header click of the eight columns
-//   list.filter_ms         the slowest of a few filter texts typed
+//   list.sort_ms           the slowest sort of the rows by one of the eight
+//                          columns, either way (ArrangeRows, as a click runs)
+//   list.filter_ms         the slowest filter of the rows by a few texts
+//   list.click_ms          the slowest header click, painted
+//   list.typed_ms          the slowest filter text put in the box, painted
+//   list.listing_ms        the folder's names listed and put in natural
+//                          order, as the scan does before its first row
+//   list.scan_only_ms      the scan and the rows made, without a window
 //   list.bytes_per_row     heap in use with the rows, less without, per row
 //   list.handles_gained    kernel handles after ten scans less before
 //   list.gdi_gained, list.user_gained   the same for GDI and USER objects
@@ -30,6 +37,7 @@
 #include "list_support.h"
 #include "repeated_use.h"
 #include "replay_layout.h"
+#include "replay_scan.h"
 #include "resource.h"
 #include "viewer.h"
 
@@ -95,6 +103,7 @@ DWORD WINAPI Pinger(void*)
 
 struct Fill {
     double totalMs;
+    double openMs;  // the window made and shown, the scan started
     double firstRowsMs;
     double longestGapMs;
 };
@@ -102,7 +111,7 @@ struct Fill {
 // Runs the program's loop as RunMessageLoop does until the scan ends.
 Fill FillOnce(const std::wstring& folder, HACCEL accel, bool ping)
 {
-    Fill fill = {0, -1, 0};
+    Fill fill = {0, 0, -1, 0};
     HANDLE pinger = nullptr;
     if (ping) {
         Pinging = true;
@@ -111,6 +120,7 @@ Fill FillOnce(const std::wstring& folder, HACCEL accel, bool ping)
     double start = Now();
     OpenListWindow(folder.c_str());
     double shown = Now();
+    fill.openMs = shown - start;
     while (ListScanRunning() && Now() - start < 120000) {
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -146,6 +156,36 @@ size_t HeapInUse()
     return used;
 }
 
+std::vector<ListRow> ScannedRows(const std::wstring& folder)
+{
+    std::vector<ListRow> rows;
+    ScanOptions options;
+    options.row = [&rows](ScanRow& row) { rows.push_back(MakeListRow(row, static_cast<uint32_t>(rows.size()))); };
+    ScanReplayFolder(folder.c_str(), options);
+    return rows;
+}
+
+double ListingMs(const std::wstring& folder)
+{
+    double start = Now();
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &entry,
+                                   FindExSearchNameMatch, nullptr, 0);
+    if (find != INVALID_HANDLE_VALUE) {
+        do
+            names.push_back(entry.cFileName);
+        while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return NaturalCompare(a.c_str(), b.c_str()) < 0;
+    });
+    return Now() - start;
+}
+
+const wchar_t* const FilterTextTable[] = {L"k", L"keller", L"keller lancia", L"zzz", L"0 1", L""};
+
 void Print(const char* name, double value)
 {
     printf("%s\t%.2f\n", name, value);
@@ -174,7 +214,7 @@ int main(int argc, char** argv)
     PumpMessages();
     size_t withoutRows = HeapInUse();
 
-    std::vector<double> fills, bares, firsts, gaps;
+    std::vector<double> fills, bares, firsts, gaps, opens;
     for (int round = 0; round < rounds; round++) {
         double start = Now();
         BareLoop(folder);
@@ -184,6 +224,7 @@ int main(int argc, char** argv)
         Fill fill = FillOnce(folder, accel, false);
         fills.push_back(fill.totalMs);
         firsts.push_back(fill.firstRowsMs);
+        opens.push_back(fill.openMs);
     }
     for (int round = 0; round < 3; round++) {
         DestroyWindow(ListWindow);
@@ -192,20 +233,45 @@ int main(int argc, char** argv)
     }
     int rows = ListRowCount();
 
-    double slowestSort = 0;
+    double slowestClick = 0;
     for (int column = 0; column < ListColumnCount; column++) {
         for (int click = 0; click < 2; click++) {
             double start = Now();
             ClickListHeader(column);
+            slowestClick = std::max(slowestClick, Now() - start);
+        }
+    }
+    double slowestTyped = 0;
+    for (const wchar_t* text : FilterTextTable) {
+        double start = Now();
+        TypeFilter(text);
+        slowestTyped = std::max(slowestTyped, Now() - start);
+    }
+
+    std::vector<double> scans;
+    for (int round = 0; round < rounds; round++) {
+        double start = Now();
+        ScannedRows(folder);
+        scans.push_back(Now() - start);
+    }
+    std::vector<ListRow> scanned = ScannedRows(folder);
+    std::vector<int> shown;
+    double slowestSort = 0;
+    for (int column = 0; column < ListColumnCount; column++) {
+        for (bool ascending : {true, false}) {
+            double start = Now();
+            ArrangeRows(scanned, {}, column, ascending, shown);
             slowestSort = std::max(slowestSort, Now() - start);
         }
     }
     double slowestFilter = 0;
-    for (const wchar_t* text : {L"k", L"keller", L"keller lancia", L"zzz", L""}) {
+    for (const wchar_t* text : FilterTextTable) {
+        std::vector<std::wstring> words = FilterWords(text);
         double start = Now();
-        TypeFilter(text);
+        ArrangeRows(scanned, words, -1, true, shown);
         slowestFilter = std::max(slowestFilter, Now() - start);
     }
+    double listing = ListingMs(folder);
 
     // Ten scans in one window: what the process holds before and after.
     FillOnce(folder, accel, false);
@@ -220,10 +286,15 @@ int main(int argc, char** argv)
     Print("list.rounds", rounds);
     Print("list.fill_ms", Median(fills));
     Print("list.bare_ms", Median(bares));
+    Print("list.open_ms", Median(opens));
     Print("list.first_rows_ms", Median(firsts));
     Print("list.longest_gap_ms", *std::max_element(gaps.begin(), gaps.end()));
     Print("list.sort_ms", slowestSort);
     Print("list.filter_ms", slowestFilter);
+    Print("list.click_ms", slowestClick);
+    Print("list.typed_ms", slowestTyped);
+    Print("list.listing_ms", listing);
+    Print("list.scan_only_ms", Median(scans));
     Print("list.bytes_per_row", rows > 0 ? static_cast<double>(withRows - withoutRows) / rows : 0);
     Print("list.handles_gained", after.kernelHandles - before.kernelHandles);
     Print("list.gdi_gained", after.gdiObjects - before.gdiObjects);
