@@ -89,6 +89,15 @@ for kind, label in (("private", "private dirty"), ("rss", "resident (RSS)")):
         rows.append((f"Memory once idle, {label}, under Wine", kib(fig[a]), f"{kib(fig[b])} (empty dialog)",
                      times(fig[a], fig[b]), ""))
 
+for count in (1000, 10000, 100000):
+    a, b = f"scan.{count}.scan_ms", f"scan.{count}.read_ms"
+    if have(a, b, "scan.rounds"):
+        rows.append((f"Folder scan of {count:,} replays, listed, sorted, read into rows "
+                     f"(median of {fig['scan.rounds']:.0f})",
+                     f"{ms(fig[a])} ({fig[f'scan.{count}.scan_us_per_file']:.2f} µs a file)",
+                     f"{ms(fig[b])} ({fig[f'scan.{count}.read_us_per_file']:.2f} µs a file; "
+                     "listing + open, read, close of each)",
+                     times(fig[a], fig[b]), "≤ 1.3×, linear"))
 if have("list.fill_ms", "list.bare_ms"):
     files = f"{fig['list.files']:,.0f}"
     rows.append((f"List window filled with {files} replays, under Wine (median of {fig['list.rounds']:.0f})",
