@@ -18,10 +18,10 @@ struct ColumnInfo {
 };
 
 const ColumnInfo ColumnTable[ListColumnCount] = {
-    {L"File", 24, SortKind::Arrival},  {L"Track", 13, SortKind::Text},
-    {L"Driver", 10, SortKind::Text},   {L"Car", 13, SortKind::Text},
-    {L"Direction", 9, SortKind::Text}, {L"Laps", 6, SortKind::Number},
-    {L"Best time", 9, SortKind::Time}, {L"Modified", 16, SortKind::Date},
+    {L"File", 17, SortKind::Arrival},   {L"Track", 15, SortKind::Text},
+    {L"Driver", 9, SortKind::Text},     {L"Car", 15, SortKind::Text},
+    {L"Direction", 12, SortKind::Text}, {L"Laps", 6, SortKind::Number},
+    {L"Best time", 10, SortKind::Time}, {L"Modified", 16, SortKind::Date},
 };
 
 // The folded texts lie where the texts do, each ended by a NUL as well: a
@@ -109,6 +109,7 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     row.path = std::move(scanned.path);
     row.relative = std::move(scanned.relative);
     row.texts.shrink_to_fit();
+    row.folded.shrink_to_fit();
     return row;
 }
 

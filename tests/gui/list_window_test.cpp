@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -559,6 +560,41 @@ TEST(WideStartupPath, TheSameRulesAsTheAnsiCommandLine)
         EXPECT_EQ(std::wstring(path), c.path);
         free(path);
     }
+}
+
+TEST_F(ListWindowTest, OpenFolderAsksWithTheFolderPickerAndListsTheChoice)
+{
+    std::string folder = WriteFolder();
+    StartViewer();
+    DialogDriver driver([&folder](HWND dialog) {
+        // The folder chosen as a program's callback would choose it, until
+        // the picker's box names it: the picker selects a folder of its own
+        // while it fills its tree.
+        HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+        std::wstring wide = Wide(folder);
+        DWORD start = GetTickCount();
+        do {
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+            Sleep(200);
+        } while (edit && WindowText(edit) != "replays" && GetTickCount() - start < WaitLimitMs);
+        PressButton(dialog, IDOK);
+    });
+    SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDM_OPENFOLDER, 0), 0);
+    driver.Finish();
+    ASSERT_TRUE(driver.found) << "no folder picker showed";
+    EXPECT_TRUE(driver.closedByAct);
+    ASSERT_TRUE(ListWindow);
+    ASSERT_TRUE(WaitForListScan());
+    EXPECT_EQ(WideWindowText(ListWindow), L"replays");
+    EXPECT_EQ(ListRowCount(), 5);
+
+    // Cancelled: the list stays as it was.
+    DialogDriver cancel([](HWND dialog) { PressButton(dialog, IDCANCEL); });
+    PressKey(RecordList, 'O', {VK_CONTROL, VK_SHIFT});
+    cancel.Finish();
+    EXPECT_TRUE(cancel.found) << "Ctrl+Shift+O showed no folder picker";
+    EXPECT_EQ(ListRowCount(), 5);
+    EXPECT_EQ(WideWindowText(ListWindow), L"replays");
 }
 
 // ---- folders that go wrong ----------------------------------------------------
