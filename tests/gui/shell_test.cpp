@@ -70,7 +70,7 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     EXPECT_EQ(MenuText(file, 0), "Load file ...");
     EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(IDM_LOADFILE));
     // The folder's items after "Load file ...", their keys shown.
-    EXPECT_EQ(MenuText(file, 1), "Open folder...\tCtrl+Shift+O");
+    EXPECT_EQ(MenuText(file, 1), "Open folder\x85\tCtrl+Shift+O");  // an ellipsis in 1252
     EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(IDM_OPENFOLDER));
     EXPECT_EQ(MenuText(file, 2), "Next replay\tPage Down");
     EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_NEXTREPLAY));
