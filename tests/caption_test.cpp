@@ -95,10 +95,12 @@ TEST(WideCaption, LongNamesKeepStartAndEndAndWholePairs)
         for (size_t k = 0; k < text.size(); k++) {
             bool high = text[k] >= 0xD800 && text[k] <= 0xDBFF;
             bool low = text[k] >= 0xDC00 && text[k] <= 0xDFFF;
-            if (high)
+            if (high) {
                 EXPECT_TRUE(k + 1 < text.size() && text[k + 1] >= 0xDC00 && text[k + 1] <= 0xDFFF) << k;
-            if (low)
+            }
+            if (low) {
                 EXPECT_TRUE(k > 0 && text[k - 1] >= 0xD800 && text[k - 1] <= 0xDBFF) << k;
+            }
         }
         EXPECT_NE(text.find(L"..."), std::wstring::npos);
     }
