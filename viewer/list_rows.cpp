@@ -31,17 +31,6 @@ const wchar_t FoldedSeparator = L'\0';
 // Seconds from 1601-01-01 (FILETIME's start) to 1970-01-01.
 const int64_t FileTimeEpochSeconds = 11644473600LL;
 
-std::wstring Widened(const char* text)
-{
-    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (size <= 1)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
-}
-
 // "2026-12-22 09:45" in the local time zone.
 std::wstring DateText(int64_t seconds)
 {
@@ -62,7 +51,7 @@ std::wstring ProblemText(const ScanRow& scanned)
 {
     if (scanned.state == RowState::NotReplay)
         return scanned.relative + L" (not a replay)";
-    return scanned.relative + L" (cannot be read: " + Widened(LoadResultText(scanned.result)) + L")";
+    return scanned.relative + L" (cannot be read: " + WidenedText(LoadResultText(scanned.result)) + L")";
 }
 
 int CompareNumbers(int64_t a, int64_t b)
@@ -84,13 +73,13 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     if (row.replay) {
         const ReplaySummary& s = scanned.summary;
         cells[FileColumn] = scanned.relative;
-        cells[TrackColumn] = Widened(s.trackName);
-        cells[DriverColumn] = Widened(s.driverName);
-        cells[CarColumn] = Widened(s.carName);
-        cells[DirectionColumn] = Widened(s.direction ? s.direction : "");
-        cells[LapsColumn] = Widened(s.lapsText);
+        cells[TrackColumn] = WidenedText(s.trackName);
+        cells[DriverColumn] = WidenedText(s.driverName);
+        cells[CarColumn] = WidenedText(s.carName);
+        cells[DirectionColumn] = WidenedText(s.direction ? s.direction : "");
+        cells[LapsColumn] = WidenedText(s.lapsText);
         // The best time is place 1 of the track's records.
-        cells[BestTimeColumn] = Widened(s.records[0].timeText);
+        cells[BestTimeColumn] = WidenedText(s.records[0].timeText);
         cells[ModifiedColumn] = DateText(scanned.modified);
         row.laps = static_cast<int32_t>(wcstol(cells[LapsColumn].c_str(), nullptr, 10));
         row.bestTicks = s.records[0].ticks;
@@ -111,6 +100,17 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     row.texts.shrink_to_fit();
     row.folded.shrink_to_fit();
     return row;
+}
+
+std::wstring WidenedText(const char* text)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(static_cast<size_t>(size - 1));
+    return wide;
 }
 
 const wchar_t* RowText(const ListRow& row, int column)

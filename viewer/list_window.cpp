@@ -80,17 +80,6 @@ std::wstring Grouped(size_t number)
     return text;
 }
 
-std::wstring Widened(const char* text)
-{
-    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (size <= 1)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
-}
-
 // The problem with the folder given itself, or null.
 const ScanProblem* FolderProblem()
 {
@@ -108,7 +97,7 @@ void ShowStatus()
                                 : L"Reading " + Grouped(State.done) + L" of " + Grouped(State.found) + EllipsisText;
     } else if (const ScanProblem* problem = FolderProblem()) {
         LoadResult why = {LoadStatus::CannotRead, problem->error};
-        text = L"This folder cannot be read: " + Widened(LoadResultText(why));
+        text = L"This folder cannot be read: " + WidenedText(LoadResultText(why));
     } else if (State.rows.empty() && !State.cancelled) {
         text = L"No replays in this folder";
     } else {

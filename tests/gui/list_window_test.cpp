@@ -164,9 +164,11 @@ TEST_F(ListWindowTest, HeaderClicksSortBothWaysStablyWithTheArrow)
         ClickListHeader(c.column);
         std::vector<std::wstring> descending = Files();
         EXPECT_EQ(ListSortArrow(c.column), HDF_SORTDOWN);
-        for (int other = 0; other < ListColumnCount; other++)
-            if (other != c.column)
+        for (int other = 0; other < ListColumnCount; other++) {
+            if (other != c.column) {
                 EXPECT_EQ(ListSortArrow(other), 0) << other;
+            }
+        }
         // Reversed, except that rows of equal value keep their scan order.
         std::vector<std::wstring> reversed(c.ascending.rbegin(), c.ascending.rend());
         if (c.column == LapsColumn)
