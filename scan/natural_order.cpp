@@ -106,6 +106,11 @@ int Compare(const Char* a, const Char* b)
     for (;;) {
         unsigned long ua = UnitOf(*a);
         unsigned long ub = UnitOf(*b);
+        if (ua == ub && ua != 0 && !IsDigitUnit(ua)) {
+            a++;  // the same character: nothing to weigh
+            b++;
+            continue;
+        }
         if (ua == 0 || ub == 0)
             return ua == ub ? zerosOrder : (ua == 0 ? -1 : 1);
         if (IsDigitUnit(ua) && IsDigitUnit(ub)) {

@@ -5,8 +5,8 @@
 // One interface, two implementations: replay_scan_posix.cpp and
 // replay_scan_win32.cpp (wide calls). The walk keeps its own stack of
 // folders (depth is not bounded by the call stack) and follows a link or
-// junction into a folder only when that folder is not already on the way
-// (identified by device and inode, or volume and file index).
+// junction into a folder only when the scan has not reached that folder
+// yet (identified by device and inode, or volume and file index).
 //
 // The rules, as the scan applies them:
 // - A name counts when it ends in ".rpl" in any letter case ("x.RPL",
@@ -19,6 +19,9 @@
 // - A folder is entered once: a link or junction to a folder that the scan
 //   has already reached (an ancestor: a loop; or a second way into the same
 //   folder) is not followed, and is named in ScanResult::linksNotFollowed.
+// - A folder that cannot be listed (no permission; on POSIX systems a path
+//   past PATH_MAX, ENAMETOOLONG) is named in ScanResult::problems, and the
+//   rest is still scanned.
 // - Rows come in NaturalCompare order of relative; two names that it holds
 //   equal ("a.rpl" and "A.rpl"; under Wine also "r07.rpl" and "r7.rpl")
 //   come in the plain order of their code units.
@@ -48,8 +51,10 @@ struct ScanRow {
                           // longer than MAX_PATH allows)
     PathString relative;  // below the folder given ("a.rpl", "sub/b.rpl";
                           // "sub\b.rpl" on Windows)
-    uint64_t size;        // bytes, from the listing
-    int64_t modified;     // seconds since 1970-01-01 UTC, from the listing
+    uint64_t size;        // bytes, and the time the file was last written
+    int64_t modified;     // (seconds since 1970-01-01 UTC): of the file as
+                          // it was read; for a row that could not be read,
+                          // from the listing or a look of its own, else 0
     RowState state;
     LoadResult result;      // Loaded unless Unreadable
     ReplaySummary summary;  // the file's own values when state is Replay or

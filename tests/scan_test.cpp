@@ -707,7 +707,11 @@ TEST(ScanTree, FileDeletedDuringTheScan)
     EXPECT_EQ(gone.state, RowState::Unreadable);
     EXPECT_EQ(gone.result.status, LoadStatus::NotFound);
     EXPECT_TRUE(AllZero(gone.summary));
+#ifdef _WIN32
     EXPECT_GT(gone.size, 0u);  // from the listing, before it went
+#else
+    EXPECT_EQ(gone.size, 0u);  // a regular file is looked at only as it is read
+#endif
 }
 
 // ---- progress and cancel ---------------------------------------------------------
@@ -1158,9 +1162,44 @@ TEST(ScanWindows, PathLongerThanMaxPath)
     }
 }
 
+// Under Wine, which starts Unix programs: runs /bin/program with arguments
+// in folder and waits until folder\\name shows in its listing (or, when
+// appears is false, until it no longer does). False elsewhere, or when that
+// does not come.
+bool RunUnixProgram(const std::string& folder, const wchar_t* program, const PathString& arguments,
+                    const char* name, bool appears = true)
+{
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return false;
+    PathString path = PathString(L"Z:\\bin\\") + program;
+    PathString command = PathString(L"/bin/") + program + L" " + arguments;
+    STARTUPINFOW startup = STARTUPINFOW();
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessW(path.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        TestPath(folder).c_str(), &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // The Unix program's end is not a handle to wait on: wait for its work.
+    PathString wanted = TestPath(folder + "\\" + name);
+    WIN32_FIND_DATAW data;
+    for (int k = 0; k < 250; k++) {
+        HANDLE find = FindFirstFileW(wanted.c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE)
+            FindClose(find);
+        if ((find != INVALID_HANDLE_VALUE) == appears)
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 // Makes folder\name a link to target. Windows' own call first; Wine's
-// reports success and makes nothing, but Wine starts Unix programs, and a
-// Unix link is what a Wine user's loop is made of: /bin/ln then. True when
+// (8.0) reports success and makes nothing, and it makes no junction either
+// (FSCTL_SET_REPARSE_POINT: ERROR_NOT_SUPPORTED). But Wine starts Unix
+// programs, and a Unix link is what a Wine user's loop is made of (Wine
+// lists a link to a folder as a folder and a reparse point): /bin/ln then. True when
 // the link shows in its folder's listing.
 bool MakeLink(const std::string& folder, const char* target, const char* name, bool toFolder)
 {
@@ -1177,27 +1216,7 @@ bool MakeLink(const std::string& folder, const char* target, const char* name, b
             return true;
         }
     }
-    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
-        return false;
-    PathString command = L"/bin/ln -s " + TestPath(target) + L" " + TestPath(name);
-    STARTUPINFOW startup = STARTUPINFOW();
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process;
-    if (!CreateProcessW(L"Z:\\bin\\ln", &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        TestPath(folder).c_str(), &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // The Unix program's end is not a handle to wait on: wait for the link.
-    for (int k = 0; k < 250; k++) {
-        HANDLE find = FindFirstFileW(link.c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            FindClose(find);
-            return true;
-        }
-        Sleep(20);
-    }
-    return false;
+    return RunUnixProgram(folder, L"ln", L"-s " + TestPath(target) + L" " + TestPath(name), name);
 }
 
 // Removes the links that MakeLink made before the folder holding them goes
@@ -1210,24 +1229,10 @@ struct LinkRemover {
         for (const PathString& link : links) {
             if (DeleteFileW(link.c_str()) || RemoveDirectoryW(link.c_str()))
                 continue;
-            PathString command = L"/bin/rm -f " + link.substr(link.rfind(L'\\') + 1);
-            PathString folder = link.substr(0, link.rfind(L'\\'));
-            STARTUPINFOW startup = STARTUPINFOW();
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process;
-            if (!CreateProcessW(L"Z:\\bin\\rm", &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                folder.c_str(), &startup, &process))
-                continue;
-            CloseHandle(process.hThread);
-            CloseHandle(process.hProcess);
-            WIN32_FIND_DATAW data;
-            for (int k = 0; k < 250; k++) {
-                HANDLE find = FindFirstFileW(link.c_str(), &data);
-                if (find == INVALID_HANDLE_VALUE)
-                    break;
-                FindClose(find);
-                Sleep(20);
-            }
+            size_t cut = link.rfind(L'\\');
+            std::string folder = Narrow(link.substr(0, cut));
+            std::string name = Narrow(link.substr(cut + 1));
+            RunUnixProgram(folder, L"rm", L"-f " + link.substr(cut + 1), name.c_str(), false);
         }
     }
 };
@@ -1270,6 +1275,68 @@ TEST(ScanWindows, LinksNamedLikeReplays)
     EXPECT_STREQ(link->summary.driverName, "real");
     // A dangling Unix link does not show in Wine's listings at all, so no
     // row can tell of one there.
+}
+
+// Names outside any ANSI code page, in a folder so named too: listed, read
+// and opened by their UTF-16 names.
+TEST(ScanWindows, NamesInAnyScript)
+{
+    TempDir dir;
+    PathString folder = TestPath(dir.path()) + L"\\\u0417\u0430\u0435\u0437\u0434\u044b";  // "Zaezdy", Cyrillic
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    static const wchar_t* const WideNameTable[] = {
+        L"\u041b\u044b\u0436\u0438 \u0433\u043e\u043d\u043a\u0430.rpl",  // Cyrillic, with a space
+        L"\u0395\u03bb\u03bb\u03ac\u03b4\u03b1.RPL",                      // Greek
+        L"\u8d5b\u8f66.rpl",                                                // Chinese
+        L"\U0001F3C1 flag.rpl",                                              // a surrogate pair
+    };
+    std::vector<unsigned char> bytes = BuildReplayBytes(DriverFixture("wide"));
+    for (const wchar_t* name : WideNameTable) {
+        PathString path = folder + L"\\" + name;
+        HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        DWORD wrote = 0;
+        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+        CloseHandle(handle);
+    }
+    std::vector<ScanRow> rows;
+    ScanOptions options;
+    options.row = [&](ScanRow& row) { rows.push_back(std::move(row)); };
+    ScanResult result = ScanReplayFolder(folder.c_str(), options);
+    EXPECT_TRUE(result.problems.empty());
+    ASSERT_EQ(rows.size(), sizeof WideNameTable / sizeof WideNameTable[0]);
+    for (const wchar_t* name : WideNameTable) {
+        const ScanRow* found = nullptr;
+        for (const ScanRow& row : rows) {
+            if (row.relative == name)
+                found = &row;
+        }
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->path, folder + L"\\" + name);
+        EXPECT_EQ(found->state, RowState::Replay);
+        EXPECT_STREQ(found->summary.driverName, "wide");
+        DeleteFileW(found->path.c_str());
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// A FIFO named like a replay, made by Unix's mkfifo under Wine: a row that
+// says so, and no wait for a writer.
+TEST(ScanWindows, FifoNamedLikeAReplayUnderWine)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteDriverFile(dir, "y.rpl", "y"));
+    if (!RunUnixProgram(dir.path(), L"mkfifo", L"x.rpl", "x.rpl"))
+        GTEST_SKIP() << "no Unix programs to make a FIFO with";
+    Scanned scanned = Scan(dir.path());
+    ASSERT_EQ(Relatives(scanned), NativeNames({"x.rpl", "y.rpl"}));
+    EXPECT_EQ(scanned.rows[0].state, RowState::Unreadable);
+    EXPECT_TRUE(AllZero(scanned.rows[0].summary));
+    EXPECT_EQ(scanned.rows[0].result.status, LoadStatus::NotRegularFile);
+    EXPECT_EQ(scanned.rows[1].state, RowState::Replay);
+    // Windows' calls do not remove it, and the folder's removal would not
+    // end while it is there.
+    EXPECT_TRUE(RunUnixProgram(dir.path(), L"rm", L"-f x.rpl", "x.rpl", false));
 }
 
 #endif  // _WIN32
