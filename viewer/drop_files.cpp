@@ -1,11 +1,13 @@
-// Files dropped on the main dialog.
+// Files and folders dropped on a Tarvik window.
 #include "viewer.h"
+
+#include <vector>
 
 namespace {
 
 const UINT AllFiles = 0xFFFFFFFF;
 
-typedef UINT(WINAPI* DragQueryFileProc)(HDROP, UINT, LPSTR, UINT);
+typedef UINT(WINAPI* DragQueryFileProc)(HDROP, UINT, LPWSTR, UINT);
 typedef void(WINAPI* DragFinishProc)(HDROP);
 
 // shell32's two drop functions, loaded at the first drop.
@@ -16,7 +18,7 @@ bool LoadDropFunctions()
 {
     if (!DragQueryFileFunction || !DragFinishFunction) {
         DragQueryFileFunction = reinterpret_cast<DragQueryFileProc>(
-            reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragQueryFileA")));
+            reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragQueryFileW")));
         DragFinishFunction = reinterpret_cast<DragFinishProc>(
             reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragFinish")));
     }
@@ -29,13 +31,19 @@ void OnDropFiles(HDROP drop)
 {
     if (!LoadDropFunctions())
         return;
-    char path[PathBufferSize];
+    PathString path;
     if (DragQueryFileFunction(drop, AllFiles, nullptr, 0) > 0) {
         // The length without the NUL; a name that does not fit is ignored.
         UINT length = DragQueryFileFunction(drop, 0, nullptr, 0);
-        if (length > 0 && length < PathBufferSize &&
-            DragQueryFileFunction(drop, 0, path, PathBufferSize) == length)
-            LoadReplayAfresh(path);
+        if (length > 0 && length < LongPathSize) {
+            std::vector<wchar_t> buffer(length + 1);
+            if (DragQueryFileFunction(drop, 0, buffer.data(), length + 1) == length)
+                path.assign(buffer.data(), length);
+        }
     }
     DragFinishFunction(drop);
+    // Opened after the drop is finished: a folder's list may take a while
+    // to set up and the dropping program need not wait for it.
+    if (!path.empty())
+        OpenPath(path.c_str());
 }

@@ -15,8 +15,10 @@ HWND RecordList;
 
 namespace {
 
-// What the window shows: the last replay loaded, or nothing yet.
+// What the window shows: the last replay loaded, or nothing yet, and the
+// path it came from.
 ReplaySummary ShownSummary;
+PathString ShownPath;
 
 const int ColumnCount = 4;
 const int ColumnTitleSize = 30;
@@ -67,12 +69,33 @@ WPARAM CheckState(int8_t flag)
     return flag != 0 ? BST_CHECKED : BST_UNCHECKED;
 }
 
+// The dialog's own procedure, under CaptionTextProc.
+WNDPROC DialogProcBefore;
+
+// The window's text in UTF-16: the dialog is an ANSI window, and its text
+// messages would pass through the code page (a caption of a name outside
+// it would read back as "?"). Every other message goes on as before.
+LRESULT CALLBACK CaptionTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return DefWindowProcW(window, message, wParam, lParam);
+    default:
+        return CallWindowProcW(DialogProcBefore, window, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 INT_PTR OnMainDialogInit(HWND dialog)
 {
+    DialogProcBefore = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CaptionTextProc)));
     // A new window shows nothing until a replay is loaded.
     ShownSummary = ReplaySummary{};
+    ShownPath.clear();
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
     for (const SliderControl& control : SliderTable) {
@@ -161,16 +184,27 @@ const ReplaySummary& MainWindowSummary()
     return ShownSummary;
 }
 
-int LoadReplayPath(const PathChar* path, const char* captionPath)
+const PathString& MainWindowPath()
+{
+    return ShownPath;
+}
+
+void SetCaptionText(HWND window, const wchar_t* text)
+{
+    SetWindowTextW(window, text);
+}
+
+int LoadReplayPath(const PathChar* path)
 {
     ReplaySummary loaded;
     LoadResult result = LoadReplaySummary(path, loaded);
     if (result.status == LoadStatus::NotFound)
         return -1;
 
-    char caption[CaptionSize];
-    FormatCaption(captionPath, caption);
-    SendMessageA(MainDialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption));
+    wchar_t caption[CaptionSize];
+    FormatCaption(path, caption);
+    SetCaptionText(MainDialog, caption);
+    ShownPath = path;
 
     // A path that exists but cannot be read (a directory, a locked file)
     // shows an empty summary, never an earlier file's values under this
@@ -193,7 +227,7 @@ int LoadReplay(const char* path)
         return -1;
     PathString wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], size);
-    return LoadReplayPath(wide.c_str(), path);
+    return LoadReplayPath(wide.c_str());
 }
 
 void LoadReplayAfresh(const char* path)
@@ -205,9 +239,9 @@ namespace {
 
 void OnLoadFile()
 {
-    const char* path = AskForReplayFile(MainDialog);
+    const wchar_t* path = AskForReplayFile(MainDialog);
     if (path)
-        LoadReplayAfresh(path);
+        LoadReplayPath(path);
 }
 
 INT_PTR OnCommand(HWND window, int command)
@@ -222,6 +256,15 @@ INT_PTR OnCommand(HWND window, int command)
     case IDM_LOADFILE:
         OnLoadFile();
         return FALSE;
+    case IDM_OPENFOLDER:
+        OnOpenFolder(window);
+        return FALSE;
+    case IDM_NEXTREPLAY:
+        OpenNeighbourReplay(1);
+        return FALSE;
+    case IDM_PREVREPLAY:
+        OpenNeighbourReplay(-1);
+        return FALSE;
     default:
         return FALSE;
     }
@@ -235,6 +278,9 @@ INT_PTR OnClose(HWND window)
 
 INT_PTR OnDestroy()
 {
+    // The list goes with the main window (its scan stopped first).
+    if (ListWindow)
+        DestroyWindow(ListWindow);
     PostQuitMessage(0);
     return FALSE;
 }

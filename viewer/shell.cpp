@@ -7,7 +7,22 @@
 
 HINSTANCE AppInstance;
 HWND MainDialog;
-char* StartupPath;
+PathChar* StartupPath;
+
+namespace {
+
+HACCEL ListAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_LISTACCEL));
+    return accel;
+}
+
+bool IsListMessage(const MSG* msg)
+{
+    return ListWindow && msg->hwnd && (msg->hwnd == ListWindow || IsChild(ListWindow, msg->hwnd));
+}
+
+}  // namespace
 
 BOOL InitInstance(HINSTANCE instance)
 {
@@ -17,20 +32,32 @@ BOOL InitInstance(HINSTANCE instance)
                                     MainDlgProc, 0);
     if (!MainDialog)
         return FALSE;
-    if (StartupPath)
-        LoadReplay(StartupPath);
+    bool folder = StartupPath && OpensAsList(StartupPath);
+    if (StartupPath && !folder)
+        LoadReplayPath(StartupPath);
     ShowWindow(MainDialog, SW_SHOW);
     // The template's German menu is replaced, not destroyed.
     SetMenu(MainDialog, LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU)));
+    // A folder opens as a list, in front of the empty main window.
+    if (folder)
+        OpenListWindow(StartupPath);
     return TRUE;
 }
 
 void ProcessLoopMessage(HACCEL accel, MSG* msg)
 {
-    // The accelerators command the main dialog whichever of its controls
-    // has the keyboard focus.
-    if (TranslateAcceleratorA(MainDialog, accel, msg))
+    // The list window's keys go to it, and its dialog keys (Tab, Enter,
+    // Esc) to its controls.
+    if (IsListMessage(msg)) {
+        if (TranslateAcceleratorA(ListWindow, ListAccelerators(), msg))
+            return;
+        if (IsDialogMessageA(ListWindow, msg))
+            return;
+    } else if (TranslateAcceleratorA(MainDialog, accel, msg)) {
+        // The accelerators command the main dialog whichever of its
+        // controls has the keyboard focus.
         return;
+    }
     TranslateMessage(msg);
     DispatchMessageA(msg);
 }

@@ -2,9 +2,11 @@
 #include "resource.h"
 #include "viewer.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    StartupPath = StartupPathFromCommandLine(commandLine);
+    // The UTF-16 command line: a name in any script reaches the program
+    // as it was typed, never through the ANSI code page.
+    StartupPath = StartupPathFromCommandLine(ArgumentsOfCommandLine(GetCommandLineW()));
     // Without its window the program has nothing to run: it ends at once.
     if (!InitInstance(instance))
         return 1;

@@ -66,12 +66,19 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     EXPECT_EQ(MenuText(bar, 0), "&File");
     EXPECT_EQ(MenuText(bar, 1), "Help");
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 3);
+    ASSERT_EQ(GetMenuItemCount(file), 6);
     EXPECT_EQ(MenuText(file, 0), "Load file ...");
     EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(IDM_LOADFILE));
-    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuText(file, 2), "Exit");
-    EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_EXIT));
+    // The folder's items after "Load file ...", their keys shown.
+    EXPECT_EQ(MenuText(file, 1), "Open folder\x85\tCtrl+Shift+O");  // an ellipsis in 1252
+    EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(IDM_OPENFOLDER));
+    EXPECT_EQ(MenuText(file, 2), "Next replay\tPage Down");
+    EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_NEXTREPLAY));
+    EXPECT_EQ(MenuText(file, 3), "Previous replay\tPage Up");
+    EXPECT_EQ(GetMenuItemID(file, 3), static_cast<UINT>(IDM_PREVREPLAY));
+    EXPECT_TRUE(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(file, 5), "Exit");
+    EXPECT_EQ(GetMenuItemID(file, 5), static_cast<UINT>(IDM_EXIT));
     HMENU help = GetSubMenu(bar, 1);
     ASSERT_EQ(GetMenuItemCount(help), 1);
     EXPECT_EQ(MenuText(help, 0), "About ...");
@@ -111,7 +118,8 @@ TEST_F(ShellTest, StartUpFailsWithoutAWindowWhenTheMainDialogCannotBeCreated)
     ASSERT_TRUE(module);
     ASSERT_FALSE(FindResourceA(module, MAKEINTRESOURCEA(IDD_MAIN), RT_DIALOG));
     free(StartupPath);
-    StartupPath = strdup(Write("a.rpl", BelievableFixture()).c_str());
+    std::string startup = Write("a.rpl", BelievableFixture());
+    StartupPath = _wcsdup(std::wstring(startup.begin(), startup.end()).c_str());
     int before = ThreadWindowCount();
 
     EXPECT_FALSE(InitInstance(module));
@@ -254,13 +262,28 @@ TEST_F(ShellTest, AboutBoxFromAltQuestionMarkAndAltSlashClosesWithEscape)
 TEST_F(ShellTest, AcceleratorsAreAltWithCharacterCodes)
 {
     HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
-    ACCEL entries[4] = {};
-    ASSERT_EQ(CopyAcceleratorTableA(accel, entries, 4), 2);
+    ACCEL entries[8] = {};
+    ASSERT_EQ(CopyAcceleratorTableA(accel, entries, 8), 5);
     const char keys[] = {'?', '/'};
     for (int i = 0; i < 2; i++) {
         EXPECT_EQ(entries[i].key, keys[i]);
         EXPECT_EQ(entries[i].fVirt & ~0x80, FALT) << "not ALT alone, or a virtual key";
         EXPECT_EQ(entries[i].cmd, IDM_ABOUT);
+    }
+    // Then the File menu's keys, as virtual keys.
+    const struct {
+        WORD key;
+        BYTE modifiers;
+        WORD command;
+    } fileKeys[] = {
+        {'O', FCONTROL | FSHIFT, IDM_OPENFOLDER},
+        {VK_NEXT, 0, IDM_NEXTREPLAY},
+        {VK_PRIOR, 0, IDM_PREVREPLAY},
+    };
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(entries[2 + i].key, fileKeys[i].key);
+        EXPECT_EQ(entries[2 + i].fVirt & ~0x80, FVIRTKEY | fileKeys[i].modifiers);
+        EXPECT_EQ(entries[2 + i].cmd, fileKeys[i].command);
     }
 }
 
