@@ -1,4 +1,5 @@
-// Files dropped on the main dialog.
+// Files dropped on the main dialog: the first is loaded; two open a compare
+// window of the pair as well.
 #include "viewer.h"
 
 namespace {
@@ -36,6 +37,8 @@ void OnDropFiles(HDROP drop)
         if (length > 0 && length < PathBufferSize &&
             DragQueryFileFunction(drop, 0, path, PathBufferSize) == length)
             LoadReplayAfresh(path);
+        // Two files: the first in the main window, and the pair compared.
+        CompareDroppedPair(drop, MainDialog);
     }
     DragFinishFunction(drop);
 }

@@ -7,6 +7,7 @@
 #include <stdio.h>
 
 #include "caption.h"
+#include "dump_format.h"
 #include "replay_summary.h"
 #include "resource.h"
 #include "tuning_slider.h"
@@ -17,6 +18,8 @@ namespace {
 
 // What the window shows: the last replay loaded, or nothing yet.
 ReplaySummary ShownSummary;
+// Its path, empty when the window shows no replay.
+PathString ShownPath;
 
 const int ColumnCount = 4;
 const int ColumnTitleSize = 30;
@@ -73,6 +76,7 @@ INT_PTR OnMainDialogInit(HWND dialog)
 {
     // A new window shows nothing until a replay is loaded.
     ShownSummary = ReplaySummary{};
+    ShownPath.clear();
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
     for (const SliderControl& control : SliderTable) {
@@ -161,6 +165,11 @@ const ReplaySummary& MainWindowSummary()
     return ShownSummary;
 }
 
+const PathChar* MainWindowPath()
+{
+    return ShownPath.empty() ? nullptr : ShownPath.c_str();
+}
+
 int LoadReplayPath(const PathChar* path, const char* captionPath)
 {
     ReplaySummary loaded;
@@ -177,10 +186,12 @@ int LoadReplayPath(const PathChar* path, const char* captionPath)
     // file's caption.
     if (result.status == LoadStatus::Loaded) {
         ShownSummary = loaded;
+        ShownPath = path;
         if (loaded.gearStop.stopped)
             fputs(GearRatioErrorLine, stderr);
     } else {
         ShownSummary = ReplaySummary{};
+        ShownPath.clear();
     }
     ShowSummary(MainDialog, ShownSummary);
     return 0;
@@ -210,6 +221,35 @@ void OnLoadFile()
         LoadReplayAfresh(path);
 }
 
+// Compare with...: the replay shown (A) with one the user picks (B).
+void OnCompare()
+{
+    if (!MainWindowPath())
+        return;
+    PathString a = ShownPath;
+    const char* path = AskForReplayFile(MainDialog);
+    if (path)
+        OpenCompareWindow(a.c_str(), AnsiToWide(path).c_str(), MainDialog);
+}
+
+// Copy: the text tarvik-dump prints for the replay shown.
+void OnCopy()
+{
+    if (!MainWindowPath())
+        return;
+    std::string path = WideToUtf8(ShownPath);
+    PutClipboardText(MainDialog, Utf8ToWide(FormatSummaryText(path.c_str(), ShownSummary)));
+}
+
+// Compare with... and Copy need a replay shown.
+INT_PTR OnInitMenuPopup(HMENU menu)
+{
+    const UINT state = MF_BYCOMMAND | (MainWindowPath() ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, IDM_COMPARE, state);
+    EnableMenuItem(menu, IDM_COPY, state);
+    return FALSE;
+}
+
 INT_PTR OnCommand(HWND window, int command)
 {
     switch (command) {
@@ -221,6 +261,12 @@ INT_PTR OnCommand(HWND window, int command)
         return TRUE;
     case IDM_LOADFILE:
         OnLoadFile();
+        return FALSE;
+    case IDM_COMPARE:
+        OnCompare();
+        return FALSE;
+    case IDM_COPY:
+        OnCopy();
         return FALSE;
     default:
         return FALSE;
@@ -235,6 +281,8 @@ INT_PTR OnClose(HWND window)
 
 INT_PTR OnDestroy()
 {
+    // The program ends with its main window.
+    CloseCompareWindows();
     PostQuitMessage(0);
     return FALSE;
 }
@@ -254,6 +302,8 @@ INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM)
         return OnMainDialogInit(window);
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
+    case WM_INITMENUPOPUP:
+        return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_DROPFILES:
         return OnDrop(reinterpret_cast<HDROP>(wParam));
     case WM_CLOSE:

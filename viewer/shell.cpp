@@ -8,6 +8,7 @@
 HINSTANCE AppInstance;
 HWND MainDialog;
 char* StartupPath;
+const char KeysProperty[] = "Tarvik.Keys";
 
 BOOL InitInstance(HINSTANCE instance)
 {
@@ -20,6 +21,7 @@ BOOL InitInstance(HINSTANCE instance)
     ShowWindow(MainDialog, SW_SHOW);
     // The template's German menu is replaced, not destroyed.
     SetMenu(MainDialog, LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU)));
+    SetPropA(MainDialog, KeysProperty, LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAINKEYS)));
     return TRUE;
 }
 
@@ -29,6 +31,16 @@ void ProcessLoopMessage(HACCEL accel, MSG* msg)
     // has the keyboard focus.
     if (TranslateAcceleratorA(MainDialog, accel, msg))
         return;
+    // Then the keys of the window in front, from its own table; a window
+    // other than the main dialog also moves its focus with Tab.
+    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    if (front) {
+        HACCEL keys = static_cast<HACCEL>(GetPropA(front, KeysProperty));
+        if (keys && TranslateAcceleratorW(front, keys, msg))
+            return;
+        if (front != MainDialog && IsDialogMessageW(front, msg))
+            return;
+    }
     TranslateMessage(msg);
     DispatchMessageA(msg);
 }

@@ -8,6 +8,8 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 #include "replay_summary.h"
 
 // The file-open dialog's path buffer, and the longest dropped path taken
@@ -47,6 +49,10 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary);
 // The summary the main window shows (empty before the first load).
 const ReplaySummary& MainWindowSummary();
 
+// The path of the replay the main window shows, or null when it shows none
+// (before the first load, or after a file that could not be read).
+const PathChar* MainWindowPath();
+
 // Loads path into the main dialog: -1 without a change when the path does
 // not exist; otherwise the caption (from captionPath's file name), the load
 // and ShowSummary, and 0. A path that exists but cannot be read shows an
@@ -70,6 +76,48 @@ void ProcessLoopMessage(HACCEL accel, MSG* msg);
 
 // Runs the message loop until the quit message; returns its code.
 int RunMessageLoop(HACCEL accel);
+
+// The window property that holds a top-level window's own accelerator
+// table; the loop translates the keys of the window in front with it.
+extern const char KeysProperty[];
+
+// --- Compare windows (compare_window.cpp) ---
+
+// Opens a compare window of a (column A) and b (column B), or brings the
+// one already open for the pair to the front. A file that cannot be read
+// gets a message box (owned by owner, or the main window) naming it and
+// why, and no window opens. Returns the window, or null.
+HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner = nullptr);
+
+// Whether window is a compare window.
+bool IsCompareWindow(HWND window);
+
+// Destroys every compare window of this thread.
+void CloseCompareWindows();
+
+// The rows a compare window shows, as Copy puts them on the clipboard: a
+// header line "Field\tA\tB\tChange", then one line per row, LF ends.
+std::wstring CompareWindowText(HWND window);
+
+// Two dropped files open a compare window of the pair (the first is A);
+// any other count does nothing. Does not finish the drop. Returns whether
+// the drop held two files.
+bool CompareDroppedPair(HDROP drop, HWND owner);
+
+// --- Text conversions (wide_text.cpp) ---
+
+std::wstring Cp1252ToWide(const char* text);
+std::wstring Utf8ToWide(const std::string& text);
+std::string WideToUtf8(const std::wstring& text);
+std::wstring AnsiToWide(const char* text);
+std::string WideToAnsi(const std::wstring& text);
+
+// --- Clipboard (clipboard.cpp) ---
+
+// Replaces the clipboard's contents with text (LF line ends become CRLF):
+// CF_UNICODETEXT, and CF_TEXT in the ANSI code page, both set here.
+// Returns false when the clipboard could not be opened or filled.
+bool PutClipboardText(HWND owner, const std::wstring& text);
 
 // --- Command line (command_line.cpp) ---
 

@@ -62,17 +62,21 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     StartViewer();
     HMENU bar = GetMenu(MainDialog);
     ASSERT_TRUE(bar);
-    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    // The menus and items of the first version, in their order and with
+    // their texts; Edit and Compare with... came later, between them.
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
     EXPECT_EQ(MenuText(bar, 0), "&File");
-    EXPECT_EQ(MenuText(bar, 1), "Help");
+    EXPECT_EQ(MenuText(bar, 1), "&Edit");
+    EXPECT_EQ(MenuText(bar, 2), "Help");
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 3);
+    ASSERT_EQ(GetMenuItemCount(file), 4);
     EXPECT_EQ(MenuText(file, 0), "Load file ...");
     EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(IDM_LOADFILE));
-    EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuText(file, 2), "Exit");
-    EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_EXIT));
-    HMENU help = GetSubMenu(bar, 1);
+    EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(IDM_COMPARE));
+    EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(file, 3), "Exit");
+    EXPECT_EQ(GetMenuItemID(file, 3), static_cast<UINT>(IDM_EXIT));
+    HMENU help = GetSubMenu(bar, 2);
     ASSERT_EQ(GetMenuItemCount(help), 1);
     EXPECT_EQ(MenuText(help, 0), "About ...");
     EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(IDM_ABOUT));
@@ -177,7 +181,7 @@ std::function<void(HWND)> CloseAbout(bool* sawVersion, bool escape)
 TEST_F(ShellTest, AboutBoxFromTheHelpMenuClosesWithClose)
 {
     StartViewer();
-    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 1), 0);
+    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 2), 0);
     bool sawVersion = false;
     DialogDriver driver(CloseAbout(&sawVersion, false));
     SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
