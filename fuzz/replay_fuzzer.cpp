@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "dump_format.h"
+#include "summary_format.h"
 #include "dump_main.h"
 #include "replay_summary.h"
 #include "summary_model.h"

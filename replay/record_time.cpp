@@ -3,20 +3,30 @@
 
 #include "replay_summary.h"
 
-void FormatRecordTime(int32_t ticks, char* out, int size)
+int64_t RecordHundredths(int32_t ticks)
+{
+    // ticks * 100 / 64, truncated toward zero; 64-bit so that no int32 tick
+    // count can overflow.
+    return static_cast<int64_t>(ticks) * 25 / 16;
+}
+
+void FormatHundredths(int64_t hundredths, const char* plusSign, char* out, int size)
 {
     if (size <= 0)
         return;
-    // Hundredths = ticks * 100 / 64, truncated toward zero. 64-bit so that
-    // no int32 tick count can overflow; the sign is written in front.
-    int64_t n = static_cast<int64_t>(ticks) * 25 / 16;
-    const char* sign = "";
-    if (n < 0) {
+    const char* sign = plusSign;
+    // No tick count or difference of two comes near INT64_MIN: negating is
+    // safe.
+    if (hundredths < 0) {
         sign = "-";
-        n = -n;
+        hundredths = -hundredths;
     }
-    int64_t seconds = n / 100;
-    snprintf(out, size, "%s%02lld:%02d:%02d", sign,
-             static_cast<long long>(seconds / 60), static_cast<int>(seconds % 60),
-             static_cast<int>(n % 100));
+    int64_t seconds = hundredths / 100;
+    snprintf(out, size, "%s%02lld:%02d:%02d", sign, static_cast<long long>(seconds / 60),
+             static_cast<int>(seconds % 60), static_cast<int>(hundredths % 100));
+}
+
+void FormatRecordTime(int32_t ticks, char* out, int size)
+{
+    FormatHundredths(RecordHundredths(ticks), "", out, size);
 }

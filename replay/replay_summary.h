@@ -126,4 +126,13 @@ long GearOffset(int gear);
 // absolute value. Always NUL-terminates when size > 0.
 void FormatRecordTime(int32_t ticks, char* out, int size);
 
+// The hundredths of a second that a record time shows: ticks * 100 / 64,
+// truncated toward zero.
+int64_t RecordHundredths(int32_t ticks);
+
+// Writes hundredths in the record-time form, "-" in front when negative and
+// plusSign (say "" or "+") in front otherwise. Always NUL-terminates when
+// size > 0.
+void FormatHundredths(int64_t hundredths, const char* plusSign, char* out, int size);
+
 #endif

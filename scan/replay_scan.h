@@ -7,6 +7,21 @@
 // folders (depth is not bounded by the call stack) and follows a link or
 // junction into a folder only when that folder is not already on the way
 // (identified by device and inode, or volume and file index).
+//
+// The rules, as the scan applies them:
+// - A name counts when it ends in ".rpl" in any letter case ("x.RPL",
+//   "x.Rpl"); "x.rpl.bak" and "x.rplx" do not. A folder so named is a
+//   folder: it is walked when the scan is recursive and is never a row.
+// - A file, a link to a file, a FIFO, a device or a dangling link with such
+//   a name is a row. Only regular files are opened; the others are
+//   Unreadable rows (NotRegularFile, or NotFound for a dangling link), as is
+//   a file that vanishes or cannot be read between the listing and the read.
+// - A folder is entered once: a link or junction to a folder that the scan
+//   has already reached (an ancestor: a loop; or a second way into the same
+//   folder) is not followed, and is named in ScanResult::linksNotFollowed.
+// - Rows come in NaturalCompare order of relative; two names that it holds
+//   equal ("a.rpl" and "A.rpl", "r07.rpl" and "r7.rpl") come in the plain
+//   order of their code units.
 #ifndef TARVIK_REPLAY_SCAN_H
 #define TARVIK_REPLAY_SCAN_H
 
@@ -29,7 +44,10 @@ enum class RowState {
 
 struct ScanRow {
     PathString path;      // as opened: the folder given joined with relative
-    PathString relative;  // below the folder given ("a.rpl", "sub/b.rpl")
+                          // (on Windows the \\?\ form of it when it is
+                          // longer than MAX_PATH allows)
+    PathString relative;  // below the folder given ("a.rpl", "sub/b.rpl";
+                          // "sub\b.rpl" on Windows)
     uint64_t size;        // bytes, from the listing
     int64_t modified;     // seconds since 1970-01-01 UTC, from the listing
     RowState state;
@@ -41,7 +59,8 @@ struct ScanRow {
 // A folder of the tree that could not be listed (the folder given included).
 struct ScanProblem {
     PathString path;
-    int error;  // errno
+    int error;  // errno (on Windows the system's error mapped to one:
+                // ENOENT, ENOTDIR, EACCES, ENAMETOOLONG, else EIO)
 };
 
 struct ScanOptions {
@@ -50,7 +69,11 @@ struct ScanOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Called now and then from the scanning thread: files read so far and
     // files found so far (found grows while folders are listed, then stays).
+    // Called at most once per progressInterval milliseconds, and always once
+    // when the listing is complete (done 0) and once at the end (done ==
+    // found, unless cancelled).
     std::function<void(size_t done, size_t found)> progress;
+    int progressInterval = 10;  // milliseconds; 0: after every folder and file
     // Called once per row, in natural order of relative, from the scanning
     // thread; the row may be moved from.
     std::function<void(ScanRow& row)> row;
@@ -60,6 +83,10 @@ struct ScanResult {
     bool cancelled = false;
     size_t rows = 0;                    // rows handed to options.row
     std::vector<ScanProblem> problems;  // folders that could not be listed
+    // Links and junctions to a folder already reached, not entered again
+    // (nothing below them is missed): the folder given joined with the
+    // link's relative path.
+    std::vector<PathString> linksNotFollowed;
 };
 
 // Scans folder. Rows go to options.row as each file is read; nothing else
@@ -71,6 +98,13 @@ ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options);
 // is StrCmpLogicalW's; elsewhere a comparison of the same rules on bytes.
 // Returns <0, 0 or >0.
 int NaturalCompare(const PathChar* a, const PathChar* b);
+
+// The portable natural order, on every system (NaturalCompare elsewhere
+// than Windows): digit runs compare by value, of any length; ASCII letters
+// compare without regard to case; other characters sort before digits, and
+// digits before letters, as in Windows' own order; units from 0x80 on come
+// after the letters, by value.
+int PortableNaturalCompare(const PathChar* a, const PathChar* b);
 
 // True when name ends in ".rpl" in any letter case.
 bool HasReplayExtension(const PathChar* name);

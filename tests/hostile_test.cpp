@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "caption.h"
-#include "dump_format.h"
+#include "summary_format.h"
 #include "dump_runner.h"
 #include "hostile_files.h"
 #include "test_support.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dump_format.h"
+#include "summary_format.h"
 #include "dump_main.h"
 #include "native_path.h"
 #include "replay_summary.h"

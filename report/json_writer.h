@@ -1,0 +1,40 @@
+// A small JSON writer: objects, arrays, strings and whole numbers, written
+// straight into one text, indented by two spaces per level ("key": value,
+// members on lines of their own, {} and [] when empty), exactly as the JSON
+// library's dump(2) lays out the same values. Texts are given in
+// Windows-1252 (the replay's and the program's own) or as UTF-8 (file
+// names), and written as UTF-8, escaped as the library escapes them.
+#ifndef TARVIK_JSON_WRITER_H
+#define TARVIK_JSON_WRITER_H
+
+#include <stddef.h>
+
+#include <string>
+
+constexpr int JsonMaxDepth = 8;
+
+struct JsonWriter {
+    std::string text;
+    int depth = 0;                      // open objects and arrays
+    bool hasMember[JsonMaxDepth] = {};  // per level: a member written yet
+};
+
+// key names the member in an object; it is null for an element of an
+// array and for the outermost value. Keys are Windows-1252 like texts.
+void JsonBeginObject(JsonWriter& json, const char* key);
+void JsonEndObject(JsonWriter& json);
+void JsonBeginArray(JsonWriter& json, const char* key);
+void JsonEndArray(JsonWriter& json);
+void JsonString(JsonWriter& json, const char* key, const char* cp1252Text);
+void JsonNumber(JsonWriter& json, const char* key, long long value);
+
+// A string member from UTF-8 bytes (size of them): ill-formed parts become
+// U+FFFD, as the library's error_handler_t::replace writes them.
+void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size);
+
+// Appends a UTF-8 text quoted and escaped as the library's dump() writes a
+// string (quote, backslash, \b \f \n \r \t, \u00xx for the other control
+// characters; everything else as it is).
+void AppendJsonQuoted(std::string& out, const std::string& utf8);
+
+#endif

@@ -1,0 +1,30 @@
+// Summaries as CSV (RFC 4180): UTF-8, a header row, one row per replay,
+// CRLF after every row, a field quoted when it holds a comma, a quote, CR
+// or LF (its quotes doubled). Columns: File, Track, Driver, Car,
+// Direction, Laps; Downforce and Tire Pressure Left and Right; each of the
+// five sliders as its value ("Brake Balance") and its position ("Brake
+// Balance slider"); Gear 1 .. Gear Final; Transmission/autom., Damage;
+// Record k Name, Car and Time for k = 1 to 8. Values are written as the
+// text form shows them.
+#ifndef TARVIK_SUMMARY_CSV_H
+#define TARVIK_SUMMARY_CSV_H
+
+#include <stddef.h>
+
+#include <string>
+
+#include "replay_summary.h"
+
+void AppendCsvHeader(std::string& out);
+
+// One row. path is the file name as given, meant as UTF-8: bytes that are
+// not are replaced by U+FFFD.
+void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& summary);
+
+// One UTF-8 field, quoted when it must be.
+void AppendCsvField(std::string& out, const char* utf8, size_t size);
+
+// How many columns a row has.
+int CsvColumnCount();
+
+#endif

@@ -1,0 +1,269 @@
+// The folder walk on Windows: FindFirstFileExW with wide paths (in the
+// \\?\ form once a path is longer than MAX_PATH allows), and the natural
+// order of Explorer, StrCmpLogicalW.
+#include <windows.h>
+#include <errno.h>
+#include <shlwapi.h>
+
+#include <set>
+#include <tuple>
+
+#include "replay_scan.h"
+#include "scan_rows.h"
+
+namespace {
+
+typedef std::tuple<DWORD, DWORD, DWORD> FolderId;  // volume, index high, low
+
+struct SubFolder {
+    PathString relative;
+    bool viaLink;
+};
+
+// Seconds from 1601-01-01 (FILETIME's start) to 1970-01-01.
+constexpr int64_t FileTimeEpochSeconds = 11644473600LL;
+
+int64_t UnixSeconds(const FILETIME& time)
+{
+    uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return static_cast<int64_t>(ticks / 10000000u) - FileTimeEpochSeconds;
+}
+
+int ErrnoOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return ELOOP;
+    default:
+        return EIO;
+    }
+}
+
+bool EndsInSeparator(const PathString& path)
+{
+    if (path.empty())
+        return false;
+    wchar_t last = path.back();
+    return last == L'\\' || last == L'/' || last == L':';
+}
+
+PathString JoinName(const PathString& relative, const wchar_t* name)
+{
+    if (relative.empty())
+        return name;
+    return relative + L'\\' + name;
+}
+
+// The folder given, as the long form's start: "\\?\C:\dir" or
+// "\\?\UNC\server\share\dir"; empty when it cannot be made.
+PathString LongFormOf(const PathString& folder)
+{
+    if (folder.compare(0, 4, L"\\\\?\\") == 0)
+        return folder;
+    DWORD size = GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return PathString();
+    PathString full(size, L'\0');
+    DWORD got = GetFullPathNameW(folder.c_str(), size, &full[0], nullptr);
+    if (got == 0 || got >= size)
+        return PathString();
+    full.resize(got);
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    if (full.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// The longest path that goes without the long form: MAX_PATH less room
+// for the "\\*" of a listing and the NUL.
+constexpr size_t ShortPathLimit = MAX_PATH - 3;
+
+// Opens path (following links and junctions) to learn what it is: its
+// identity, size and times. False when it cannot be opened.
+bool InfoOfTarget(const PathString& path, BY_HANDLE_FILE_INFORMATION& info, DWORD& error)
+{
+    HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return false;
+    }
+    BOOL got = GetFileInformationByHandle(handle, &info);
+    error = got ? 0 : GetLastError();
+    CloseHandle(handle);
+    return got != FALSE;
+}
+
+FoundFile Found(const PathString& relative, uint64_t size, const FILETIME* modified,
+                FoundKind kind, int error)
+{
+    FoundFile file;
+    file.relative = relative;
+    file.size = size;
+    file.modified = modified ? UnixSeconds(*modified) : 0;
+    file.kind = kind;
+    file.error = error;
+    return file;
+}
+
+HANDLE FindFirst(const PathString& pattern, WIN32_FIND_DATAW& data)
+{
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                   nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (find == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER) {
+        // Systems before Windows 7 know neither the basic level nor the
+        // large fetch.
+        find = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &data, FindExSearchNameMatch,
+                                nullptr, 0);
+    }
+    return find;
+}
+
+// Lists one folder: its replays into files, its sub-folders (when the scan
+// is recursive) into folders. Returns 0, or the errno of a listing that
+// failed (what it found before failing is kept).
+int ListFolder(const PathPrefix& base, const PathString& relative, bool recursive,
+               std::vector<FoundFile>& files, std::vector<SubFolder>& folders)
+{
+    PathString path = JoinPath(base, relative);
+    PathString pattern = EndsInSeparator(path) ? path + L"*" : path + L"\\*";
+    if (pattern.size() >= MAX_PATH && relative.empty() && !base.longForm.empty())
+        pattern = base.longForm + L"*";  // the folder given is itself too long
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirst(pattern, data);
+    if (find == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoOf(error);  // no entry at all
+    }
+    int result = 0;
+    do {
+        const wchar_t* name = data.cFileName;
+        if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0)
+            continue;
+        bool replay = HasReplayExtension(name);
+        bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        if (folder) {
+            if (recursive)
+                folders.push_back(SubFolder{JoinName(relative, name), link});
+            continue;
+        }
+        if (!replay)
+            continue;
+        PathString fileRelative = JoinName(relative, name);
+        uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (!link) {
+            FoundKind kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) ? FoundKind::Other
+                                                                             : FoundKind::Regular;
+            files.push_back(Found(fileRelative, size, &data.ftLastWriteTime, kind, 0));
+            continue;
+        }
+        // A link to a file: the row tells of the file it leads to.
+        BY_HANDLE_FILE_INFORMATION info;
+        DWORD error = 0;
+        if (!InfoOfTarget(JoinPath(base, fileRelative), info, error)) {
+            files.push_back(Found(fileRelative, 0, nullptr, FoundKind::Missing, ErrnoOf(error)));
+            continue;
+        }
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (recursive)
+                folders.push_back(SubFolder{fileRelative, true});
+            continue;
+        }
+        size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        files.push_back(Found(fileRelative, size, &info.ftLastWriteTime, FoundKind::Regular, 0));
+    } while (FindNextFileW(find, &data));
+    DWORD error = GetLastError();
+    if (error != ERROR_NO_MORE_FILES)
+        result = ErrnoOf(error);
+    FindClose(find);
+    return result;
+}
+
+FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return FolderId(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
+}
+
+}  // namespace
+
+ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+{
+    ScanResult result;
+    ProgressPacer pacer(options);
+    PathString given = folder;
+    PathPrefix base = MakePathPrefix(given, L'\\', LongFormOf(given), ShortPathLimit);
+
+    BY_HANDLE_FILE_INFORMATION rootInfo;
+    DWORD rootError = 0;
+    if (!InfoOfTarget(JoinPath(base, PathString()), rootInfo, rootError) &&
+        (base.longForm.empty() || !InfoOfTarget(base.longForm, rootInfo, rootError))) {
+        result.problems.push_back(ScanProblem{given, ErrnoOf(rootError)});
+        return result;
+    }
+    if (!(rootInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        result.problems.push_back(ScanProblem{given, ENOTDIR});
+        return result;
+    }
+    std::set<FolderId> reached;
+    reached.insert(IdOf(rootInfo));
+
+    std::vector<FoundFile> files;
+    std::vector<PathString> pending(1, PathString());
+    std::vector<SubFolder> folders;
+    while (!pending.empty()) {
+        if (CancelRequested(options)) {
+            result.cancelled = true;
+            return result;
+        }
+        PathString relative;
+        relative.swap(pending.back());
+        pending.pop_back();
+        folders.clear();
+        int error = ListFolder(base, relative, options.recursive, files, folders);
+        if (error != 0)
+            result.problems.push_back(ScanProblem{JoinPath(base, relative), error});
+        // The folder's own sub-folders are taken before links into others,
+        // so that a folder reached both ways is scanned under its own name.
+        for (int pass = 0; pass < 2; pass++) {
+            for (SubFolder& sub : folders) {
+                if (sub.viaLink != (pass == 1))
+                    continue;
+                BY_HANDLE_FILE_INFORMATION info;
+                DWORD infoError = 0;
+                if (!InfoOfTarget(JoinPath(base, sub.relative), info, infoError)) {
+                    result.problems.push_back(ScanProblem{JoinPath(base, sub.relative), ErrnoOf(infoError)});
+                    continue;
+                }
+                if (!reached.insert(IdOf(info)).second) {
+                    result.linksNotFollowed.push_back(JoinPath(base, sub.relative));
+                    continue;
+                }
+                pending.push_back(sub.relative);
+            }
+        }
+        pacer.Report(0, files.size(), false);
+    }
+    ReadFoundFiles(base, files, options, pacer, result);
+    return result;
+}
+
+int NaturalCompare(const PathChar* a, const PathChar* b)
+{
+    return StrCmpLogicalW(a, b);
+}
