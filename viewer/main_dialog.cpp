@@ -7,9 +7,9 @@
 #include <stdio.h>
 
 #include "caption.h"
-#include "dump_format.h"
 #include "replay_summary.h"
 #include "resource.h"
+#include "summary_format.h"
 #include "tuning_slider.h"
 
 HWND RecordList;
