@@ -35,7 +35,7 @@ struct ColumnSpec {
 
 // The columns in order; Copy's header line is the titles after the marks.
 const ColumnSpec CompareColumnTable[CompareColumnCount] = {
-    {"", 12}, {"Field", 90}, {"A", 80}, {"B", 80}, {"Change", 44},
+    {"", 12}, {"Field", 86}, {"A", 76}, {"B", 76}, {"Change", 44},
 };
 
 // Room kept around the controls, and the height of the strip under the
