@@ -14,4 +14,9 @@ const char* FileNameOnly(const char* path);
 // "..." between, so the extension stays visible.
 void FormatCaption(const char* path, char* out);
 
+// The same for a UTF-16 path (CaptionSize units in out). A shortened name
+// is cut between characters: a surrogate pair is kept whole or left out.
+const wchar_t* FileNameOnly(const wchar_t* path);
+void FormatCaption(const wchar_t* path, wchar_t* out);
+
 #endif

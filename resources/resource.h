@@ -69,6 +69,24 @@
 #define IDC_AUTOMATIC 1038
 #define IDC_DAMAGE 1039
 
+// Commands of the File menu and the list window (40100 to 40199)
+#define IDM_OPENFOLDER 40100
+#define IDM_NEXTREPLAY 40101
+#define IDM_PREVREPLAY 40102
+#define IDM_LIST_FINDFILTER 40103
+#define IDM_LIST_RESCAN 40104
+
+// The list window (2000 to 2099): its template, its keys and its controls
+// in reading order
+#define IDD_LIST 2000
+#define IDR_LISTACCEL 2001
+#define IDC_LIST_FILTERLABEL 2010
+#define IDC_LIST_FILTER 2011
+#define IDC_LIST_SUBFOLDERS 2012
+#define IDC_LIST_CANCEL 2013
+#define IDC_LIST_ROWS 2014
+#define IDC_LIST_STATUS 2015
+
 // Keys of the main window and of the compare windows (the main window's
 // IDR_ACCEL above keeps its two Alt keys).
 #define IDR_MAINKEYS 40290

@@ -211,7 +211,6 @@ HFONT MakeBoldFont(HWND list)
 INT_PTR OnInit(HWND window, CompareState* state)
 {
     SetPropW(window, StateProperty, state);
-    SetPropA(window, KeysProperty, LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_COMPAREKEYS)));
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     InitColumns(window, list);
     state->boldFont = MakeBoldFont(list);
@@ -261,16 +260,15 @@ void OnCopy(HWND window)
 // Compare: this window's A with a replay the user picks.
 void OnCompare(HWND window, const CompareState& state)
 {
-    const char* path = AskForReplayFile(window);
+    const wchar_t* path = AskForReplayFile(window);
     if (path)
-        OpenCompareWindow(PathA(state).c_str(), AnsiToWide(path).c_str(), window);
+        OpenCompareWindow(PathA(state).c_str(), path, window);
 }
 
 // Open: A in the main window, as Load file loads it.
 void OnOpen(const CompareState& state)
 {
-    std::string path = WideToAnsi(PathA(state));
-    LoadReplayPath(PathA(state).c_str(), path.c_str());
+    LoadReplayPath(PathA(state).c_str());
     SetForegroundWindow(MainDialog);
 }
 
@@ -340,12 +338,7 @@ INT_PTR OnMinMaxInfo(HWND window, MINMAXINFO* info)
 
 INT_PTR OnDrop(HWND window, HDROP drop)
 {
-    CompareDroppedPair(drop, window);
-    typedef void(WINAPI * DragFinishProc)(HDROP);
-    DragFinishProc finish = reinterpret_cast<DragFinishProc>(
-        reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragFinish")));
-    if (finish)
-        finish(drop);
+    OnDropFiles(drop, window);
     return TRUE;
 }
 
@@ -353,9 +346,6 @@ INT_PTR OnDestroy(HWND window)
 {
     CompareState* state = StateOf(window);
     RemovePropW(window, StateProperty);
-    HACCEL keys = static_cast<HACCEL>(RemovePropA(window, KeysProperty));
-    if (keys)
-        DestroyAcceleratorTable(keys);
     if (state) {
         if (state->boldFont)
             DeleteObject(state->boldFont);
@@ -502,7 +492,7 @@ std::wstring CompareWindowText(HWND window)
     return text;
 }
 
-bool CompareDroppedPair(HDROP drop, HWND owner)
+bool DroppedPair(HDROP drop, PathString& a, PathString& b)
 {
     typedef UINT(WINAPI * DragQueryFileWProc)(HDROP, UINT, LPWSTR, UINT);
     DragQueryFileWProc query = reinterpret_cast<DragQueryFileWProc>(
@@ -510,14 +500,15 @@ bool CompareDroppedPair(HDROP drop, HWND owner)
     const UINT AllFiles = 0xFFFFFFFF;
     if (!query || query(drop, AllFiles, nullptr, 0) != 2)
         return false;
-    PathString paths[2];
+    PathString* paths[2] = {&a, &b};
     for (UINT k = 0; k < 2; k++) {
         UINT length = query(drop, k, nullptr, 0);
-        paths[k].assign(length + 1, L'\0');
-        if (length == 0 || query(drop, k, &paths[k][0], length + 1) != length)
+        if (length == 0 || length >= LongPathSize)
             return false;
-        paths[k].resize(length);
+        std::vector<wchar_t> buffer(length + 1);
+        if (query(drop, k, buffer.data(), length + 1) != length)
+            return false;
+        paths[k]->assign(buffer.data(), length);
     }
-    OpenCompareWindow(paths[0].c_str(), paths[1].c_str(), owner);
     return true;
 }

@@ -16,9 +16,11 @@ HWND RecordList;
 
 namespace {
 
-// What the window shows: the last replay loaded, or nothing yet.
+// What the window shows: the last replay loaded, or nothing yet, and the
+// path it came from.
 ReplaySummary ShownSummary;
-// Its path, empty when the window shows no replay.
+// Whether it shows a replay read from its path (not an empty summary).
+bool ShownLoaded = false;
 PathString ShownPath;
 
 const int ColumnCount = 4;
@@ -70,13 +72,34 @@ WPARAM CheckState(int8_t flag)
     return flag != 0 ? BST_CHECKED : BST_UNCHECKED;
 }
 
+// The dialog's own procedure, under CaptionTextProc.
+WNDPROC DialogProcBefore;
+
+// The window's text in UTF-16: the dialog is an ANSI window, and its text
+// messages would pass through the code page (a caption of a name outside
+// it would read back as "?"). Every other message goes on as before.
+LRESULT CALLBACK CaptionTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return DefWindowProcW(window, message, wParam, lParam);
+    default:
+        return CallWindowProcW(DialogProcBefore, window, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 INT_PTR OnMainDialogInit(HWND dialog)
 {
+    DialogProcBefore = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CaptionTextProc)));
     // A new window shows nothing until a replay is loaded.
     ShownSummary = ReplaySummary{};
     ShownPath.clear();
+    ShownLoaded = false;
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
     for (const SliderControl& control : SliderTable) {
@@ -165,33 +188,44 @@ const ReplaySummary& MainWindowSummary()
     return ShownSummary;
 }
 
-const PathChar* MainWindowPath()
+const PathString& MainWindowPath()
 {
-    return ShownPath.empty() ? nullptr : ShownPath.c_str();
+    return ShownPath;
 }
 
-int LoadReplayPath(const PathChar* path, const char* captionPath)
+bool MainWindowShowsReplay()
+{
+    return ShownLoaded;
+}
+
+void SetCaptionText(HWND window, const wchar_t* text)
+{
+    SetWindowTextW(window, text);
+}
+
+int LoadReplayPath(const PathChar* path)
 {
     ReplaySummary loaded;
     LoadResult result = LoadReplaySummary(path, loaded);
     if (result.status == LoadStatus::NotFound)
         return -1;
 
-    char caption[CaptionSize];
-    FormatCaption(captionPath, caption);
-    SendMessageA(MainDialog, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption));
+    wchar_t caption[CaptionSize];
+    FormatCaption(path, caption);
+    SetCaptionText(MainDialog, caption);
+    ShownPath = path;
 
     // A path that exists but cannot be read (a directory, a locked file)
     // shows an empty summary, never an earlier file's values under this
     // file's caption.
     if (result.status == LoadStatus::Loaded) {
         ShownSummary = loaded;
-        ShownPath = path;
+        ShownLoaded = true;
         if (loaded.gearStop.stopped)
             fputs(GearRatioErrorLine, stderr);
     } else {
         ShownSummary = ReplaySummary{};
-        ShownPath.clear();
+        ShownLoaded = false;
     }
     ShowSummary(MainDialog, ShownSummary);
     return 0;
@@ -204,7 +238,7 @@ int LoadReplay(const char* path)
         return -1;
     PathString wide(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], size);
-    return LoadReplayPath(wide.c_str(), path);
+    return LoadReplayPath(wide.c_str());
 }
 
 void LoadReplayAfresh(const char* path)
@@ -216,26 +250,26 @@ namespace {
 
 void OnLoadFile()
 {
-    const char* path = AskForReplayFile(MainDialog);
+    const wchar_t* path = AskForReplayFile(MainDialog);
     if (path)
-        LoadReplayAfresh(path);
+        LoadReplayPath(path);
 }
 
 // Compare with...: the replay shown (A) with one the user picks (B).
 void OnCompare()
 {
-    if (!MainWindowPath())
+    if (!ShownLoaded)
         return;
     PathString a = ShownPath;
-    const char* path = AskForReplayFile(MainDialog);
+    const wchar_t* path = AskForReplayFile(MainDialog);
     if (path)
-        OpenCompareWindow(a.c_str(), AnsiToWide(path).c_str(), MainDialog);
+        OpenCompareWindow(a.c_str(), path, MainDialog);
 }
 
 // Copy: the text tarvik-dump prints for the replay shown.
 void OnCopy()
 {
-    if (!MainWindowPath())
+    if (!ShownLoaded)
         return;
     std::string path = WideToUtf8(ShownPath);
     PutClipboardText(MainDialog, Utf8ToWide(FormatSummaryText(path.c_str(), ShownSummary)));
@@ -244,7 +278,7 @@ void OnCopy()
 // Compare with... and Copy need a replay shown.
 INT_PTR OnInitMenuPopup(HMENU menu)
 {
-    const UINT state = MF_BYCOMMAND | (MainWindowPath() ? MF_ENABLED : MF_GRAYED);
+    const UINT state = MF_BYCOMMAND | (ShownLoaded ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, IDM_COMPARE, state);
     EnableMenuItem(menu, IDM_COPY, state);
     return FALSE;
@@ -261,6 +295,15 @@ INT_PTR OnCommand(HWND window, int command)
         return TRUE;
     case IDM_LOADFILE:
         OnLoadFile();
+        return FALSE;
+    case IDM_OPENFOLDER:
+        OnOpenFolder(window);
+        return FALSE;
+    case IDM_NEXTREPLAY:
+        OpenNeighbourReplay(1);
+        return FALSE;
+    case IDM_PREVREPLAY:
+        OpenNeighbourReplay(-1);
         return FALSE;
     case IDM_COMPARE:
         OnCompare();
@@ -281,7 +324,10 @@ INT_PTR OnClose(HWND window)
 
 INT_PTR OnDestroy()
 {
-    // The program ends with its main window.
+    // The list and the compare windows go with the main window (the
+    // list's scan stopped first).
+    if (ListWindow)
+        DestroyWindow(ListWindow);
     CloseCompareWindows();
     PostQuitMessage(0);
     return FALSE;

@@ -6,9 +6,9 @@
 namespace {
 
 // The run's one path buffer.
-char ChosenPath[PathBufferSize];
+wchar_t ChosenPath[PathBufferSize];
 
-const char ReplayFilter[] = "Replayfiles(*.rpl)\0*.rpl\0All Files\0*.*\0";
+const wchar_t ReplayFilter[] = L"Replayfiles(*.rpl)\0*.rpl\0All Files\0*.*\0";
 
 // Explorer style, resizable, no read-only box, current directory kept, the
 // path and the file must exist, with a hook: 0x0088182C.
@@ -16,15 +16,15 @@ const DWORD OpenFlags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OF
                         OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING;
 static_assert(OpenFlags == 0x0088182C, "file-open options");
 
-typedef BOOL(WINAPI* GetOpenFileNameProc)(OPENFILENAMEA*);
+typedef BOOL(WINAPI* GetOpenFileNameProc)(OPENFILENAMEW*);
 
-// comdlg32's GetOpenFileNameA, loaded when "Load file" is first used.
+// comdlg32's GetOpenFileNameW, loaded when "Load file" is first used.
 GetOpenFileNameProc OpenFileNameFunction()
 {
     static GetOpenFileNameProc function;
     if (!function)
         function = reinterpret_cast<GetOpenFileNameProc>(
-            reinterpret_cast<void*>(SystemDllProc("comdlg32.dll", "GetOpenFileNameA")));
+            reinterpret_cast<void*>(SystemDllProc("comdlg32.dll", "GetOpenFileNameW")));
     return function;
 }
 
@@ -35,14 +35,14 @@ UINT_PTR CALLBACK OpenHookProc(HWND, UINT message, WPARAM, LPARAM)
 
 }  // namespace
 
-const char* AskForReplayFile(HWND owner)
+const wchar_t* AskForReplayFile(HWND owner)
 {
-    ChosenPath[0] = '\0';
+    ChosenPath[0] = L'\0';
     GetOpenFileNameProc getOpenFileName = OpenFileNameFunction();
     if (!getOpenFileName)
         return nullptr;
-    OPENFILENAMEA ofn = {};
-    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    OPENFILENAMEW ofn = {};
+    ofn.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     ofn.hwndOwner = owner;
     ofn.hInstance = AppInstance;
     ofn.lpstrFilter = ReplayFilter;

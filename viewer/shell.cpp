@@ -7,8 +7,43 @@
 
 HINSTANCE AppInstance;
 HWND MainDialog;
-char* StartupPath;
-const char KeysProperty[] = "Tarvik.Keys";
+PathChar* StartupPath;
+
+namespace {
+
+HACCEL ListAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_LISTACCEL));
+    return accel;
+}
+
+// The main window's keys beside the table the loop is given, and the
+// compare windows' keys: each loaded once for the run.
+HACCEL MainAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_MAINKEYS));
+    return accel;
+}
+
+HACCEL CompareAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_COMPAREKEYS));
+    return accel;
+}
+
+bool IsListMessage(const MSG* msg)
+{
+    return ListWindow && msg->hwnd && (msg->hwnd == ListWindow || IsChild(ListWindow, msg->hwnd));
+}
+
+// The compare window a message is for, or null.
+HWND CompareWindowOf(const MSG* msg)
+{
+    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    return front && IsCompareWindow(front) ? front : nullptr;
+}
+
+}  // namespace
 
 BOOL InitInstance(HINSTANCE instance)
 {
@@ -16,29 +51,40 @@ BOOL InitInstance(HINSTANCE instance)
     InitCommonControls();
     MainDialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), GetDesktopWindow(),
                                     MainDlgProc, 0);
-    if (StartupPath)
-        LoadReplay(StartupPath);
+    bool folder = StartupPath && OpensAsList(StartupPath);
+    if (StartupPath && !folder)
+        LoadReplayPath(StartupPath);
     ShowWindow(MainDialog, SW_SHOW);
     // The template's German menu is replaced, not destroyed.
     SetMenu(MainDialog, LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU)));
-    SetPropA(MainDialog, KeysProperty, LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_MAINKEYS)));
+    // A folder opens as a list, in front of the empty main window.
+    if (folder)
+        OpenListWindow(StartupPath);
     return TRUE;
 }
 
 void ProcessLoopMessage(HACCEL accel, MSG* msg)
 {
-    // The accelerators command the main dialog whichever of its controls
-    // has the keyboard focus.
-    if (TranslateAcceleratorA(MainDialog, accel, msg))
-        return;
-    // Then the keys of the window in front, from its own table; a window
-    // other than the main dialog also moves its focus with Tab.
-    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
-    if (front) {
-        HACCEL keys = static_cast<HACCEL>(GetPropA(front, KeysProperty));
-        if (keys && TranslateAcceleratorW(front, keys, msg))
+    // The list window's keys go to it, and its dialog keys (Tab, Enter,
+    // Esc) to its controls; a compare window's keys and dialog keys to it.
+    HWND compare = nullptr;
+    if (IsListMessage(msg)) {
+        if (TranslateAcceleratorA(ListWindow, ListAccelerators(), msg))
             return;
-        if (front != MainDialog && IsDialogMessageW(front, msg))
+        if (IsDialogMessageA(ListWindow, msg))
+            return;
+    } else if ((compare = CompareWindowOf(msg)) != nullptr) {
+        if (TranslateAcceleratorW(compare, CompareAccelerators(), msg))
+            return;
+        if (IsDialogMessageW(compare, msg))
+            return;
+    } else {
+        // The accelerators command the main dialog whichever of its
+        // controls has the keyboard focus: the first table's, then the
+        // main window's own.
+        if (TranslateAcceleratorA(MainDialog, accel, msg))
+            return;
+        if (MainDialog && TranslateAcceleratorA(MainDialog, MainAccelerators(), msg))
             return;
     }
     TranslateMessage(msg);

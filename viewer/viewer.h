@@ -1,6 +1,7 @@
-// The viewer window: the main dialog that shows the ReplaySummary and the
-// shell around it (start-up, message loop, menu commands, file-open dialog,
-// About box, dropped files).
+// The viewer windows: the main dialog that shows the ReplaySummary, the
+// list window of a folder's replays, and the shell around them (start-up,
+// message loop, menu commands, file-open and folder dialogs, About box,
+// dropped files). Paths are UTF-16 throughout.
 #ifndef TARVIK_VIEWER_H
 #define TARVIK_VIEWER_H
 
@@ -9,17 +10,22 @@
 #include <shellapi.h>
 
 #include <string>
+#include <vector>
 
+#include "replay_path.h"
 #include "replay_summary.h"
 
-// The file-open dialog's path buffer, and the longest dropped path taken
-// (with its NUL).
+// The file-open dialog's path buffer, in UTF-16 units with the NUL.
 constexpr int PathBufferSize = 256;
+
+// The longest path Windows takes in its wide calls (the "\\?\" form), with
+// the NUL: dropped paths are taken up to this length.
+constexpr int LongPathSize = 32768;
 
 // Shell state for the whole run.
 extern HINSTANCE AppInstance;
 extern HWND MainDialog;
-extern char* StartupPath;  // heap copy from the command line, or null
+extern PathChar* StartupPath;  // heap copy from the command line, or null
 
 // Main dialog state: the record list, stored at set-up.
 extern HWND RecordList;
@@ -49,15 +55,11 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary);
 // The summary the main window shows (empty before the first load).
 const ReplaySummary& MainWindowSummary();
 
-// The path of the replay the main window shows, or null when it shows none
-// (before the first load, or after a file that could not be read).
-const PathChar* MainWindowPath();
-
 // Loads path into the main dialog: -1 without a change when the path does
-// not exist; otherwise the caption (from captionPath's file name), the load
-// and ShowSummary, and 0. A path that exists but cannot be read shows an
-// empty summary. The gear pass's stop writes its line to stderr.
-int LoadReplayPath(const PathChar* path, const char* captionPath);
+// not exist; otherwise the caption (from path's file name, in UTF-16), the
+// load and ShowSummary, and 0. A path that exists but cannot be read shows
+// an empty summary. The gear pass's stop writes its line to stderr.
+int LoadReplayPath(const PathChar* path);
 
 // LoadReplayPath for a path in the ANSI code page.
 int LoadReplay(const char* path);
@@ -65,21 +67,52 @@ int LoadReplay(const char* path);
 // "Load file" and a dropped file load this way.
 void LoadReplayAfresh(const char* path);
 
+// The path of the replay the main window shows ("" before the first load).
+const PathString& MainWindowPath();
+
+// Whether the main window shows a replay read from MainWindowPath (not the
+// empty summary of a path that could not be read, nor nothing yet).
+bool MainWindowShowsReplay();
+
+// Sets a window's caption in UTF-16 (the main dialog keeps its text in
+// UTF-16, see CaptionTextProc).
+void SetCaptionText(HWND window, const wchar_t* text);
+
+// What a path names for the program: a folder opens as a list, anything
+// else loads into the main window. A folder whose name ends in ".rpl" was
+// named as a replay: it loads (and shows an empty summary) as before.
+bool OpensAsList(const PathChar* path);
+
+// Opens path as the command line, a drop or a chosen file would: a folder
+// as a list (OpenListWindow), anything else with LoadReplayPath.
+void OpenPath(const PathChar* path);
+
+// File > Open folder: the folder picker, then OpenListWindow.
+void OnOpenFolder(HWND owner);
+
+// Next replay (step 1) or Previous replay (step -1) in the main window:
+// the list window's current order and filter, or without a list the
+// current replay's folder in natural order. At either end, or with no
+// replay to step from, a beep and nothing else.
+void OpenNeighbourReplay(int step);
+
 // --- Shell (shell.cpp) ---
 
 // Registers the common controls, creates the main dialog, loads the
-// start-up path, shows the window and attaches IDR_MAINMENU. Returns TRUE.
+// start-up path, shows the window and attaches IDR_MAINMENU. A folder as the
+// start-up path opens the list window in front of the empty main window.
+// Returns TRUE.
 BOOL InitInstance(HINSTANCE instance);
 
-// One turn of the message loop: the accelerators, or translate and dispatch.
+// One turn of the message loop: a message for the list window goes through
+// the list's accelerators and its dialog keys (Tab, Enter, Esc); one for a
+// compare window through the compare windows' keys and its dialog keys;
+// any other through accel and then IDR_MAINKEYS for the main dialog; or
+// translate and dispatch.
 void ProcessLoopMessage(HACCEL accel, MSG* msg);
 
 // Runs the message loop until the quit message; returns its code.
 int RunMessageLoop(HACCEL accel);
-
-// The window property that holds a top-level window's own accelerator
-// table; the loop translates the keys of the window in front with it.
-extern const char KeysProperty[];
 
 // --- Compare windows (compare_window.cpp) ---
 
@@ -99,10 +132,9 @@ void CloseCompareWindows();
 // header line "Field\tA\tB\tChange", then one line per row, LF ends.
 std::wstring CompareWindowText(HWND window);
 
-// Two dropped files open a compare window of the pair (the first is A);
-// any other count does nothing. Does not finish the drop. Returns whether
-// the drop held two files.
-bool CompareDroppedPair(HDROP drop, HWND owner);
+// The two paths of a drop that holds exactly two (the first is A); false
+// for any other count. Does not finish the drop.
+bool DroppedPair(HDROP drop, PathString& a, PathString& b);
 
 // --- Text conversions (wide_text.cpp) ---
 
@@ -125,6 +157,11 @@ bool PutClipboardText(HWND owner, const std::wstring& text);
 // double quote when there is one, then cut at the last double quote when
 // one remains; a command line without quotes is taken whole.
 char* StartupPathFromCommandLine(const char* commandLine);
+wchar_t* StartupPathFromCommandLine(const wchar_t* commandLine);
+
+// The command line after the program's name and the blanks that follow it
+// (what WinMain's command line holds).
+const wchar_t* ArgumentsOfCommandLine(const wchar_t* commandLine);
 
 // --- About box (about.cpp) ---
 
@@ -137,7 +174,42 @@ void ShowAboutBox(HWND owner);
 
 // Asks for a replay file; returns the chosen path (in the run's one path
 // buffer) or null when the user cancelled.
-const char* AskForReplayFile(HWND owner);
+const wchar_t* AskForReplayFile(HWND owner);
+
+// --- Folder picker (folder_dialog.cpp) ---
+
+// Asks for a folder with the system's folder picker; false when cancelled.
+bool AskForFolder(HWND owner, PathString& folder);
+
+// --- List window (list_window.cpp) ---
+
+// The list window, or null when none is open.
+extern HWND ListWindow;
+
+// Shows folder's replays in the list window (made when none is open),
+// scans it and brings the list to the front. Returns the list window.
+HWND OpenListWindow(const PathChar* folder);
+
+// Sets the list's scan going again (F5), keeping sort, filter and the
+// selected file.
+void RescanListWindow();
+
+// The path of the row step rows after current (a negative step: before)
+// in the list's current order and filter. With current not among the rows
+// shown, the first row (step > 0) or the last. False when there is none.
+bool ListNeighbour(const PathChar* current, int step, PathString& out);
+
+// True while the list window's scan thread runs.
+bool ListScanRunning();
+
+// --- Folder order (folder_order.cpp) ---
+
+// The replays of folder (not its sub-folders), full paths in natural order.
+std::vector<PathString> ReplaysInFolder(const PathString& folder);
+
+// The folder part of path: everything before its last backslash ("" when
+// it has none).
+PathString FolderOf(const PathString& path);
 
 // --- System DLLs loaded on first use (system_dll.cpp) ---
 
@@ -148,9 +220,12 @@ FARPROC SystemDllProc(const char* dll, const char* name);
 
 // --- Dropped files (drop_files.cpp) ---
 
-// WM_DROPFILES: loads the first dropped file as "Load file" does, unless its
-// name does not fit PathBufferSize. Always finishes the drop (when the
-// shell's functions can be loaded at all).
-void OnDropFiles(HDROP drop);
+// WM_DROPFILES on any Tarvik window: opens the first dropped path as
+// OpenPath does (a folder as a list, a file as "Load file" loads it),
+// unless its name does not fit LongPathSize; two dropped paths open a
+// compare window of the pair as well, in front. Always finishes the drop
+// (when the shell's functions can be loaded at all). A compare window's
+// drop (compareOwner, the window) takes only a pair.
+void OnDropFiles(HDROP drop, HWND compareOwner = nullptr);
 
 #endif

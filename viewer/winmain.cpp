@@ -2,9 +2,11 @@
 #include "resource.h"
 #include "viewer.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    StartupPath = StartupPathFromCommandLine(commandLine);
+    // The UTF-16 command line: a name in any script reaches the program
+    // as it was typed, never through the ANSI code page.
+    StartupPath = StartupPathFromCommandLine(ArgumentsOfCommandLine(GetCommandLineW()));
     InitInstance(instance);
     HACCEL accel = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCEL));
     return RunMessageLoop(accel);

@@ -39,8 +39,18 @@ BOOL CALLBACK MatchOwnedDialog(HWND window, LPARAM param)
 
 HWND StartViewer(const char* path)
 {
+    if (!path)
+        return StartViewerWide(nullptr);
+    int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], size);
+    return StartViewerWide(wide.c_str());
+}
+
+HWND StartViewerWide(const wchar_t* path)
+{
     free(StartupPath);
-    StartupPath = path ? strdup(path) : nullptr;
+    StartupPath = path ? _wcsdup(path) : nullptr;
     InitInstance(GetModuleHandleA(nullptr));
     return MainDialog;
 }
@@ -49,6 +59,8 @@ int CloseViewer()
 {
     if (MainDialog && IsWindow(MainDialog))
         DestroyWindow(MainDialog);
+    if (ListWindow && IsWindow(ListWindow))
+        DestroyWindow(ListWindow);
     MainDialog = nullptr;
     RecordList = nullptr;
     free(StartupPath);
@@ -77,6 +89,14 @@ std::string ControlText(int id)
 {
     char text[TextBufferSize];
     GetDlgItemTextA(MainDialog, id, text, sizeof text);
+    return text;
+}
+
+std::wstring WideWindowText(HWND window)
+{
+    wchar_t text[TextBufferSize];
+    text[0] = L'\0';
+    GetWindowTextW(window, text, TextBufferSize);
     return text;
 }
 
@@ -209,6 +229,25 @@ HWND FileNameBox(HWND dialog)
         return edit ? edit : combo;
     }
     return GetDlgItem(dialog, EditId);
+}
+
+HGLOBAL MakeWideDrop(const std::vector<std::wstring>& paths)
+{
+    size_t size = sizeof(DROPFILES) + sizeof(wchar_t);
+    for (const std::wstring& path : paths)
+        size += (path.size() + 1) * sizeof(wchar_t);
+    HGLOBAL drop = GlobalAlloc(GHND, size);
+    DROPFILES* files = static_cast<DROPFILES*>(GlobalLock(drop));
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = TRUE;
+    wchar_t* out = reinterpret_cast<wchar_t*>(files + 1);
+    for (const std::wstring& path : paths) {
+        memcpy(out, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+        out += path.size() + 1;
+    }
+    *out = L'\0';
+    GlobalUnlock(drop);
+    return drop;
 }
 
 HGLOBAL MakeDrop(const std::vector<std::string>& paths)

@@ -1,5 +1,5 @@
 // Helpers for the window tests that run the viewer inside the test process:
-// start and close the main dialog, read its controls back, drive a modal
+// start and close the main dialog (and the list window with it), read its controls back, drive a modal
 // dialog from a second thread.
 #ifndef TARVIK_GUI_SUPPORT_H
 #define TARVIK_GUI_SUPPORT_H
@@ -17,6 +17,10 @@ constexpr DWORD WaitLimitMs = 5000;
 // none) as the start-up path. Returns the main dialog.
 HWND StartViewer(const char* path = nullptr);
 
+// The same with a UTF-16 start-up path, as the program takes it from its
+// command line.
+HWND StartViewerWide(const wchar_t* path);
+
 // Destroys the main dialog and takes back the quit message it posts;
 // returns that message's code, or -1 when no quit message came.
 int CloseViewer();
@@ -26,6 +30,7 @@ void PumpMessages();
 
 std::string ControlText(int id);
 std::string WindowText(HWND window);
+std::wstring WideWindowText(HWND window);
 int SliderPos(int id);
 int CheckState(int id);
 
@@ -72,5 +77,8 @@ HWND FileNameBox(HWND dialog);
 
 // A real HDROP holding paths (ANSI), as the shell hands one to a window.
 HGLOBAL MakeDrop(const std::vector<std::string>& paths);
+
+// The same holding UTF-16 paths.
+HGLOBAL MakeWideDrop(const std::vector<std::wstring>& paths);
 
 #endif

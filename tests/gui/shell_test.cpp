@@ -63,19 +63,29 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     HMENU bar = GetMenu(MainDialog);
     ASSERT_TRUE(bar);
     // The menus and items of the first version, in their order and with
-    // their texts; Edit and Compare with... came later, between them.
+    // their texts; Edit and the File menu's new items came later, between
+    // them.
     ASSERT_EQ(GetMenuItemCount(bar), 3);
     EXPECT_EQ(MenuText(bar, 0), "&File");
     EXPECT_EQ(MenuText(bar, 1), "&Edit");
     EXPECT_EQ(MenuText(bar, 2), "Help");
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 4);
+    ASSERT_EQ(GetMenuItemCount(file), 7);
     EXPECT_EQ(MenuText(file, 0), "Load file ...");
     EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(IDM_LOADFILE));
-    EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(IDM_COMPARE));
-    EXPECT_TRUE(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuText(file, 3), "Exit");
-    EXPECT_EQ(GetMenuItemID(file, 3), static_cast<UINT>(IDM_EXIT));
+    // The folder's items and Compare with... after "Load file ...", their
+    // keys shown.
+    EXPECT_EQ(MenuText(file, 1), "Open folder...\tCtrl+Shift+O");
+    EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(IDM_OPENFOLDER));
+    EXPECT_EQ(MenuText(file, 2), "Compare with\x85\tCtrl+D");
+    EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_COMPARE));
+    EXPECT_EQ(MenuText(file, 3), "Next replay\tPage Down");
+    EXPECT_EQ(GetMenuItemID(file, 3), static_cast<UINT>(IDM_NEXTREPLAY));
+    EXPECT_EQ(MenuText(file, 4), "Previous replay\tPage Up");
+    EXPECT_EQ(GetMenuItemID(file, 4), static_cast<UINT>(IDM_PREVREPLAY));
+    EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(file, 6), "Exit");
+    EXPECT_EQ(GetMenuItemID(file, 6), static_cast<UINT>(IDM_EXIT));
     HMENU help = GetSubMenu(bar, 2);
     ASSERT_EQ(GetMenuItemCount(help), 1);
     EXPECT_EQ(MenuText(help, 0), "About ...");
@@ -228,13 +238,28 @@ TEST_F(ShellTest, AboutBoxFromAltQuestionMarkAndAltSlashClosesWithEscape)
 TEST_F(ShellTest, AcceleratorsAreAltWithCharacterCodes)
 {
     HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
-    ACCEL entries[4] = {};
-    ASSERT_EQ(CopyAcceleratorTableA(accel, entries, 4), 2);
+    ACCEL entries[8] = {};
+    ASSERT_EQ(CopyAcceleratorTableA(accel, entries, 8), 5);
     const char keys[] = {'?', '/'};
     for (int i = 0; i < 2; i++) {
         EXPECT_EQ(entries[i].key, keys[i]);
         EXPECT_EQ(entries[i].fVirt & ~0x80, FALT) << "not ALT alone, or a virtual key";
         EXPECT_EQ(entries[i].cmd, IDM_ABOUT);
+    }
+    // Then the File menu's keys, as virtual keys.
+    const struct {
+        WORD key;
+        BYTE modifiers;
+        WORD command;
+    } fileKeys[] = {
+        {'O', FCONTROL | FSHIFT, IDM_OPENFOLDER},
+        {VK_NEXT, 0, IDM_NEXTREPLAY},
+        {VK_PRIOR, 0, IDM_PREVREPLAY},
+    };
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(entries[2 + i].key, fileKeys[i].key);
+        EXPECT_EQ(entries[2 + i].fVirt & ~0x80, FVIRTKEY | fileKeys[i].modifiers);
+        EXPECT_EQ(entries[2 + i].cmd, fileKeys[i].command);
     }
 }
 

@@ -1,0 +1,188 @@
+// The list window's rows: made from scanned files, compared and matched.
+#include "list_rows.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <stdio.h>
+#include <wchar.h>
+
+namespace {
+
+enum class SortKind { Arrival, Text, Number, Time, Date };
+
+struct ColumnInfo {
+    const wchar_t* title;
+    int share;  // percent of the list's width
+    SortKind kind;
+};
+
+const ColumnInfo ColumnTable[ListColumnCount] = {
+    {L"File", 24, SortKind::Arrival},  {L"Track", 13, SortKind::Text},
+    {L"Driver", 10, SortKind::Text},   {L"Car", 13, SortKind::Text},
+    {L"Direction", 9, SortKind::Text}, {L"Laps", 6, SortKind::Number},
+    {L"Best time", 9, SortKind::Time}, {L"Modified", 16, SortKind::Date},
+};
+
+const wchar_t FoldedSeparator = L'\x01';
+
+// Seconds from 1601-01-01 (FILETIME's start) to 1970-01-01.
+const int64_t FileTimeEpochSeconds = 11644473600LL;
+
+std::wstring Widened(const char* text)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(static_cast<size_t>(size - 1));
+    return wide;
+}
+
+// "2026-12-22 09:45" in the local time zone.
+std::wstring DateText(int64_t seconds)
+{
+    uint64_t ticks = static_cast<uint64_t>(seconds + FileTimeEpochSeconds) * 10000000u;
+    FILETIME utc = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    FILETIME local;
+    SYSTEMTIME time;
+    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time))
+        return std::wstring();
+    wchar_t text[32];
+    swprintf(text, 32, L"%04u-%02u-%02u %02u:%02u", time.wYear, time.wMonth, time.wDay,
+             time.wHour, time.wMinute);
+    return text;
+}
+
+// The File cell of a file that is not a replay: its name and why.
+std::wstring ProblemText(const ScanRow& scanned)
+{
+    if (scanned.state == RowState::NotReplay)
+        return scanned.relative + L" (not a replay)";
+    return scanned.relative + L" (cannot be read: " + Widened(LoadResultText(scanned.result)) + L")";
+}
+
+int CompareNumbers(int64_t a, int64_t b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+}  // namespace
+
+ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
+{
+    ListRow row;
+    row.arrival = arrival;
+    row.replay = scanned.state == RowState::Replay;
+    row.modified = scanned.modified;
+    row.laps = 0;
+    row.bestTicks = 0;
+    std::wstring cells[ListColumnCount];
+    if (row.replay) {
+        const ReplaySummary& s = scanned.summary;
+        cells[FileColumn] = scanned.relative;
+        cells[TrackColumn] = Widened(s.trackName);
+        cells[DriverColumn] = Widened(s.driverName);
+        cells[CarColumn] = Widened(s.carName);
+        cells[DirectionColumn] = Widened(s.direction ? s.direction : "");
+        cells[LapsColumn] = Widened(s.lapsText);
+        // The best time is place 1 of the track's records.
+        cells[BestTimeColumn] = Widened(s.records[0].timeText);
+        cells[ModifiedColumn] = DateText(scanned.modified);
+        row.laps = static_cast<int32_t>(wcstol(cells[LapsColumn].c_str(), nullptr, 10));
+        row.bestTicks = s.records[0].ticks;
+    } else {
+        cells[FileColumn] = ProblemText(scanned);
+    }
+    for (int column = 0; column < ListColumnCount; column++) {
+        row.textStart[column] = static_cast<uint16_t>(row.texts.size());
+        row.texts += cells[column];
+        row.texts += L'\0';
+        row.folded += cells[column];
+        row.folded += FoldedSeparator;
+    }
+    if (!row.folded.empty())
+        CharLowerBuffW(&row.folded[0], static_cast<DWORD>(row.folded.size()));
+    row.path = std::move(scanned.path);
+    row.relative = std::move(scanned.relative);
+    row.texts.shrink_to_fit();
+    return row;
+}
+
+const wchar_t* RowText(const ListRow& row, int column)
+{
+    return row.texts.c_str() + row.textStart[column];
+}
+
+int CompareRows(const ListRow& a, const ListRow& b, int column)
+{
+    const ColumnInfo& info = ColumnTable[column];
+    if (info.kind != SortKind::Arrival && a.replay != b.replay)
+        return a.replay ? 1 : -1;
+    switch (info.kind) {
+    case SortKind::Arrival:
+        return CompareNumbers(a.arrival, b.arrival);
+    case SortKind::Number:
+        return CompareNumbers(a.laps, b.laps);
+    case SortKind::Time:
+        return CompareNumbers(a.bestTicks, b.bestTicks);
+    case SortKind::Date:
+        return CompareNumbers(a.modified, b.modified);
+    case SortKind::Text:
+    default:
+        return NaturalCompare(RowText(a, column), RowText(b, column));
+    }
+}
+
+std::vector<std::wstring> FilterWords(const std::wstring& text)
+{
+    std::vector<std::wstring> words;
+    std::wstring word;
+    for (wchar_t c : text + L" ") {
+        if (c == L' ' || c == L'\t') {
+            if (!word.empty()) {
+                CharLowerBuffW(&word[0], static_cast<DWORD>(word.size()));
+                words.push_back(word);
+            }
+            word.clear();
+        } else if (c != FoldedSeparator) {
+            word += c;
+        }
+    }
+    return words;
+}
+
+bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words)
+{
+    for (const std::wstring& word : words)
+        if (row.folded.find(word) == std::wstring::npos)
+            return false;
+    return true;
+}
+
+void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstring>& words,
+                 int column, bool ascending, std::vector<int>& shown)
+{
+    shown.clear();
+    shown.reserve(rows.size());
+    for (size_t k = 0; k < rows.size(); k++)
+        if (words.empty() || RowMatches(rows[k], words))
+            shown.push_back(static_cast<int>(k));
+    if (column < 0)
+        return;
+    std::stable_sort(shown.begin(), shown.end(), [&rows, column, ascending](int a, int b) {
+        int order = CompareRows(rows[a], rows[b], column);
+        return ascending ? order < 0 : order > 0;
+    });
+}
+
+const wchar_t* ColumnHeading(int column)
+{
+    return ColumnTable[column].title;
+}
+
+int ColumnShare(int column)
+{
+    return ColumnTable[column].share;
+}

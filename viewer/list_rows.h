@@ -1,0 +1,71 @@
+// The list window's rows: the few texts and numbers its columns show of one
+// scanned replay, the sort orders of the columns and the filter's match.
+// Nothing here touches a window; the scan thread makes rows, the window's
+// thread keeps them.
+#ifndef TARVIK_LIST_ROWS_H
+#define TARVIK_LIST_ROWS_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "replay_path.h"
+#include "replay_scan.h"
+
+enum ListColumn {
+    FileColumn,
+    TrackColumn,
+    DriverColumn,
+    CarColumn,
+    DirectionColumn,
+    LapsColumn,
+    BestTimeColumn,
+    ModifiedColumn,
+    ListColumnCount
+};
+
+struct ListRow {
+    PathString path;      // as opened
+    PathString relative;  // below the folder listed
+    // The column texts in column order, each ended by a NUL; a file that
+    // is not a replay has only its File text, the others are empty.
+    std::wstring texts;
+    uint16_t textStart[ListColumnCount];
+    // The texts in lower case, joined by '\x01', for the filter.
+    std::wstring folded;
+    int32_t laps;
+    int32_t bestTicks;
+    int64_t modified;
+    uint32_t arrival;  // its place in the scan's (natural) order
+    bool replay;       // read and a replay: the columns hold its values
+};
+
+// The row of a scanned file; scanned may be moved from.
+ListRow MakeListRow(ScanRow& scanned, uint32_t arrival);
+
+const wchar_t* RowText(const ListRow& row, int column);
+
+// The column's order of two rows: <0, 0 or >0. Numbers as numbers, times
+// as times, dates as dates, texts in natural order without regard to case;
+// rows without a value come first.
+int CompareRows(const ListRow& a, const ListRow& b, int column);
+
+// The words of a filter text, in lower case.
+std::vector<std::wstring> FilterWords(const std::wstring& text);
+
+// True when every word occurs in one of the row's texts.
+bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words);
+
+// Fills shown with the indices of the rows that match words, in the order
+// of column (ascending or not); stable. column < 0 keeps the scan's order.
+void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstring>& words,
+                 int column, bool ascending, std::vector<int>& shown);
+
+// The column's title ("File", "Track", ...).
+const wchar_t* ColumnHeading(int column);
+
+// The column's share of the list's width, in percent.
+int ColumnShare(int column);
+
+#endif

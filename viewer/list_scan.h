@@ -1,0 +1,38 @@
+// The list window's scan thread: it scans one folder, makes the rows and
+// hands them over in batches. The thread never calls into a window: it
+// posts the window a message (wParam: the scan's number) when a batch is
+// ready, and the window's thread takes the batch.
+#ifndef TARVIK_LIST_SCAN_H
+#define TARVIK_LIST_SCAN_H
+
+#include <windows.h>
+
+#include <vector>
+
+#include "list_rows.h"
+#include "replay_scan.h"
+
+struct ListScan;
+
+struct ScanBatch {
+    std::vector<ListRow> rows;  // in the scan's order, after the earlier ones
+    size_t done = 0;            // files read so far
+    size_t found = 0;           // files found so far
+    bool finished = false;      // the scan ended: result holds how
+    ScanResult result;
+};
+
+// Starts scanning folder on a thread of its own.
+ListScan* StartListScan(HWND window, UINT message, WPARAM number, const PathString& folder,
+                        bool recursive);
+
+// Moves the rows read since the last take into batch, with the counts.
+void TakeScanBatch(ListScan* scan, ScanBatch& batch);
+
+// Asks the scan to stop soon (between two files); the rows read are kept.
+void CancelListScan(ListScan* scan);
+
+// Stops the scan, waits for its thread to end and frees it.
+void EndListScan(ListScan* scan);
+
+#endif

@@ -1,0 +1,550 @@
+// The list window: a folder's replays in a virtual list view, with a filter
+// box, "Include sub-folders", a Cancel button for the scan and a status bar.
+// Its rows are the window's own (kept on its thread); the scan thread hands
+// them over in batches (list_scan.cpp). Sorting and filtering rearrange an
+// array of row indices, never the control.
+#include "viewer.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "list_rows.h"
+#include "list_scan.h"
+#include "resource.h"
+
+HWND ListWindow;
+
+namespace {
+
+const UINT ScanMessage = WM_APP + 1;
+
+// Where each control goes when the window's size changes: moved right by
+// the change in width, or grown by it (and by the change in height).
+struct Anchor {
+    int id;
+    bool moveRight;
+    bool growWide;
+    bool growTall;
+};
+
+const Anchor AnchorTable[] = {
+    {IDC_LIST_FILTER, false, true, false},
+    {IDC_LIST_SUBFOLDERS, true, false, false},
+    {IDC_LIST_CANCEL, true, false, false},
+    {IDC_LIST_ROWS, false, true, true},
+};
+const int AnchorCount = sizeof AnchorTable / sizeof AnchorTable[0];
+
+const wchar_t EllipsisText[] = L"\x2026";
+
+struct ListState {
+    PathString folder;
+    bool recursive = false;
+    std::vector<ListRow> rows;
+    std::vector<int> shown;  // indices into rows, in the order shown
+    std::vector<std::wstring> words;
+    int sortColumn = -1;  // -1: the scan's order
+    bool ascending = true;
+    ListScan* scan = nullptr;
+    WPARAM scanNumber = 0;
+    bool scanning = false;
+    size_t done = 0;
+    size_t found = 0;
+    bool cancelled = false;
+    ScanResult result;
+    PathString keepSelected;  // the file to select again once it arrives
+    RECT startRect[AnchorCount];
+    SIZE startClient;
+};
+
+ListState State;
+
+HWND Rows()
+{
+    return GetDlgItem(ListWindow, IDC_LIST_ROWS);
+}
+
+// 12345 as "12,345".
+std::wstring Grouped(size_t number)
+{
+    wchar_t digits[32];
+    swprintf(digits, 32, L"%u", static_cast<unsigned>(number));
+    std::wstring text;
+    size_t length = wcslen(digits);
+    for (size_t k = 0; k < length; k++) {
+        if (k > 0 && (length - k) % 3 == 0)
+            text += L',';
+        text += digits[k];
+    }
+    return text;
+}
+
+std::wstring Widened(const char* text)
+{
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 1)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
+    wide.resize(static_cast<size_t>(size - 1));
+    return wide;
+}
+
+// The problem with the folder given itself, or null.
+const ScanProblem* FolderProblem()
+{
+    for (const ScanProblem& problem : State.result.problems)
+        if (problem.path == State.folder)
+            return &problem;
+    return State.result.problems.empty() || !State.rows.empty() ? nullptr : &State.result.problems[0];
+}
+
+void ShowStatus()
+{
+    std::wstring text;
+    if (State.scanning) {
+        text = State.found == 0 ? std::wstring(L"Reading") + EllipsisText
+                                : L"Reading " + Grouped(State.done) + L" of " + Grouped(State.found) + EllipsisText;
+    } else if (const ScanProblem* problem = FolderProblem()) {
+        LoadResult why = {LoadStatus::CannotRead, problem->error};
+        text = L"This folder cannot be read: " + Widened(LoadResultText(why));
+    } else if (State.rows.empty() && !State.cancelled) {
+        text = L"No replays in this folder";
+    } else {
+        text = Grouped(State.shown.size()) + L" of " + Grouped(State.rows.size()) + L" replays";
+        if (State.cancelled)
+            text += L" (scan stopped)";
+        size_t problems = State.result.problems.size();
+        if (problems > 0)
+            text += L" (" + Grouped(problems) + (problems == 1 ? L" folder" : L" folders") +
+                    L" could not be read)";
+    }
+    SetDlgItemTextW(ListWindow, IDC_LIST_STATUS, text.c_str());
+}
+
+int SelectedRow()
+{
+    int item = static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return item >= 0 && item < static_cast<int>(State.shown.size()) ? State.shown[item] : -1;
+}
+
+void SelectItem(int item)
+{
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(Rows(), LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
+    SendMessageW(Rows(), LVM_ENSUREVISIBLE, item, FALSE);
+}
+
+void ClearSelection()
+{
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(Rows(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+}
+
+// Selects the row of keepSelected when it is shown; true when it was.
+bool SelectKept()
+{
+    if (State.keepSelected.empty())
+        return false;
+    for (size_t k = 0; k < State.shown.size(); k++) {
+        if (State.rows[State.shown[k]].relative == State.keepSelected) {
+            SelectItem(static_cast<int>(k));
+            State.keepSelected.clear();
+            return true;
+        }
+    }
+    return false;
+}
+
+// Filters and sorts again, keeping the selected row selected.
+void Rearrange()
+{
+    int selected = SelectedRow();
+    ArrangeRows(State.rows, State.words, State.sortColumn, State.ascending, State.shown);
+    ClearSelection();
+    SendMessageW(Rows(), LVM_SETITEMCOUNT, State.shown.size(), 0);
+    if (selected >= 0) {
+        for (size_t k = 0; k < State.shown.size(); k++)
+            if (State.shown[k] == selected)
+                SelectItem(static_cast<int>(k));
+    }
+    SelectKept();
+    InvalidateRect(Rows(), nullptr, FALSE);
+    ShowStatus();
+}
+
+void ShowSortArrows()
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(Rows(), LVM_GETHEADER, 0, 0));
+    for (int column = 0; column < ListColumnCount; column++) {
+        HDITEMW item = {};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == State.sortColumn)
+            item.fmt |= State.ascending ? HDF_SORTUP : HDF_SORTDOWN;
+        SendMessageW(header, HDM_SETITEMW, column, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+void StopScan()
+{
+    EndListScan(State.scan);
+    State.scan = nullptr;
+    State.scanning = false;
+}
+
+void StartScan()
+{
+    StopScan();
+    State.rows.clear();
+    State.shown.clear();
+    State.done = 0;
+    State.found = 0;
+    State.cancelled = false;
+    State.result = ScanResult{};
+    SendMessageW(Rows(), LVM_SETITEMCOUNT, 0, 0);
+    State.scanning = true;
+    State.scanNumber++;
+    State.scan = StartListScan(ListWindow, ScanMessage, State.scanNumber, State.folder, State.recursive);
+    EnableWindow(GetDlgItem(ListWindow, IDC_LIST_CANCEL), TRUE);
+    ShowStatus();
+}
+
+void OnScanBatch(WPARAM number)
+{
+    if (number != State.scanNumber || !State.scan)
+        return;
+    ScanBatch batch;
+    TakeScanBatch(State.scan, batch);
+    State.done = batch.done;
+    State.found = batch.found;
+    if (!batch.rows.empty()) {
+        size_t first = State.rows.size();
+        for (ListRow& row : batch.rows)
+            State.rows.push_back(std::move(row));
+        if (State.sortColumn < 0 && State.words.empty()) {
+            // The scan's order unfiltered: the new rows go at the end.
+            for (size_t k = first; k < State.rows.size(); k++)
+                State.shown.push_back(static_cast<int>(k));
+            SendMessageW(Rows(), LVM_SETITEMCOUNT, State.shown.size(),
+                         LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+            SelectKept();
+        } else {
+            Rearrange();
+        }
+    }
+    if (batch.finished) {
+        State.cancelled = batch.result.cancelled;
+        State.result = batch.result;
+        StopScan();
+        EnableWindow(GetDlgItem(ListWindow, IDC_LIST_CANCEL), FALSE);
+        State.keepSelected.clear();
+    }
+    ShowStatus();
+}
+
+void SetUpColumns()
+{
+    HWND list = Rows();
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                 LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_DOUBLEBUFFER);
+    for (int column = 0; column < ListColumnCount; column++) {
+        LVCOLUMNW lvc = {};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = LVCFMT_LEFT;
+        lvc.cx = 60;
+        lvc.pszText = const_cast<wchar_t*>(ColumnHeading(column));
+        lvc.iSubItem = column;
+        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
+    }
+}
+
+void FitColumns()
+{
+    HWND list = Rows();
+    RECT client;
+    GetClientRect(list, &client);
+    int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
+    if (width < 0)
+        width = 0;
+    for (int column = 0; column < ListColumnCount; column++)
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width * ColumnShare(column) / 100);
+}
+
+void ArrangeControls()
+{
+    RECT client;
+    GetClientRect(ListWindow, &client);
+    int dx = client.right - State.startClient.cx;
+    int dy = client.bottom - State.startClient.cy;
+    HWND status = GetDlgItem(ListWindow, IDC_LIST_STATUS);
+    SendMessageW(status, WM_SIZE, 0, 0);
+    for (int k = 0; k < AnchorCount; k++) {
+        const Anchor& anchor = AnchorTable[k];
+        RECT r = State.startRect[k];
+        if (anchor.moveRight)
+            OffsetRect(&r, dx, 0);
+        if (anchor.growWide)
+            r.right += dx;
+        if (anchor.growTall)
+            r.bottom += dy;
+        if (r.right < r.left)
+            r.right = r.left;
+        if (r.bottom < r.top)
+            r.bottom = r.top;
+        MoveWindow(GetDlgItem(ListWindow, anchor.id), r.left, r.top, r.right - r.left,
+                   r.bottom - r.top, TRUE);
+    }
+    FitColumns();
+}
+
+void RememberLayout(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    // The list ends above the status bar, whatever the template says.
+    RECT status;
+    GetWindowRect(GetDlgItem(window, IDC_LIST_STATUS), &status);
+    int statusHeight = status.bottom - status.top;
+    State.startClient.cx = client.right;
+    State.startClient.cy = client.bottom;
+    for (int k = 0; k < AnchorCount; k++) {
+        RECT r;
+        GetWindowRect(GetDlgItem(window, AnchorTable[k].id), &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        if (AnchorTable[k].growTall)
+            r.bottom = client.bottom - statusHeight - 2;
+        State.startRect[k] = r;
+    }
+}
+
+void OnFilterChanged()
+{
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(ListWindow, IDC_LIST_FILTER, text, 256);
+    State.words = FilterWords(text);
+    Rearrange();
+}
+
+void OnColumnClick(int column)
+{
+    if (column == State.sortColumn) {
+        State.ascending = !State.ascending;
+    } else {
+        State.sortColumn = column;
+        State.ascending = true;
+    }
+    ShowSortArrows();
+    Rearrange();
+}
+
+void OpenRow(int item)
+{
+    if (item < 0 || item >= static_cast<int>(State.shown.size()))
+        return;
+    const ListRow& row = State.rows[State.shown[item]];
+    if (LoadReplayPath(row.path.c_str()) != 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ShowWindow(MainDialog, SW_SHOWNORMAL);
+    SetForegroundWindow(MainDialog);
+    BringWindowToTop(MainDialog);
+}
+
+void OpenSelectedRow()
+{
+    OpenRow(static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
+}
+
+// Esc: in a filter box with text, empties it; during a scan, stops it.
+void OnEscape()
+{
+    HWND filter = GetDlgItem(ListWindow, IDC_LIST_FILTER);
+    if (GetFocus() == filter && GetWindowTextLengthW(filter) > 0) {
+        SetWindowTextW(filter, L"");
+        return;
+    }
+    if (State.scanning && State.scan)
+        CancelListScan(State.scan);
+    else if (GetWindowTextLengthW(filter) > 0)
+        SetWindowTextW(filter, L"");
+}
+
+LRESULT OnDisplayInfo(NMLVDISPINFOW* info)
+{
+    LVITEMW& item = info->item;
+    if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= static_cast<int>(State.shown.size()) ||
+        item.iSubItem < 0 || item.iSubItem >= ListColumnCount)
+        return 0;
+    const wchar_t* text = RowText(State.rows[State.shown[item.iItem]], item.iSubItem);
+    if (item.cchTextMax > 0) {
+        wcsncpy(item.pszText, text, item.cchTextMax - 1);
+        item.pszText[item.cchTextMax - 1] = L'\0';
+    }
+    return 0;
+}
+
+INT_PTR OnNotify(NMHDR* header)
+{
+    if (header->idFrom != IDC_LIST_ROWS)
+        return FALSE;
+    switch (header->code) {
+    case LVN_GETDISPINFOW:
+        OnDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(header));
+        return TRUE;
+    case LVN_COLUMNCLICK:
+        OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+        return TRUE;
+    case LVN_ITEMACTIVATE:
+        OpenRow(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR OnListCommand(HWND window, int id, int code)
+{
+    switch (id) {
+    case IDOK:
+        OpenSelectedRow();
+        return TRUE;
+    case IDCANCEL:
+        OnEscape();
+        return TRUE;
+    case IDC_LIST_CANCEL:
+        if (State.scan)
+            CancelListScan(State.scan);
+        return TRUE;
+    case IDC_LIST_FILTER:
+        if (code == EN_CHANGE)
+            OnFilterChanged();
+        return TRUE;
+    case IDC_LIST_SUBFOLDERS:
+        if (code == BN_CLICKED) {
+            State.recursive = IsDlgButtonChecked(window, IDC_LIST_SUBFOLDERS) == BST_CHECKED;
+            RescanListWindow();
+        }
+        return TRUE;
+    case IDM_LIST_FINDFILTER:
+        SetFocus(GetDlgItem(window, IDC_LIST_FILTER));
+        SendDlgItemMessageW(window, IDC_LIST_FILTER, EM_SETSEL, 0, -1);
+        return TRUE;
+    case IDM_LIST_RESCAN:
+        RescanListWindow();
+        return TRUE;
+    case IDM_OPENFOLDER:
+        OnOpenFolder(window);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        ListWindow = window;
+        SetUpColumns();
+        RememberLayout(window);
+        return TRUE;
+    case WM_SIZE:
+        if (ListWindow == window)
+            ArrangeControls();
+        return TRUE;
+    case WM_NOTIFY: {
+        // A dialog procedure answers through DWLP_MSGRESULT.
+        INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
+        return handled;
+    }
+    case WM_COMMAND:
+        return OnListCommand(window, LOWORD(wParam), HIWORD(wParam));
+    case ScanMessage:
+        OnScanBatch(wParam);
+        return TRUE;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return TRUE;
+    case WM_DESTROY:
+        // The scan thread ends before the window and its rows go.
+        StopScan();
+        State = ListState{};
+        ListWindow = nullptr;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// The folder's own name for the caption: its last part.
+PathString FolderName(const PathString& folder)
+{
+    PathString name = folder;
+    while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/'))
+        name.pop_back();
+    size_t slash = name.find_last_of(L"\\/");
+    return slash == PathString::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+HWND OpenListWindow(const PathChar* folder)
+{
+    if (!ListWindow) {
+        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ListDlgProc, 0);
+        if (!ListWindow)
+            return nullptr;
+        ArrangeControls();
+    }
+    State.folder = folder;
+    State.keepSelected.clear();
+    SetDlgItemTextW(ListWindow, IDC_LIST_FILTER, L"");
+    SetWindowTextW(ListWindow, FolderName(State.folder).c_str());
+    StartScan();
+    ShowWindow(ListWindow, SW_SHOW);
+    SetForegroundWindow(ListWindow);
+    BringWindowToTop(ListWindow);
+    SetFocus(Rows());
+    return ListWindow;
+}
+
+void RescanListWindow()
+{
+    if (!ListWindow)
+        return;
+    int selected = SelectedRow();
+    State.keepSelected = selected >= 0 ? State.rows[selected].relative : State.keepSelected;
+    StartScan();
+}
+
+bool ListNeighbour(const PathChar* current, int step, PathString& out)
+{
+    if (!ListWindow || State.shown.empty())
+        return false;
+    int count = static_cast<int>(State.shown.size());
+    int at = -1;
+    for (int k = 0; k < count; k++)
+        if (State.rows[State.shown[k]].path == current)
+            at = k;
+    int next = at < 0 ? (step > 0 ? 0 : count - 1) : at + step;
+    if (next < 0 || next >= count)
+        return false;
+    out = State.rows[State.shown[next]].path;
+    return true;
+}
+
+bool ListScanRunning()
+{
+    return State.scanning;
+}
