@@ -92,8 +92,9 @@
 #define IDR_MAINKEYS 40290
 #define IDR_COMPAREKEYS 40291
 
-// Context menu of the compare window's list: Open, Compare, Copy
-#define IDR_COMPAREPOPUP 40292
+// Context menu of the list window's and the compare windows' lists: Open,
+// Compare, Copy
+#define IDR_ROWPOPUP 40292
 
 // Compare window
 #define IDD_COMPARE 2100
@@ -102,8 +103,8 @@
 #define IDC_COMPARE_SWAP 2103
 #define IDC_COMPARE_STATUS 2104
 
-// Commands: compare, copy, close the window in front, open the replay of a
-// row in the main window
+// Commands: compare, copy, close the window in front, open a row's replay
+// in the main window
 #define IDM_COMPARE 40200
 #define IDM_COPY 40201
 #define IDM_CLOSEWINDOW 40202

@@ -303,29 +303,12 @@ INT_PTR OnCommand(HWND window, int command)
     }
 }
 
-// Right click, Shift+F10 or the menu key on the list: Open, Compare, Copy.
-// From the keyboard the menu shows at the focused row, or the list's corner.
 INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
 {
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     if (target != list)
         return FALSE;
-    POINT point = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
-    if (where == static_cast<LPARAM>(-1)) {
-        RECT rect = {};
-        int row = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-        rect.left = LVIR_BOUNDS;
-        if (row < 0 || !SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)))
-            SetRect(&rect, 0, 0, 0, 0);
-        point.x = rect.left;
-        point.y = rect.bottom;
-        ClientToScreen(list, &point);
-    }
-    HMENU menu = LoadMenuA(AppInstance, MAKEINTRESOURCEA(IDR_COMPAREPOPUP));
-    if (!menu)
-        return TRUE;
-    TrackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, window, nullptr);
-    DestroyMenu(menu);
+    ShowRowMenu(window, list, where);
     return TRUE;
 }
 

@@ -136,6 +136,13 @@ std::wstring CompareWindowText(HWND window);
 // for any other count. Does not finish the drop.
 bool DroppedPair(HDROP drop, PathString& a, PathString& b);
 
+// --- The lists' context menu (row_menu.cpp) ---
+
+// Shows the menu of Open, Compare and Copy for list (in window) at where,
+// a WM_CONTEXTMENU position (-1 from the keyboard: under the focused row);
+// the chosen command goes to window as WM_COMMAND.
+void ShowRowMenu(HWND window, HWND list, LPARAM where);
+
 // --- Text conversions (wide_text.cpp) ---
 
 std::wstring Cp1252ToWide(const char* text);
