@@ -284,6 +284,15 @@ INT_PTR OnInitMenuPopup(HMENU menu)
     return FALSE;
 }
 
+// The record list's context menu: Open (as Load file), Compare, Copy.
+INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
+{
+    if (target != RecordList)
+        return FALSE;
+    ShowRowMenu(window, RecordList, where);
+    return TRUE;
+}
+
 INT_PTR OnCommand(HWND window, int command)
 {
     switch (command) {
@@ -304,6 +313,9 @@ INT_PTR OnCommand(HWND window, int command)
         return FALSE;
     case IDM_PREVREPLAY:
         OpenNeighbourReplay(-1);
+        return FALSE;
+    case IDM_OPENROW:
+        OnLoadFile();
         return FALSE;
     case IDM_COMPARE:
         OnCompare();
@@ -341,13 +353,15 @@ INT_PTR OnDrop(HDROP drop)
 
 }  // namespace
 
-INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
         return OnMainDialogInit(window);
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
+    case WM_CONTEXTMENU:
+        return OnContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
     case WM_INITMENUPOPUP:
         return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_DROPFILES:

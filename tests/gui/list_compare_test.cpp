@@ -1,7 +1,8 @@
 // The list window's part in comparing and copying, in the test process: two
 // selected rows and Ctrl+D open a compare window of their files; Ctrl+C puts
 // the selected rows on the clipboard with a header line, in both formats;
-// the lists' context menu, from the keyboard, runs its commands.
+// the lists' context menus (the list window's, a compare window's, the main
+// window's record list), from the keyboard, run their commands.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -244,6 +245,21 @@ TEST_F(ListCompareTest, TheContextMenuHoldsOpenCompareAndCopy)
     SelectListRow(1);
     ASSERT_TRUE(ChooseFromContextMenu(ListWindow, ListRowsControl(), 'o'));
     EXPECT_EQ(WindowText(MainDialog), "Tarvik : [b.rpl]");
+}
+
+TEST_F(ListCompareTest, TheRecordListsContextMenuCopiesAsEditCopyDoes)
+{
+    StartViewer(dir.File("").c_str());
+    std::string path = dir.File("a.rpl");
+    ASSERT_TRUE(WriteReplayFile(path, BelievableFixture()));
+    ASSERT_EQ(LoadReplay(path.c_str()), 0);
+    EmptyTheClipboard();
+    SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDM_COPY, 0), 0);
+    std::wstring copied = ClipboardUnicode();
+    ASSERT_NE(copied.find(L"M.Keller"), std::wstring::npos);
+    EmptyTheClipboard();
+    ASSERT_TRUE(ChooseFromContextMenu(MainDialog, RecordList, 'p')) << "no context menu";
+    EXPECT_EQ(ClipboardUnicode(), copied);
 }
 
 }  // namespace
