@@ -407,7 +407,8 @@ void CopySelectedRows(HWND window)
         PutClipboardText(window, RowsAsText(State.rows, selected));
 }
 
-// Esc: in a filter box with text, empties it; during a scan, stops it.
+// Esc: in a filter box with text, empties it; during a scan, stops it;
+// otherwise closes the list, as Ctrl+W does.
 void OnEscape()
 {
     HWND filter = GetDlgItem(ListWindow, IDC_LIST_FILTER);
@@ -419,6 +420,8 @@ void OnEscape()
         CancelListScan(State.scan);
     else if (GetWindowTextLengthW(filter) > 0)
         SetWindowTextW(filter, L"");
+    else
+        DestroyWindow(ListWindow);
 }
 
 LRESULT OnDisplayInfo(NMLVDISPINFOW* info)
@@ -495,6 +498,9 @@ INT_PTR OnListCommand(HWND window, int id, int code)
         return TRUE;
     case IDM_COPY:
         CopySelectedRows(window);
+        return TRUE;
+    case IDM_CLOSEWINDOW:
+        DestroyWindow(window);
         return TRUE;
     default:
         return FALSE;

@@ -102,7 +102,8 @@ protected:
     void ListPair()
     {
         std::string folder = dir.File("pair");
-        CreateDirectoryA(folder.c_str(), nullptr);
+        if (!CreateDirectoryA(folder.c_str(), nullptr))
+            ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
         ReplayFixture moved = BelievableFixture();
         moved.brakeBalance = 62;
         moved.gears[3] = 9830;
@@ -245,6 +246,22 @@ TEST_F(ListCompareTest, TheContextMenuHoldsOpenCompareAndCopy)
     SelectListRow(1);
     ASSERT_TRUE(ChooseFromContextMenu(ListWindow, ListRowsControl(), 'o'));
     EXPECT_EQ(WindowText(MainDialog), "Tarvik : [b.rpl]");
+}
+
+TEST_F(ListCompareTest, EscWithNothingToEmptyOrStopAndControlWCloseTheList)
+{
+    const struct {
+        const char* what;
+        UINT key;
+        std::vector<UINT> held;
+    } cases[] = {{"Esc", VK_ESCAPE, {}}, {"Ctrl+W", 'W', {VK_CONTROL}}};
+    for (const auto& c : cases) {
+        ListPair();
+        PressKey(ListRowsControl(), c.key, c.held);
+        EXPECT_FALSE(ListWindow) << c.what;
+        EXPECT_TRUE(IsWindow(MainDialog)) << c.what << ": the main window closed";
+        CloseViewer();
+    }
 }
 
 TEST_F(ListCompareTest, TheRecordListsContextMenuCopiesAsEditCopyDoes)
