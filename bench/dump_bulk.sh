@@ -5,8 +5,8 @@
 #
 # Writes 10,000 varied replays (and 1,000 more) into a scratch folder, warms
 # the page cache, then times in one run, round after round, cat of all the
-# files to /dev/null, tarvik-dump over all of them and tarvik-dump --json,
-# rotating which goes first. Prints one "figure<TAB>value" line each: the
+# files to /dev/null, tarvik-dump over all of them (text, --json, --csv) and
+# tarvik-dump of their folder, rotating which goes first. Prints one "figure<TAB>value" line each: the
 # medians, the ratios to cat, the peak memory (max RSS) for 1,000 and
 # 10,000 files, beside that of cat and of true given the same arguments,
 # and (with strace) the system calls per file. The scratch folder is removed on exit.
@@ -63,19 +63,21 @@ files=(r*.rpl)
 cat -- "${files[@]}" >/dev/null
 "$dump" -- "${files[@]}" >/dev/null 2>&1 || { echo "dump_bulk: tarvik-dump failed" >&2; exit 1; }
 
-commands=(cat text json)
+commands=(cat text json csv folder)
 run_one() {
   case $1 in
     cat) elapsed_us cat -- "${files[@]}" ;;
     text) elapsed_us "$dump" -- "${files[@]}" ;;
     json) elapsed_us "$dump" --json -- "${files[@]}" ;;
+    csv) elapsed_us "$dump" --csv -- "${files[@]}" ;;
+    folder) elapsed_us "$dump" -- "$work/10000" ;;
   esac
 }
 
-declare -A times=([cat]="" [text]="" [json]="")
+declare -A times=([cat]="" [text]="" [json]="" [csv]="" [folder]="")
 for ((round = 0; round < rounds; round++)); do
-  for ((i = 0; i < 3; i++)); do
-    name=${commands[(round + i) % 3]}
+  for ((i = 0; i < ${#commands[@]}; i++)); do
+    name=${commands[(round + i) % ${#commands[@]}]}
     times[$name]+=" $(run_one "$name")"
   done
 done
@@ -83,13 +85,19 @@ done
 cat_us=$(median ${times[cat]})
 text_us=$(median ${times[text]})
 json_us=$(median ${times[json]})
+csv_us=$(median ${times[csv]})
+folder_us=$(median ${times[folder]})
 printf 'bulk.files\t%d\n' "${#files[@]}"
 printf 'bulk.rounds\t%d\n' "$rounds"
 printf 'bulk.cat_ms\t%s\n' "$(awk -v u="$cat_us" 'BEGIN { printf "%.1f", u / 1000 }')"
 printf 'bulk.text_ms\t%s\n' "$(awk -v u="$text_us" 'BEGIN { printf "%.1f", u / 1000 }')"
 printf 'bulk.json_ms\t%s\n' "$(awk -v u="$json_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+printf 'bulk.csv_ms\t%s\n' "$(awk -v u="$csv_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+printf 'bulk.folder_ms\t%s\n' "$(awk -v u="$folder_us" 'BEGIN { printf "%.1f", u / 1000 }')"
 printf 'bulk.text_ratio\t%s\n' "$(ratio "$text_us" "$cat_us")"
 printf 'bulk.json_ratio\t%s\n' "$(ratio "$json_us" "$cat_us")"
+printf 'bulk.csv_ratio\t%s\n' "$(ratio "$csv_us" "$cat_us")"
+printf 'bulk.folder_ratio\t%s\n' "$(ratio "$folder_us" "$cat_us")"
 
 for count in 1000 10000; do
   cd "$work/$count"
@@ -99,6 +107,8 @@ for count in 1000 10000; do
   printf 'rss.cat.%d_kib\t%s\n' "$count" "$(peak_kib cat -- "$@")"
   printf 'rss.text.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" -- "$@")"
   printf 'rss.json.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" --json -- "$@")"
+  printf 'rss.csv.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" --csv -- "$@")"
+  printf 'rss.folder.%d_kib\t%s\n' "$count" "$(peak_kib "$dump" -- "$work/$count")"
 done
 
 if command -v strace >/dev/null; then

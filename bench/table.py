@@ -52,17 +52,20 @@ bench_row("`TuningSliderPos`", "TuningSliderPos", "TuningSliderPosBaseline", "on
 
 if have("bulk.files", "bulk.cat_ms"):
     files = f"{fig['bulk.files']:,.0f}"
-    for mode, label in (("text", "tarvik-dump"), ("json", "tarvik-dump --json")):
+    for mode, label, goal in (("text", "tarvik-dump", "≤ 1.2×"), ("json", "tarvik-dump --json", "≤ 1.4×"),
+                              ("csv", "tarvik-dump --csv", "≤ 1.2×"),
+                              ("folder", "tarvik-dump FOLDER", "≤ 1.3×")):
         key = f"bulk.{mode}_ms"
         if key in fig:
             rows.append((f"{label}, {files} replays (median of {fig['bulk.rounds']:.0f})",
                          ms(fig[key]), f"{ms(fig['bulk.cat_ms'])} (`cat` of the same files)",
-                         times(fig[key], fig["bulk.cat_ms"]), "≤ 2×"))
+                         times(fig[key], fig["bulk.cat_ms"]), goal))
 if have("syscalls.text_per_file", "syscalls.cat_per_file"):
     rows.append(("System calls per replay, tarvik-dump", f"{fig['syscalls.text_per_file']:.1f}",
                  f"{fig['syscalls.cat_per_file']:.1f} (`cat`)",
                  times(fig["syscalls.text_per_file"], fig["syscalls.cat_per_file"]), ""))
-for mode, label in (("text", "tarvik-dump"), ("json", "tarvik-dump --json")):
+for mode, label in (("text", "tarvik-dump"), ("json", "tarvik-dump --json"), ("csv", "tarvik-dump --csv"),
+                    ("folder", "tarvik-dump FOLDER")):
     a, b = f"rss.{mode}.1000_kib", f"rss.{mode}.10000_kib"
     if have(a, b, "rss.cat.1000_kib", "rss.cat.10000_kib", "rss.true.1000_kib", "rss.true.10000_kib"):
         rows.append((f"Peak memory (max RSS), {label}, 1,000 → 10,000 replays",

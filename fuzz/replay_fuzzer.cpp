@@ -1,6 +1,7 @@
 // libFuzzer entry: arbitrary bytes as a replay file, loaded as the viewer
 // loads it (several loads in a row into the one summary) and shown as
-// tarvik-dump shows it.
+// tarvik-dump shows it; its two halves as two replays, compared, and
+// written as CSV, JSON and their difference, each parsed back.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,9 +14,14 @@
 #include <system_error>
 #include <vector>
 
-#include "summary_format.h"
+#include "compare.h"
+#include "csv_reader.h"
+#include "difference.h"
 #include "dump_main.h"
+#include "json_writer.h"
 #include "replay_summary.h"
+#include "summary_csv.h"
+#include "summary_format.h"
 #include "summary_model.h"
 #include "text_encoding.h"
 
@@ -105,7 +111,16 @@ void CheckUnopenable()
 void CheckFormats(const char* path, const ReplaySummary& s)
 {
     CheckCaption(path);
-    std::string shownPath = Cp1252ToUtf8(path);
+    // The path as given: UTF-8 kept, the rest replaced as the JSON
+    // library's replacing serialiser does it.
+    std::string shownPath;
+    AppendUtf8Replacing(shownPath, path, strlen(path));
+    std::string libraryQuoted = nlohmann::json(std::string(path))
+                                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string quoted;
+    AppendJsonQuoted(quoted, shownPath);
+    Require(quoted == libraryQuoted, "a file name replaced otherwise than the JSON library does");
+    Require(IsValidUtf8(shownPath), "a replaced file name is not UTF-8");
 
     // The first line is the file name as given; the rest is UTF-8.
     std::string text = FormatSummaryText(path, s);
@@ -126,6 +141,109 @@ void CheckFormats(const char* path, const ReplaySummary& s)
         Require(records[k]["ticks"] == s.records[k].ticks, "JSON ticks");
         Require(records[k]["name"] == Cp1252ToUtf8(s.records[k].name), "JSON record name");
         Require(records[k]["time"] == s.records[k].timeText, "JSON time");
+    }
+}
+
+// Fields of a and b in the comparison's terms, worked out here: the ones
+// whose shown texts differ.
+std::vector<std::string> DifferingFieldsOf(const std::vector<FieldComparison>& fields)
+{
+    std::vector<std::string> names;
+    for (const FieldComparison& f : fields) {
+        if (f.differs)
+            names.push_back(f.name);
+    }
+    return names;
+}
+
+// B - A read as A - B: the sign turned.
+std::string Negated(const std::string& change)
+{
+    if (change.empty())
+        return change;
+    return (change[0] == '-' ? "+" : "-") + change.substr(1);
+}
+
+void CheckComparison(const char* pathA, const ReplaySummary& a, const char* pathB, const ReplaySummary& b)
+{
+    std::vector<FieldComparison> ab = CompareSummaries(a, b);
+    std::vector<FieldComparison> ba = CompareSummaries(b, a);
+    Require(ab.size() == ba.size(), "the comparison's length depends on the order");
+    for (size_t i = 0; i < ab.size(); i++) {
+        const FieldComparison& f = ab[i];
+        const FieldComparison& g = ba[i];
+        Require(f.name == g.name && f.a == g.b && f.b == g.a && f.differs == g.differs &&
+                    f.numeric == g.numeric,
+                "the comparison is not symmetric");
+        Require(f.differs == (f.a != f.b), "a field differs without its values differing");
+        Require(g.change == Negated(f.change), "the change the other way is not negated");
+        Require(f.change.empty() == !(f.differs && f.numeric), "a change where none is due");
+    }
+    for (const FieldComparison& f : CompareSummaries(a, a))
+        Require(!f.differs, "a summary differs from itself");
+    // Fields the summaries hold as texts, against the comparison.
+    Require((strcmp(a.driverName, b.driverName) != 0) == ab[1].differs, "Driver compared wrongly");
+    Require((strcmp(a.carName, b.carName) != 0) == ab[2].differs, "Car compared wrongly");
+    for (int k = 0; k < Layout::RecordCount; k++) {
+        const FieldComparison& name = ab[ab.size() - 3 * (Layout::RecordCount - k)];
+        Require((strcmp(a.records[k].name, b.records[k].name) != 0) == name.differs,
+                "a record name compared wrongly");
+    }
+
+    // The difference as JSON names exactly the differing fields.
+    std::string json;
+    AppendDifferenceJson(json, pathA, pathB, ab);
+    Require(IsValidUtf8(json), "the difference's JSON is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_object() && doc["differences"].is_array(),
+            "the difference's JSON does not parse");
+    std::vector<std::string> want = DifferingFieldsOf(ab);
+    const nlohmann::json& listed = doc["differences"];
+    Require(listed.size() == want.size(), "the difference lists other fields");
+    for (size_t i = 0; i < want.size(); i++) {
+        Require(listed[i]["field"] == want[i], "the difference lists another field");
+        Require(listed[i]["a"] != listed[i]["b"], "the difference lists equal values");
+    }
+    // And as text: a line for each differing field after the header line,
+    // or "none" on it.
+    std::string text;
+    AppendDifferenceText(text, pathA, pathB, ab);
+    std::string head = std::string("Differences between ") + pathA + " and " + pathB;
+    Require(text.compare(0, head.size(), head) == 0, "the difference's header line");
+    std::string rest = text.substr(head.size());
+    Require(want.empty() == (rest == ": none\n"), "the difference's text says none wrongly");
+    size_t at = 0;
+    for (const std::string& name : want) {
+        at = rest.find("\n" + Cp1252ToUtf8(name.c_str()) + ": ", at);
+        Require(at != std::string::npos, "the difference's text lacks a differing field");
+        at++;
+    }
+}
+
+void CheckCsv(const char* const paths[], const ReplaySummary* const summaries[], int count)
+{
+    std::string text;
+    AppendCsvHeader(text);
+    for (int i = 0; i < count; i++)
+        AppendSummaryCsvRow(text, paths[i], *summaries[i]);
+    Require(IsValidUtf8(text), "the CSV is not UTF-8");
+    std::vector<CsvRecord> records;
+    std::string why;
+    Require(ReadStrictCsv(text, records, &why), "the CSV is not strict RFC 4180");
+    Require(records.size() == static_cast<size_t>(count) + 1, "the CSV has other rows");
+    for (int i = 0; i < count; i++) {
+        const CsvRecord& row = records[static_cast<size_t>(i) + 1];
+        Require(row.size() == records[0].size() && row.size() == static_cast<size_t>(CsvColumnCount()),
+                "a CSV row of another length");
+        std::string path;
+        AppendUtf8Replacing(path, paths[i], strlen(paths[i]));
+        const ReplaySummary& s = *summaries[i];
+        Require(row[0] == path, "CSV file");
+        Require(row[1] == Cp1252ToUtf8(s.trackName), "CSV track");
+        Require(row[2] == Cp1252ToUtf8(s.driverName), "CSV driver");
+        Require(row[3] == Cp1252ToUtf8(s.carName), "CSV car");
+        Require(row[row.size() - 3] == Cp1252ToUtf8(s.records[7].name), "CSV record 8 name");
+        Require(row[row.size() - 1] == s.records[7].timeText, "CSV record 8 time");
     }
 }
 
@@ -184,6 +302,13 @@ const CommandLine CommandLineTable[] = {
     {{"--json", "@missing", "@dir", "@"}, 1},
     {{"@missing"}, 1},
     {{"/dev/null"}, 1},
+    {{"--csv", "@", "@"}, 0},
+    {{"--csv", "--json", "@"}, 2},
+    {{"--diff", "@", "@"}, 0},
+    {{"--diff", "--json", "@", "@"}, 0},
+    {{"--diff", "@", "@missing"}, 2},
+    {{"--diff", "@"}, 2},
+    {{"-r", "--json", "@dir"}, 1},  // the FIFO in it is a row that cannot be read
 };
 
 void CheckDumpCommandLine(unsigned char pick)
@@ -266,8 +391,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The two halves in turn, then the whole: each on the summary the
     // previous one left.
     size_t half = size / 2;
-    LoadChecked(data, half);
-    LoadChecked(data + half, size - half);
+    ReplaySummary first = LoadChecked(data, half);
+    ReplaySummary second = LoadChecked(data + half, size - half);
     ReplaySummary whole = LoadChecked(data, size);
 
     // The same bytes once more after a different file give the same summary:
@@ -288,6 +413,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string pathText(reinterpret_cast<const char*>(data + size - tail), tail);
     CheckFormats(pathText.c_str(), Summary);
     CheckFormats(ScratchPath.c_str(), Summary);
+
+    // The two halves as two replays.
+    CheckComparison(pathText.c_str(), first, ScratchPath.c_str(), second);
+    const char* const paths[] = {pathText.c_str(), ScratchPath.c_str(), "a,\"b\"\r\n.rpl"};
+    const ReplaySummary* const summaries[] = {&first, &second, &whole};
+    CheckCsv(paths, summaries, 3);
 
     CheckDump(again, size > 0 && (data[0] & 1) != 0);
     CheckDumpCommandLine(size > 0 ? data[size - 1] : 0);

@@ -4,6 +4,7 @@
 #include "caption.h"
 #include "json_writer.h"
 #include "summary_format.h"
+#include "summary_texts.h"
 #include "tuning_slider.h"
 
 namespace {
@@ -25,11 +26,11 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", path, strlen(path));
     JsonString(json, "caption", caption);
-    JsonString(json, "track", s.trackName);
-    JsonString(json, "driver", s.driverName);
-    JsonString(json, "car", s.carName);
-    JsonString(json, "direction", s.direction);
-    JsonString(json, "laps", s.lapsText);
+    for (const SummaryTextRow& row : SummaryTextTable) {
+        FieldValue value;
+        SummaryFieldValue(s, row.field, value);
+        JsonString(json, row.key, value.text);
+    }
 
     JsonBeginObject(json, "gearRatios");
     for (int k = 0; k < GearCount; k++)

@@ -5,7 +5,9 @@
 #include <charconv>
 
 #include "caption.h"
+#include "summary_fields.h"
 #include "summary_format.h"
+#include "summary_texts.h"
 #include "text_encoding.h"
 #include "tuning_slider.h"
 
@@ -24,6 +26,17 @@ void AppendTextLine(std::string& out, const char* caption, const char* cp1252Val
     AppendHead(out, caption);
     AppendCp1252Text(out, cp1252Value);
     out += '\n';
+}
+
+// "  Name:  value" of one field of the summary's field table.
+void AppendFieldLine(std::string& out, const ReplaySummary& s, int field)
+{
+    char caption[FieldNameSize + 1];
+    SummaryFieldName(field, caption);
+    strcat(caption, ":");
+    FieldValue value;
+    SummaryFieldValue(s, field, value);
+    AppendTextLine(out, caption, value.text);
 }
 
 void AppendNumber(std::string& out, long long value)
@@ -47,18 +60,15 @@ void AppendPairLine(std::string& out, const char* caption, int32_t left, int32_t
 
 void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& s)
 {
-    char caption[CaptionSize];
-    FormatCaption(path, caption);
+    char windowCaption[CaptionSize];
+    FormatCaption(path, windowCaption);
     // The file name as it was given; only the replay's own texts are
     // Windows-1252.
     out += path;
     out += '\n';
-    AppendTextLine(out, "Caption:", caption);
-    AppendTextLine(out, "Track:", s.trackName);
-    AppendTextLine(out, "Driver:", s.driverName);
-    AppendTextLine(out, "Car:", s.carName);
-    AppendTextLine(out, "Direction:", s.direction);
-    AppendTextLine(out, "Laps:", s.lapsText);
+    AppendTextLine(out, "Caption:", windowCaption);
+    for (const SummaryTextRow& row : SummaryTextTable)
+        AppendFieldLine(out, s, row.field);
 
     AppendHead(out, "Gear Ratios:");
     for (int k = 0; k < GearCount; k++) {
@@ -85,12 +95,8 @@ void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& 
         AppendNumber(out, SliderScale);
         out += ")\n";
     }
-    AppendHead(out, "Transmission/autom.:");
-    AppendNumber(out, s.automaticFlag);
-    out += '\n';
-    AppendHead(out, "Damage:");
-    AppendNumber(out, s.damageFlag);
-    out += '\n';
+    for (int field = FirstFlagField; field < FirstRecordField; field++)
+        AppendFieldLine(out, s, field);
 
     out += "  Records:\n";
     for (int k = 0; k < Layout::RecordCount; k++) {

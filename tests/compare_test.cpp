@@ -10,22 +10,10 @@
 
 #include "compare.h"
 #include "fixture_writer.h"
+#include "test_support.h"
 #include "replay_summary.h"
 
 namespace {
-
-ReplaySummary SummaryOf(const ReplayFixture& fixture)
-{
-    std::vector<unsigned char> built = BuildReplayBytes(fixture);
-    ReplayBytes bytes;
-    memset(&bytes, 0, sizeof bytes);
-    size_t n = built.size() < sizeof bytes.data ? built.size() : sizeof bytes.data;
-    memcpy(bytes.data, built.data(), n);
-    bytes.length = static_cast<long>(n);
-    ReplaySummary s;
-    SummarizeReplay(bytes, s);
-    return s;
-}
 
 // The fields in the order the dump prints them (a copy of their names kept
 // here on purpose).
@@ -110,7 +98,7 @@ std::string Negated(const std::string& change)
 
 TEST(CompareSummaries, FieldsInTheDumpsOrder)
 {
-    ReplaySummary s = SummaryOf(BelievableFixture());
+    ReplaySummary s = SummaryOfFixture(BelievableFixture());
     std::vector<FieldComparison> fields = CompareSummaries(s, s);
     ASSERT_EQ(fields.size(), sizeof FieldNameTable / sizeof FieldNameTable[0]);
     for (size_t i = 0; i < fields.size(); i++) {
@@ -123,11 +111,11 @@ TEST(CompareSummaries, FieldsInTheDumpsOrder)
 
 TEST(CompareSummaries, OneFieldDiffers)
 {
-    ReplaySummary a = SummaryOf(BelievableFixture());
+    ReplaySummary a = SummaryOfFixture(BelievableFixture());
     for (const PairCase& c : PairTable) {
         ReplayFixture fb = BelievableFixture();
         c.change(fb);
-        ReplaySummary b = SummaryOf(fb);
+        ReplaySummary b = SummaryOfFixture(fb);
         std::vector<FieldComparison> ab = CompareSummaries(a, b);
         std::vector<FieldComparison> ba = CompareSummaries(b, a);
         ASSERT_EQ(ab.size(), ba.size());
@@ -181,7 +169,7 @@ TEST(CompareSummaries, SameAsShownIsTheSame)
         ReplayFixture fb = BelievableFixture();
         c.a(fa);
         c.b(fb);
-        for (const FieldComparison& f : CompareSummaries(SummaryOf(fa), SummaryOf(fb)))
+        for (const FieldComparison& f : CompareSummaries(SummaryOfFixture(fa), SummaryOfFixture(fb)))
             EXPECT_FALSE(f.differs) << c.what << ": " << f.name << " " << f.a << " / " << f.b;
     }
 }
@@ -193,7 +181,7 @@ TEST(CompareSummaries, UnknownGearsHaveNoChange)
     ReplayFixture fb = BelievableFixture();
     fb.gears[3] = 1;
     fb.gears[0] = 0;
-    std::vector<FieldComparison> fields = CompareSummaries(SummaryOf(fa), SummaryOf(fb));
+    std::vector<FieldComparison> fields = CompareSummaries(SummaryOfFixture(fa), SummaryOfFixture(fb));
     EXPECT_TRUE(fields[5].differs);
     EXPECT_EQ(fields[5].change, "-0.05");
     for (int k = 8; k < 13; k++) {

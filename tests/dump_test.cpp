@@ -1,11 +1,16 @@
 // tarvik-dump in-process: output forms, exit codes, messages.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "csv_reader.h"
 #include "dump_runner.h"
 #include "fixture_writer.h"
 #include "temp_dir.h"
@@ -114,9 +119,11 @@ TEST_F(DumpTool, UnreadablePathsExitOneAndTheRestPrint)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + missing + "': No such file or directory\n"),
               std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + dir.path() + "': Is a directory\n"),
-              std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("Schwarzwald"), std::string::npos);
+    // A folder stands for its replays: the sample once more.
+    EXPECT_EQ(r.err.find("tarvik-dump: cannot open '" + dir.path() + "'"), std::string::npos) << r.err;
+    size_t first = r.out.find("Schwarzwald");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(r.out.find("Schwarzwald", first + 1), std::string::npos);
 
     DumpResult j = Dump({"--json", missing});
     EXPECT_EQ(j.status, 1);
@@ -141,7 +148,7 @@ TEST_F(DumpTool, Usage)
         DumpResult r = Dump(c.args);
         EXPECT_EQ(r.status, c.status);
         if (c.usageOnErr) {
-            EXPECT_NE(r.err.find("Usage: tarvik-dump [--json] FILE..."), std::string::npos);
+            EXPECT_NE(r.err.find("Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER..."), std::string::npos);
         }
     }
     EXPECT_NE(Dump({"--help"}).out.find("Usage: tarvik-dump"), std::string::npos);
@@ -149,6 +156,176 @@ TEST_F(DumpTool, Usage)
     // "--" ends the options: a file may start with a dash.
     EXPECT_EQ(Dump({"--", "--json"}).status, 1);
 }
+
+TEST_F(DumpTool, CsvHasAHeaderAndARowPerReplay)
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = "J\xF6,rg";
+    std::string second = dir.File("second.rpl");
+    ASSERT_TRUE(WriteReplayFile(second, f));
+    DumpResult r = Dump({"--csv", sample, second});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<CsvRecord> records;
+    std::string why;
+    ASSERT_TRUE(ReadStrictCsv(r.out, records, &why)) << why;
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0][0], "File");
+    EXPECT_EQ(records[1][0], sample);
+    EXPECT_EQ(records[2][0], second);
+    EXPECT_EQ(records[1][2], "M.Keller");
+    EXPECT_EQ(records[2][2], "J\xC3\xB6,rg");
+    for (const CsvRecord& record : records)
+        EXPECT_EQ(record.size(), records[0].size());
+
+    // Nothing read: the header alone.
+    DumpResult none = Dump({"--csv", dir.File("nothere.rpl")});
+    EXPECT_EQ(none.status, 1);
+    ASSERT_TRUE(ReadStrictCsv(none.out, records, &why)) << why;
+    EXPECT_EQ(records.size(), 1u);
+}
+
+TEST_F(DumpTool, DiffExitsAsDiffDoes)
+{
+    ReplayFixture f = BelievableFixture();
+    f.brakeBalance = 64;
+    std::string other = dir.File("other.rpl");
+    ASSERT_TRUE(WriteReplayFile(other, f));
+    std::string copy = dir.File("copy.rpl");
+    ASSERT_TRUE(WriteReplayFile(copy, BelievableFixture()));
+    std::string missing = dir.File("nothere.rpl");
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* out;  // found in the output
+        const char* err;  // found on the error stream
+    };
+    const Case cases[] = {
+        {{"--diff", sample, copy}, 0, ": none\n", ""},
+        {{"--diff", sample, other}, 1, "\nBrake Balance: 25 -> 34 (+9)\n", ""},
+        {{"--json", "--diff", sample, other}, 1, "\"change\": \"+9\"", ""},
+        {{"--diff", "--json", sample, copy}, 0, "\"differences\": []", ""},
+        {{"--diff", sample, missing}, 2, "", "No such file or directory"},
+        {{"--diff", missing, sample}, 2, "", "No such file or directory"},
+        {{"--diff", sample, dir.path()}, 2, "", "cannot open"},
+        {{"--diff", sample}, 2, "", "--diff takes two files"},
+        {{"--diff", sample, copy, other}, 2, "", "--diff takes two files"},
+        {{"--diff", "--csv", sample, copy}, 2, "", "cannot go together"},
+        {{"--csv", "--json", sample}, 2, "", "cannot go together"},
+    };
+    for (const Case& c : cases) {
+        DumpResult r = Dump(c.args);
+        std::string line;
+        for (const std::string& a : c.args)
+            line += a + " ";
+        EXPECT_EQ(r.status, c.status) << line << r.err;
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << line << "\n" << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << line << "\n" << r.err;
+        if (c.status == 2) {
+            EXPECT_EQ(r.out, "") << line;
+        }
+    }
+    nlohmann::json doc = nlohmann::json::parse(Dump({"--diff", "--json", sample, other}).out);
+    EXPECT_EQ(doc["a"], sample);
+    EXPECT_EQ(doc["b"], other);
+    ASSERT_EQ(doc["differences"].size(), 1u);
+    EXPECT_EQ(doc["differences"][0]["field"], "Brake Balance");
+}
+
+// A folder stands for its .rpl files, in natural order, sub-folders with -r;
+// a file that is not a replay is still printed, since it was named.
+TEST(DumpFolder, EveryReplayInTheScansOrder)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const char* const names[] = {"b10.rpl", "b2.rpl", "A3.RPL", "junk.rpl"};
+    for (const char* name : names) {
+        ReplayFixture f = BelievableFixture();
+        f.driver = name;
+        ASSERT_TRUE(WriteReplayFile(dir.File(name), f, std::string(name) == "junk.rpl" ? 3 : -1));
+    }
+    ASSERT_TRUE(WriteReplayFile(dir.File("notes.txt"), BelievableFixture()));
+    fs::create_directory(dir.File("sub"));
+    ASSERT_TRUE(WriteReplayFile((fs::path(dir.File("sub")) / "c.rpl").string(), BelievableFixture()));
+
+    std::vector<std::string> flat = {dir.File("A3.RPL"), dir.File("b2.rpl"), dir.File("b10.rpl"),
+                                     dir.File("junk.rpl")};
+    std::vector<std::string> deep = flat;
+    deep.push_back((fs::path(dir.File("sub")) / "c.rpl").string());
+
+    struct Case {
+        std::vector<std::string> options;
+        const std::vector<std::string>* files;
+    };
+    const Case cases[] = {
+        {{"--json"}, &flat},
+        {{"--json", "-r"}, &deep},
+        {{"--recursive", "--json"}, &deep},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.options;
+        args.push_back(dir.path());
+        DumpResult folder = Dump(args);
+        EXPECT_EQ(folder.status, 0) << folder.err;
+        EXPECT_EQ(folder.err, "");
+        std::vector<std::string> named = {"--json"};
+        named.insert(named.end(), c.files->begin(), c.files->end());
+        DumpResult files = Dump(named);
+        EXPECT_EQ(folder.out, files.out);
+        nlohmann::json doc = nlohmann::json::parse(folder.out, nullptr, false);
+        ASSERT_TRUE(doc.is_array());
+        EXPECT_EQ(doc.size(), c.files->size());
+    }
+    DumpResult text = Dump({dir.path()});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_LT(text.out.find("A3.RPL\n"), text.out.find("b2.rpl\n"));
+    EXPECT_LT(text.out.find("b2.rpl\n"), text.out.find("b10.rpl\n"));
+    EXPECT_EQ(text.out.find("notes.txt"), std::string::npos);
+
+    // An empty folder prints nothing and reads fine.
+    fs::create_directory(dir.File("empty"));
+    DumpResult empty = Dump({"--json", dir.File("empty")});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "[]\n");
+}
+
+#ifndef _WIN32
+// A row that cannot be read (a dangling link) is reported as a file that
+// cannot be opened; the rest is printed.
+TEST(DumpFolder, UnreadableRowsAreReportedAndTheRestPrint)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteReplayFile(dir.File("a.rpl"), BelievableFixture()));
+    std::filesystem::create_symlink(dir.File("gone"), dir.File("b.rpl"));
+    DumpResult r = Dump({dir.path()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + dir.File("b.rpl") + "': "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(dir.File("a.rpl") + "\n"), std::string::npos);
+}
+
+// A sub-folder that cannot be listed is named on stderr, exit 1; the rest
+// is printed. (Root lists any folder: nothing to see then.)
+TEST(DumpFolder, UnreadableSubFolderIsReportedByName)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root can list a folder without permission";
+    namespace fs = std::filesystem;
+    TempDir dir;
+    ASSERT_TRUE(WriteReplayFile(dir.File("a.rpl"), BelievableFixture()));
+    std::string shut = dir.File("shut");
+    fs::create_directory(shut);
+    ASSERT_TRUE(WriteReplayFile((fs::path(shut) / "b.rpl").string(), BelievableFixture()));
+    fs::permissions(shut, fs::perms::none);
+    DumpResult r = Dump({"-r", dir.path()});
+    fs::permissions(shut, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("tarvik-dump: cannot read folder '" + shut + "': Permission denied\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find(dir.File("a.rpl") + "\n"), std::string::npos);
+}
+#endif
 
 TEST(TextEncoding, Windows1252ToUtf8)
 {

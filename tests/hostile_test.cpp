@@ -198,6 +198,8 @@ struct HostileCase {
     std::function<void(const ReplaySummary&)> check;
     // tarvik-dump: 1 with this reason when it cannot open the path, else 0.
     std::string dumpReason;
+    // tarvik-dump takes it as a folder without replays: nothing printed, 0.
+    bool dumpFolder = false;
 };
 
 // The summary loading bytes gives, worked out on a complete-length file.
@@ -411,7 +413,7 @@ std::vector<HostileCase> MakeHostileCases(const std::string& dir)
         c.path = (fs::path(dir) / "folder.rpl").string();
         fs::create_directory(c.path);
         c.load = -1;
-        c.dumpReason = "Is a directory";
+        c.dumpFolder = true;
         cases.push_back(c);
     }
     {
@@ -540,7 +542,7 @@ void RunDumpCase(const HostileCase& c, const Snapshot& loaded)
     SCOPED_TRACE(c.name);
     HeldShut shut(c.path);
     HeldShut* held = c.heldShut ? &shut : nullptr;
-    const bool opens = c.dumpReason.empty();
+    const bool opens = c.dumpReason.empty() && !c.dumpFolder;
     const std::string message = "tarvik-dump: cannot open '" + c.path + "': " + c.dumpReason + "\n";
 
     // Without file descriptors (HeldShut off Windows) the earlier file could
@@ -550,8 +552,8 @@ void RunDumpCase(const HostileCase& c, const Snapshot& loaded)
         args.erase(args.begin() + 1);
     const size_t earlier = held ? 0 : 1;
     DumpResult j = Dump(args, held);
-    EXPECT_EQ(j.status, opens ? 0 : 1);
-    EXPECT_EQ(j.err, opens ? "" : message);
+    EXPECT_EQ(j.status, opens || c.dumpFolder ? 0 : 1);
+    EXPECT_EQ(j.err, opens || c.dumpFolder ? "" : message);
     EXPECT_EQ(j.stderrText, c.gearLine ? ErrorLine : "");
     nlohmann::json doc = nlohmann::json::parse(j.out, nullptr, false);
     ASSERT_FALSE(doc.is_discarded()) << j.out;
@@ -565,8 +567,8 @@ void RunDumpCase(const HostileCase& c, const Snapshot& loaded)
     }
 
     DumpResult t = Dump({c.path}, held);
-    EXPECT_EQ(t.status, opens ? 0 : 1);
-    EXPECT_EQ(t.err, opens ? "" : message);
+    EXPECT_EQ(t.status, opens || c.dumpFolder ? 0 : 1);
+    EXPECT_EQ(t.err, opens || c.dumpFolder ? "" : message);
     EXPECT_EQ(t.out, opens ? FormatSummaryText(c.path.c_str(), loaded.s) : "");
 }
 

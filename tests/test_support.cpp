@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <stdio.h>
+#include <string.h>
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -36,4 +37,17 @@ int LoadPath(const std::string& path)
         fputs(GearRatioErrorLine, stderr);
     Summary = loaded;
     return 0;
+}
+
+ReplaySummary SummaryOfFixture(const ReplayFixture& fixture)
+{
+    std::vector<unsigned char> built = BuildReplayBytes(fixture);
+    ReplayBytes bytes;
+    memset(&bytes, 0, sizeof bytes);
+    size_t n = built.size() < sizeof bytes.data ? built.size() : sizeof bytes.data;
+    memcpy(bytes.data, built.data(), n);
+    bytes.length = static_cast<long>(n);
+    ReplaySummary s;
+    SummarizeReplay(bytes, s);
+    return s;
 }

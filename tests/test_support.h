@@ -43,6 +43,9 @@ inline int LoadFixture(const TempDir& dir, const ReplayFixture& fixture, long si
     return LoadBytes(dir, bytes);
 }
 
+// The summary of a fixture's bytes, made in memory (no file).
+ReplaySummary SummaryOfFixture(const ReplayFixture& fixture);
+
 inline std::string Direction()
 {
     return Summary.direction ? Summary.direction : "";

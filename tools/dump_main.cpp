@@ -1,99 +1,157 @@
-// tarvik-dump's command line: options, the files in turn, the exit status.
-#include <stdio.h>
+// tarvik-dump's run: the files and folders in turn, each replay written in
+// the form asked for into one output buffer, the exit status.
+#include "dump_main.h"
+
 #include <string.h>
 
 #include <string>
 
-#include "summary_format.h"
-#include "dump_main.h"
+#include "compare.h"
+#include "difference.h"
+#include "dump_options.h"
 #include "native_path.h"
+#include "replay_scan.h"
 #include "replay_summary.h"
+#include "summary_csv.h"
+#include "summary_format.h"
 
 namespace {
 
-const char UsageText[] =
-    "Usage: tarvik-dump [--json] FILE...\n"
-    "Print the track, driver, car, direction, laps, tuning and track records\n"
-    "that a replay file (.rpl) holds, as the Tarvik window shows them.\n"
-    "\n"
-    "  --json     one JSON array, an object per file\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "\n"
-    "Texts are printed as UTF-8. Exit status: 0 all files read, 1 a file\n"
-    "could not be opened, 2 bad usage.\n";
+// The output goes out in chunks of about this size.
+constexpr size_t FlushSize = 1 << 16;
 
-const char VersionText[] = "tarvik-dump 1.11 beta\n";
+struct DumpRun {
+    DumpForm form;
+    FILE* out;
+    FILE* err;
+    std::string buffer;
+    int printed = 0;
+    int status = DumpAllRead;
+};
 
-// Loads path into summary. Reports a path that is not a readable regular
-// file on err and returns false. The gear pass's line, when it stopped on a
-// value it does not know, goes to the process's standard error, as the
-// viewer writes it.
-bool LoadFresh(const char* path, ReplaySummary& summary, FILE* err)
+void Flush(DumpRun& run)
 {
-    LoadResult result = LoadReplaySummary(NativePath(path).c_str(), summary);
-    if (result.status != LoadStatus::Loaded) {
-        fprintf(err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
-        return false;
-    }
+    if (!run.buffer.empty())
+        fwrite(run.buffer.data(), 1, run.buffer.size(), run.out);
+    run.buffer.clear();
+}
+
+void CannotOpen(DumpRun& run, const char* path, const LoadResult& result)
+{
+    fprintf(run.err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
+    run.status = DumpSomeUnread;
+}
+
+// One loaded replay in the form asked for. The gear pass's line, when it
+// stopped on a value it does not know, goes to the process's standard
+// error, as the viewer writes it.
+void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
+{
     if (summary.gearStop.stopped)
         fputs(GearRatioErrorLine, stderr);
-    return true;
+    switch (run.form) {
+    case DumpForm::Text:
+        if (run.printed > 0)
+            run.buffer += '\n';
+        AppendSummaryText(run.buffer, path, summary);
+        break;
+    case DumpForm::Json:
+        run.buffer += run.printed == 0 ? "\n" : ",\n";
+        AppendSummaryJson(run.buffer, path, summary);
+        break;
+    case DumpForm::Csv:
+        AppendSummaryCsvRow(run.buffer, path, summary);
+        break;
+    }
+    run.printed++;
+    if (run.buffer.size() >= FlushSize)
+        Flush(run);
+}
+
+void DumpFolder(DumpRun& run, const char* arg, const PathString& folder, bool recursive)
+{
+    ScanOptions options;
+    options.recursive = recursive;
+    options.row = [&run](ScanRow& row) {
+        std::string path = PrintedPath(row.path);
+        if (row.state == RowState::Unreadable)
+            CannotOpen(run, path.c_str(), row.result);
+        else
+            Print(run, path.c_str(), row.summary);
+    };
+    ScanResult result = ScanReplayFolder(folder.c_str(), options);
+    for (const ScanProblem& problem : result.problems) {
+        std::string path = problem.path == folder ? arg : PrintedPath(problem.path);
+        fprintf(run.err, "tarvik-dump: cannot read folder '%s': %s\n", path.c_str(),
+                strerror(problem.error));
+        run.status = DumpSomeUnread;
+    }
+}
+
+void DumpArgument(DumpRun& run, const char* arg, bool recursive)
+{
+    PathString path = NativePath(arg);
+    ReplaySummary summary;
+    LoadResult result = LoadReplaySummary(path.c_str(), summary);
+    if (result.status == LoadStatus::Loaded)
+        Print(run, arg, summary);
+    else if (result.status == LoadStatus::NotRegularFile && IsFolder(path))
+        DumpFolder(run, arg, path, recursive);
+    else
+        CannotOpen(run, arg, result);
+}
+
+// --diff A B: both must be files that load.
+int RunDiff(const DumpOptions& options, char** files, FILE* out, FILE* err)
+{
+    ReplaySummary summaries[2];
+    for (int i = 0; i < 2; i++) {
+        PathString path = NativePath(files[i]);
+        LoadResult result = LoadReplaySummary(path.c_str(), summaries[i]);
+        if (result.status != LoadStatus::Loaded) {
+            fprintf(err, "tarvik-dump: cannot open '%s': %s\n", files[i], LoadResultText(result));
+            return DumpTrouble;
+        }
+        if (summaries[i].gearStop.stopped)
+            fputs(GearRatioErrorLine, stderr);
+    }
+    std::vector<FieldComparison> fields = CompareSummaries(summaries[0], summaries[1]);
+    std::string text;
+    if (options.form == DumpForm::Json) {
+        AppendDifferenceJson(text, files[0], files[1], fields);
+        text += '\n';
+    } else {
+        AppendDifferenceText(text, files[0], files[1], fields);
+    }
+    fwrite(text.data(), 1, text.size(), out);
+    for (const FieldComparison& f : fields) {
+        if (f.differs)
+            return DumpSomeUnread;
+    }
+    return DumpAllRead;
 }
 
 }  // namespace
 
 int RunDump(int argc, char** argv, FILE* out, FILE* err)
 {
-    bool json = false;
-    int first = 1;
-    for (; first < argc; first++) {
-        const char* arg = argv[first];
-        if (strcmp(arg, "--") == 0) {
-            first++;
-            break;
-        }
-        if (arg[0] != '-' || arg[1] == '\0')
-            break;
-        if (strcmp(arg, "--json") == 0) {
-            json = true;
-        } else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
-            fputs(UsageText, out);
-            return 0;
-        } else if (strcmp(arg, "--version") == 0) {
-            fputs(VersionText, out);
-            return 0;
-        } else {
-            fprintf(err, "tarvik-dump: unknown option '%s'\n", arg);
-            fputs(UsageText, err);
-            return 2;
-        }
-    }
-    if (first >= argc) {
-        fputs(UsageText, err);
-        return 2;
-    }
+    DumpOptions options;
+    int end = ParseDumpOptions(argc, argv, options, out, err);
+    if (end >= 0)
+        return end;
+    if (options.diff)
+        return RunDiff(options, argv + options.first, out, err);
 
-    int status = 0;
-    int printed = 0;
-    if (json)
-        fputs("[", out);
-    for (int i = first; i < argc; i++) {
-        const char* path = argv[i];
-        ReplaySummary summary;
-        if (!LoadFresh(path, summary, err)) {
-            status = 1;
-            continue;
-        }
-        std::string text = json ? FormatSummaryJson(path, summary) : FormatSummaryText(path, summary);
-        if (json)
-            fputs(printed == 0 ? "\n" : ",\n", out);
-        else if (printed > 0)
-            fputs("\n", out);
-        fputs(text.c_str(), out);
-        printed++;
-    }
-    if (json)
-        fputs(printed == 0 ? "]\n" : "\n]\n", out);
-    return status;
+    DumpRun run{options.form, out, err, std::string()};
+    run.buffer.reserve(2 * FlushSize);
+    if (run.form == DumpForm::Json)
+        run.buffer += '[';
+    else if (run.form == DumpForm::Csv)
+        AppendCsvHeader(run.buffer);
+    for (int i = options.first; i < argc; i++)
+        DumpArgument(run, argv[i], options.recursive);
+    if (run.form == DumpForm::Json)
+        run.buffer += run.printed == 0 ? "]\n" : "\n]\n";
+    Flush(run);
+    return run.status;
 }

@@ -1,11 +1,19 @@
-// A command-line argument as the path the platform opens.
+// Command-line arguments and the paths the platform opens.
 #ifndef TARVIK_NATIVE_PATH_H
 #define TARVIK_NATIVE_PATH_H
 
+#include <string>
+
 #include "replay_path.h"
 
-// Linux: the bytes as given. Windows: the argument in the ANSI code page,
-// as the C runtime hands it over, turned into UTF-16.
+// An argument (UTF-8) as the path the platform opens. Linux: the bytes as
+// given. Windows: turned into UTF-16.
 PathString NativePath(const char* arg);
+
+// A path as printed: Linux the bytes as they are, Windows UTF-8.
+std::string PrintedPath(const PathString& path);
+
+// True when path names a folder (following links).
+bool IsFolder(const PathString& path);
 
 #endif

@@ -1,0 +1,223 @@
+// The writers: CSV read back by a strict parser, the difference as text
+// and JSON, and file names in JSON against the JSON library's replacing
+// serialiser.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "compare.h"
+#include "csv_reader.h"
+#include "difference.h"
+#include "fixture_writer.h"
+#include "test_support.h"
+#include "json_writer.h"
+#include "summary_csv.h"
+#include "summary_format.h"
+#include "text_encoding.h"
+
+namespace {
+
+// The header, as the columns are meant (a copy kept here on purpose).
+const char* const CsvHeaderTable[] = {
+    "File", "Track", "Driver", "Car", "Direction", "Laps",
+    "Downforce Left", "Downforce Right", "Tire Pressure Left", "Tire Pressure Right",
+    "Shocks - Ride Height", "Shocks - Ride Height slider", "Shocks - Stiffness",
+    "Shocks - Stiffness slider", "Shocks - Travel", "Shocks - Travel slider", "Steering - Toe In",
+    "Steering - Toe In slider", "Brake Balance", "Brake Balance slider",
+    "Gear 1", "Gear 2", "Gear 3", "Gear 4", "Gear 5", "Gear 6", "Gear Reverse", "Gear Final",
+    "Transmission/autom.", "Damage",
+    "Record 1 Name", "Record 1 Car", "Record 1 Time", "Record 2 Name", "Record 2 Car",
+    "Record 2 Time", "Record 3 Name", "Record 3 Car", "Record 3 Time", "Record 4 Name",
+    "Record 4 Car", "Record 4 Time", "Record 5 Name", "Record 5 Car", "Record 5 Time",
+    "Record 6 Name", "Record 6 Car", "Record 6 Time", "Record 7 Name", "Record 7 Car",
+    "Record 7 Time", "Record 8 Name", "Record 8 Car", "Record 8 Time",
+};
+const size_t CsvColumns = sizeof CsvHeaderTable / sizeof CsvHeaderTable[0];
+
+TEST(Csv, HeaderAndTheBelievableRow)
+{
+    std::string text;
+    AppendCsvHeader(text);
+    AppendSummaryCsvRow(text, "dir/sample.rpl", SummaryOfFixture(BelievableFixture()));
+    std::vector<CsvRecord> records;
+    std::string why;
+    ASSERT_TRUE(ReadStrictCsv(text, records, &why)) << why << "\n" << text;
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[0].size(), CsvColumns);
+    EXPECT_EQ(static_cast<size_t>(CsvColumnCount()), CsvColumns);
+    for (size_t i = 0; i < CsvColumns; i++)
+        EXPECT_EQ(records[0][i], CsvHeaderTable[i]);
+    const CsvRecord want = {
+        "dir/sample.rpl", "Schwarzwald", "M.Keller", "Lancia Stratos", "Forward", "3",
+        "12", "9", "31", "29",
+        "-4", "16", "72089", "19", "6", "24", "2", "28", "55", "25",
+        "0.05", "-0.10", "0.15", "0.00", "-0.25", "0.30", "-0.05", "0.10",
+        "0", "1",
+        "Anna Lindqvist", "Peugeot 205 T16", "01:35:62", "M.Keller", "Lancia Stratos", "01:36:89",
+        "J. Dupont", "Renault 5 Turbo", "01:37:73", "Sofia Rossi", "Audi Quattro", "01:38:59",
+        "T. Haas", "Ford RS200", "01:39:96", "Erik Berg", "Lancia 037", "01:40:81",
+        "C. Moreau", "Peugeot 205 T16", "01:42:07", "P. Novak", "Mitsubishi Lancer", "01:43:28",
+    };
+    EXPECT_EQ(records[1], want);
+}
+
+// Texts that call for quotes, and the unknown gears shown as in the text.
+TEST(Csv, QuotedFieldsReadBackWhole)
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = "a,\"b\"";
+    f.car = "line\r\nbreak";
+    f.records[0].name = "\"";
+    f.records[1].name = "cr\ronly";
+    f.records[2].name = "lf\nonly";
+    f.records[3].name = "J\xF6rg \x80";
+    f.records[4].name = "";
+    f.gears[6] = 1;  // Reverse and Final unknown
+    const char* path = "odd, \"name\".rpl";
+    std::string text;
+    AppendCsvHeader(text);
+    AppendSummaryCsvRow(text, path, SummaryOfFixture(f));
+    std::vector<CsvRecord> records;
+    std::string why;
+    ASSERT_TRUE(ReadStrictCsv(text, records, &why)) << why << "\n" << text;
+    ASSERT_EQ(records.size(), 2u);
+    const CsvRecord& row = records[1];
+    ASSERT_EQ(row.size(), CsvColumns);
+    EXPECT_EQ(row[0], path);
+    EXPECT_EQ(row[2], "a,\"b\"");
+    EXPECT_EQ(row[3], "line\r\nbreak");
+    EXPECT_EQ(row[30], "\"");
+    EXPECT_EQ(row[33], "cr\ronly");
+    EXPECT_EQ(row[36], "lf\nonly");
+    EXPECT_EQ(row[39], "J\xC3\xB6rg \xE2\x82\xAC");
+    EXPECT_EQ(row[42], "");
+    EXPECT_EQ(row[26], "-");
+    EXPECT_EQ(row[27], "-");
+}
+
+TEST(Csv, FieldQuoting)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"plain", "plain"}, {"", ""},           {"a,b", "\"a,b\""},  {"say \"x\"", "\"say \"\"x\"\"\""},
+        {"a\rb", "\"a\rb\""}, {"a\nb", "\"a\nb\""}, {" space ", " space "}, {"'", "'"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        AppendCsvField(out, c.in, strlen(c.in));
+        EXPECT_EQ(out, c.out) << c.in;
+    }
+}
+
+// File names: UTF-8 passes, the rest becomes U+FFFD as the JSON library's
+// replacing serialiser writes it.
+const char* const Utf8NameTable[] = {
+    "plain.rpl",
+    "./\xC3\xA9.rpl",                     // é
+    "\xE2\x82\xAC \xF0\x9F\x8F\x81.rpl",  // euro sign, a flag
+    "\xE9.rpl",                           // Latin-1 é: not UTF-8
+    "\xC3",                               // cut short at the end
+    "\xE2\x82",                           // cut short at the end
+    "\xE2\x82x",                          // broken off
+    "\xF0\x9F\x8Fx\x80\x80",              // broken off, then stray continuations
+    "\xC0\xAF \xC1\xBF",                  // overlong
+    "\xE0\x80\x80 \xE0\x9F\xBF",          // overlong three-byte forms
+    "\xED\xA0\x80 \xED\x9F\xBF",          // a surrogate, and the last before them
+    "\xF4\x90\x80\x80 \xF4\x8F\xBF\xBF",  // past U+10FFFF, and U+10FFFF
+    "\xF5\x80 \xFF \xFE",                 // bytes that start nothing
+    "tab\tquote\"back\\slash\x01",
+};
+
+TEST(JsonWriter, FileNamesAsTheLibraryReplacesThem)
+{
+    for (const char* name : Utf8NameTable) {
+        JsonWriter json;
+        JsonUtf8String(json, nullptr, name, strlen(name));
+        std::string want =
+            nlohmann::json(std::string(name)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        EXPECT_EQ(json.text, want) << name;
+        // What replaces is itself UTF-8: replacing again changes nothing.
+        std::string replaced;
+        AppendUtf8Replacing(replaced, name, strlen(name));
+        std::string again;
+        AppendUtf8Replacing(again, replaced.data(), replaced.size());
+        EXPECT_EQ(again, replaced) << name;
+    }
+}
+
+TEST(JsonWriter, EveryWindows1252ByteAsTheLibraryWritesIt)
+{
+    for (int byte = 1; byte < 256; byte++) {
+        char text[4] = {'a', static_cast<char>(byte), 'b', '\0'};
+        JsonWriter json;
+        JsonString(json, nullptr, text);
+        EXPECT_EQ(json.text, nlohmann::json(Cp1252ToUtf8(text)).dump()) << byte;
+    }
+}
+
+TEST(SummaryJson, FileIsThePathAsGiven)
+{
+    ReplaySummary s = SummaryOfFixture(BelievableFixture());
+    for (const char* name : Utf8NameTable) {
+        nlohmann::json doc = nlohmann::json::parse(FormatSummaryJson(name, s), nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << name;
+        std::string replaced;
+        AppendUtf8Replacing(replaced, name, strlen(name));
+        EXPECT_EQ(doc["file"], replaced) << name;
+    }
+    nlohmann::json doc = nlohmann::json::parse(FormatSummaryJson("./\xC3\xA9.rpl", s));
+    EXPECT_EQ(doc["file"], "./\xC3\xA9.rpl");
+}
+
+TEST(Difference, TextAndJson)
+{
+    ReplayFixture fa = BelievableFixture();
+    ReplayFixture fb = BelievableFixture();
+    fb.brakeBalance = 64;  // slider 25 -> 34
+    fb.driver = "J\xF6rg";
+    fb.gears[1] = 3276;
+    fb.gears[7] = 7;  // unknown
+    fb.records[0].secondTicks += 80;
+    std::vector<FieldComparison> fields = CompareSummaries(SummaryOfFixture(fa), SummaryOfFixture(fb));
+
+    std::string text;
+    AppendDifferenceText(text, "a.rpl", "b.rpl", fields);
+    EXPECT_EQ(text,
+              "Differences between a.rpl and b.rpl:\n"
+              "Driver: M.Keller -> J\xC3\xB6rg\n"
+              "Gear 2: -0.10 -> 0.05 (+0.15)\n"
+              "Gear Final: 0.10 -> -\n"
+              "Brake Balance: 25 -> 34 (+9)\n"
+              "Record 1 Time: 01:35:62 -> 01:36:87 (+00:01:25)\n");
+
+    std::string json;
+    AppendDifferenceJson(json, "a.rpl", "b.rpl", fields);
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << json;
+    EXPECT_EQ(doc["a"], "a.rpl");
+    EXPECT_EQ(doc["b"], "b.rpl");
+    nlohmann::json want = nlohmann::json::array({
+        {{"field", "Driver"}, {"a", "M.Keller"}, {"b", "J\xC3\xB6rg"}, {"change", ""}},
+        {{"field", "Gear 2"}, {"a", "-0.10"}, {"b", "0.05"}, {"change", "+0.15"}},
+        {{"field", "Gear Final"}, {"a", "0.10"}, {"b", ""}, {"change", ""}},
+        {{"field", "Brake Balance"}, {"a", "25"}, {"b", "34"}, {"change", "+9"}},
+        {{"field", "Record 1 Time"}, {"a", "01:35:62"}, {"b", "01:36:87"}, {"change", "+00:01:25"}},
+    });
+    EXPECT_EQ(doc["differences"], want);
+
+    std::vector<FieldComparison> same = CompareSummaries(SummaryOfFixture(fa), SummaryOfFixture(fa));
+    text.clear();
+    AppendDifferenceText(text, "a.rpl", "a.rpl", same);
+    EXPECT_EQ(text, "Differences between a.rpl and a.rpl: none\n");
+    json.clear();
+    AppendDifferenceJson(json, "a.rpl", "a.rpl", same);
+    EXPECT_EQ(nlohmann::json::parse(json)["differences"], nlohmann::json::array());
+}
+
+}  // namespace
