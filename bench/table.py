@@ -96,6 +96,45 @@ for kind, label in (("private", "private dirty"), ("rss", "resident (RSS)")):
         rows.append((f"Memory once idle, {label}, under Wine", kib(fig[a]), f"{kib(fig[b])} (empty dialog)",
                      times(fig[a], fig[b]), ""))
 
+for count in (1000, 10000, 100000):
+    a, b = f"scan.{count}.scan_ms", f"scan.{count}.read_ms"
+    if have(a, b, "scan.rounds"):
+        rows.append((f"Folder scan of {count:,} replays, listed, sorted, read into rows "
+                     f"(median of {fig['scan.rounds']:.0f})",
+                     f"{ms(fig[a])} ({fig[f'scan.{count}.scan_us_per_file']:.2f} µs a file)",
+                     f"{ms(fig[b])} ({fig[f'scan.{count}.read_us_per_file']:.2f} µs a file; "
+                     "listing + open, read, close of each)",
+                     times(fig[a], fig[b]), "≤ 1.3×, linear"))
+if have("list.fill_ms", "list.bare_ms"):
+    files = f"{fig['list.files']:,.0f}"
+    rows.append((f"List window filled with {files} replays, under Wine (median of {fig['list.rounds']:.0f})",
+                 ms(fig["list.fill_ms"]), f"{ms(fig['list.bare_ms'])} (open + read + close loop)",
+                 times(fig["list.fill_ms"], fig["list.bare_ms"]), "≤ 1.5×"))
+if have("list.scan_only_ms", "list.bare_ms"):
+    rows.append(("The scan alone, rows made, no window", ms(fig["list.scan_only_ms"]),
+                 f"{ms(fig['list.bare_ms'])} (open + read + close loop)",
+                 times(fig["list.scan_only_ms"], fig["list.bare_ms"]), ""))
+if have("list.first_rows_ms"):
+    rows.append(("List window shown to its first rows", ms(fig["list.first_rows_ms"]),
+                 f"{ms(fig['list.listing_ms'])} (the names listed and put in natural order)"
+                 if have("list.listing_ms") else "", "", "≤ 100 ms"))
+if have("list.longest_gap_ms"):
+    rows.append(("Longest wait of a message during a scan", ms(fig["list.longest_gap_ms"]), "", "", "≤ 50 ms"))
+for key, label in (("sort", "Sort of the rows by a column (slowest column, either way)"),
+                   ("filter", "Filter of the rows (slowest of six texts)")):
+    if have(f"list.{key}_ms"):
+        rows.append((f"{label}, {fig['list.rows']:,.0f} rows", ms(fig[f"list.{key}_ms"]), "", "", "≤ 16 ms"))
+for key, label in (("click", "Header click, the list painted again"),
+                   ("typed", "Filter text put in the box, the list painted again")):
+    if have(f"list.{key}_ms"):
+        rows.append((label, ms(fig[f"list.{key}_ms"]), "", "", ""))
+if have("list.bytes_per_row"):
+    rows.append(("Heap per row of the list", f"{fig['list.bytes_per_row']:,.0f} bytes", "", "", "≤ 1,024 bytes"))
+if have("list.handles_gained", "list.gdi_gained", "list.user_gained"):
+    rows.append(("Ten scans in one list window: handles, GDI, USER objects gained",
+                 f"{fig['list.handles_gained']:+.0f}, {fig['list.gdi_gained']:+.0f}, {fig['list.user_gained']:+.0f}",
+                 "", "", "0, 0, 0"))
+
 print("| Measured | Tarvik | Floor or baseline | Ratio | Goal |")
 print("|---|---|---|---|---|")
 for row in rows:

@@ -4,12 +4,41 @@
 
 namespace {
 
-// Where a unit that is not a digit sorts: other characters first (in the
-// order of their code), then the place of a digit run, then the letters
-// without regard to case, then everything from 0x80 on by value.
-constexpr unsigned long DigitRunWeight = 0x100;
-constexpr unsigned long LetterWeight = 0x200;
-constexpr unsigned long HighUnitWeight = 0x300;
+// A name is read as a run of pieces: a period, a number (a run of digits),
+// or any other single character. A period sorts first, then a number, then
+// the other characters: the other ASCII characters in the order Windows
+// sorts them (the control characters; apostrophe and hyphen; the spaces;
+// the punctuation; + < = >), then the letters without regard to case, then
+// every unit from 0x80 on by value.
+constexpr char OtherOrderTable[] =
+    "\x01\x02\x03\x04\x05\x06\x07\x08\x0e\x0f\x10\x11\x12\x13\x14\x15\x16\x17"
+    "\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f"
+    "'-"
+    " \t\n\x0b\x0c\r"
+    "!\"#$%&()*,/:;?@[\\]^_`{|}~"
+    "+<=>"
+    "\x7f";
+
+constexpr unsigned long PeriodWeight = 0;
+constexpr unsigned long NumberWeight = 1;
+constexpr unsigned long OtherWeight = 2;
+constexpr unsigned long OtherCount = sizeof OtherOrderTable - 1;
+constexpr unsigned long LetterWeight = OtherWeight + OtherCount;
+constexpr unsigned long HighUnitWeight = LetterWeight + 26;
+
+struct RankTable {
+    unsigned char rank[128];
+};
+
+constexpr RankTable MakeRankTable()
+{
+    RankTable table{};
+    for (unsigned long k = 0; k < OtherCount; k++)
+        table.rank[static_cast<unsigned char>(OtherOrderTable[k])] = static_cast<unsigned char>(k);
+    return table;
+}
+
+constexpr RankTable OtherRankTable = MakeRankTable();
 
 template <typename Char>
 unsigned long UnitOf(Char c)
@@ -33,22 +62,28 @@ unsigned long Weight(unsigned long u)
     if (u >= 0x80)
         return HighUnitWeight + u;
     if (IsDigitUnit(u))
-        return DigitRunWeight;
-    return u;
+        return NumberWeight;
+    if (u == '.')
+        return PeriodWeight;
+    return OtherWeight + OtherRankTable.rank[u];
 }
 
-// Compares the digit runs that start at *a and *b by value, without
+// Compares the numbers that start at *a and *b by value, without
 // converting them (a run may be longer than any integer), and moves both
-// past their runs. Leading zeros do not count.
+// past their runs. zeros is set to which has more leading zeros (-1 when a
+// has, 1 when b has, else 0).
 template <typename Char>
-int CompareDigitRuns(const Char*& a, const Char*& b)
+int CompareNumbers(const Char*& a, const Char*& b, int& zeros)
 {
+    const Char* aStart = a;
+    const Char* bStart = b;
     while (UnitOf(*a) == '0')
         a++;
     while (UnitOf(*b) == '0')
         b++;
-    const Char* aStart = a;
-    const Char* bStart = b;
+    zeros = (a - aStart) == (b - bStart) ? 0 : ((a - aStart) > (b - bStart) ? -1 : 1);
+    aStart = a;
+    bStart = b;
     while (IsDigitUnit(UnitOf(*a)))
         a++;
     while (IsDigitUnit(UnitOf(*b)))
@@ -62,18 +97,24 @@ int CompareDigitRuns(const Char*& a, const Char*& b)
     return 0;
 }
 
+// Piece by piece; of two names otherwise equal, the one whose first
+// differing number has more leading zeros comes first ("r007" before "r7").
 template <typename Char>
 int Compare(const Char* a, const Char* b)
 {
+    int zerosOrder = 0;
     for (;;) {
         unsigned long ua = UnitOf(*a);
         unsigned long ub = UnitOf(*b);
         if (ua == 0 || ub == 0)
-            return ua == ub ? 0 : (ua == 0 ? -1 : 1);
+            return ua == ub ? zerosOrder : (ua == 0 ? -1 : 1);
         if (IsDigitUnit(ua) && IsDigitUnit(ub)) {
-            int order = CompareDigitRuns(a, b);
+            int zeros = 0;
+            int order = CompareNumbers(a, b, zeros);
             if (order != 0)
                 return order;
+            if (zerosOrder == 0)
+                zerosOrder = zeros;
             continue;
         }
         unsigned long wa = Weight(ua);

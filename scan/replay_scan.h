@@ -20,8 +20,8 @@
 //   has already reached (an ancestor: a loop; or a second way into the same
 //   folder) is not followed, and is named in ScanResult::linksNotFollowed.
 // - Rows come in NaturalCompare order of relative; two names that it holds
-//   equal ("a.rpl" and "A.rpl", "r07.rpl" and "r7.rpl") come in the plain
-//   order of their code units.
+//   equal ("a.rpl" and "A.rpl"; under Wine also "r07.rpl" and "r7.rpl")
+//   come in the plain order of their code units.
 #ifndef TARVIK_REPLAY_SCAN_H
 #define TARVIK_REPLAY_SCAN_H
 
@@ -100,10 +100,16 @@ ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options);
 int NaturalCompare(const PathChar* a, const PathChar* b);
 
 // The portable natural order, on every system (NaturalCompare elsewhere
-// than Windows): digit runs compare by value, of any length; ASCII letters
-// compare without regard to case; other characters sort before digits, and
-// digits before letters, as in Windows' own order; units from 0x80 on come
-// after the letters, by value.
+// than Windows), the rules of StrCmpLogicalW since Windows Vista: a name is
+// a run of periods, numbers (digit runs, compared by value, of any length)
+// and other characters; a period sorts before a number, a number before any
+// other character ("r.rpl", "r2.rpl", "r10.rpl", "r_2.rpl", "ra.rpl");
+// ASCII letters compare without regard to case, after the other ASCII
+// characters; units from 0x80 on come after the letters, by value. Of two
+// names otherwise equal, the one whose first differing number has more
+// leading zeros comes first. Wine's StrCmpLogicalW differs: it puts a
+// number before a period, holds leading zeros for nothing, and compares
+// numbers past 32 bits wrongly.
 int PortableNaturalCompare(const PathChar* a, const PathChar* b);
 
 // True when name ends in ".rpl" in any letter case.

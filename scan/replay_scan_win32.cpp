@@ -163,7 +163,7 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
                 folders.push_back(SubFolder{JoinName(relative, name), link});
             continue;
         }
-        if (!replay)
+        if (!replay && !(link && recursive))
             continue;
         PathString fileRelative = JoinName(relative, name);
         uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -173,10 +173,13 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
             files.push_back(Found(fileRelative, size, &data.ftLastWriteTime, kind, 0));
             continue;
         }
-        // A link to a file: the row tells of the file it leads to.
+        // A link (that the listing does not mark as a folder's): to a folder it
+        // is walked, to a file its row tells of the file it leads to.
         BY_HANDLE_FILE_INFORMATION info;
         DWORD error = 0;
         if (!InfoOfTarget(JoinPath(base, fileRelative), info, error)) {
+            if (!replay)
+                continue;
             files.push_back(Found(fileRelative, 0, nullptr, FoundKind::Missing, ErrnoOf(error)));
             continue;
         }
@@ -185,6 +188,8 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
                 folders.push_back(SubFolder{fileRelative, true});
             continue;
         }
+        if (!replay)
+            continue;
         size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
         files.push_back(Found(fileRelative, size, &info.ftLastWriteTime, FoundKind::Regular, 0));
     } while (FindNextFileW(find, &data));

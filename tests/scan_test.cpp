@@ -10,17 +10,18 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
 #include <shlwapi.h>
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -180,15 +181,6 @@ const ScanRow* RowNamed(const Scanned& scanned, const std::string& relative)
     return nullptr;
 }
 
-bool RunningAsRoot()
-{
-#ifdef _WIN32
-    return false;
-#else
-    return geteuid() == 0;
-#endif
-}
-
 // ---- names ------------------------------------------------------------------
 
 struct ExtensionCase {
@@ -227,10 +219,8 @@ const OrderCase OrderTable[] = {
     {"B.rpl", "a.rpl", 1},
     {"race.rpl", "RACE.RPL", 0},
     {"Race.Rpl", "rACE.rPL", 0},
-    {"race007.rpl", "race7.rpl", 0},
     {"race007.rpl", "race8.rpl", -1},
     {"race010.rpl", "race9.rpl", 1},
-    {"race00.rpl", "race0.rpl", 0},
     {"race0.rpl", "race1.rpl", -1},
     {"race1.rpl", "racea.rpl", -1},
     {"racez.rpl", "race9.rpl", 1},
@@ -245,23 +235,44 @@ const OrderCase OrderTable[] = {
     {"track 2 lap 10", "track 2 lap 9", 1},
     {"999999999", "1000000000", -1},
     {"2147483647", "2147483646", 1},
+    {"race_2.rpl", "race2.rpl", 1},
+    {"race 2.rpl", "race2.rpl", 1},
+    {"race-2.rpl", "race2.rpl", 1},
+    {"sub/b.rpl", "sub2.rpl", 1},
+    {"sub\\b.rpl", "sub2.rpl", 1},
+    {"sub/b.rpl", "subb.rpl", -1},
+    {"a b", "a-b", 1},
+    {"a'b", "a-b", -1},
+    {"a_b", "a~b", -1},
+    {"a~b", "a+b", -1},
+    {"a+b", "aab", -1},
 };
 
-// Cases where only the portable order is checked: digit runs longer than a
-// 32-bit number, and a digit against another character that is not a
-// letter, where Wine's StrCmpLogicalW puts the digit first.
+// Cases where only the portable order is checked, the places where Wine's
+// StrCmpLogicalW is known to differ from Windows' own: a number against a
+// period (Windows puts the period first, Wine the number), numbers equal
+// but for their leading zeros (Windows puts more zeros first when all else
+// is equal, Wine holds them equal), and numbers past 32 bits (Wine converts
+// them with overflow).
 const OrderCase PortableOrderTable[] = {
+    {"race.rpl", "race10.rpl", -1},
+    {"RACE.RPL", "race10.rpl", -1},
+    {"r.rpl", "r2.rpl", -1},
+    {"a.b", "a1b", -1},
+    {"a.b", "a b", -1},
+    {"a.b", "a-b", -1},
+    {"a.b", "a_b", -1},
+    {"race007.rpl", "race7.rpl", -1},
+    {"race00.rpl", "race0.rpl", -1},
+    {"a1b1", "a01b2", -1},
+    {"a01b2", "a1b2", -1},
+    {"a1b2", "a01b3", -1},
     {"r2147483648.rpl", "r2147483647.rpl", 1},
     {"r4294967297.rpl", "r4294967296.rpl", 1},
     {"r99999999999999999999.rpl", "r100000000000000000000.rpl", -1},
     {"r111111111111111111111111111111.rpl", "r111111111111111111111111111112.rpl", -1},
     {"r000000000000000000000000000000000000001.rpl", "r2.rpl", -1},
     {"r18446744073709551617.rpl", "r18446744073709551616.rpl", 1},
-    {"race.rpl", "race10.rpl", -1},
-    {"RACE.RPL", "race10.rpl", -1},
-    {"race_2.rpl", "race2.rpl", -1},
-    {"race 2.rpl", "race2.rpl", -1},
-    {"sub/b.rpl", "sub2.rpl", -1},
 };
 
 TEST(ScanOrder, NaturalCompareTable)
@@ -347,11 +358,12 @@ bool IsLetterChar(wchar_t c)
 }
 
 // Where Wine's StrCmpLogicalW is known to decide otherwise than the
-// portable order: at the first place the two names differ, one has a digit
-// and the other a character that is neither a digit, a letter nor the end
-// (Wine puts the digit first; Windows' own order puts punctuation before
-// digits); or a digit run is too long for a 32-bit number (Wine's converts
-// it with overflow).
+// portable order (see PortableOrderTable): the first place the two names
+// differ is a period against a number or against punctuation (Windows
+// takes the period as a piece of its own, before all others; Wine as one
+// more punctuation mark, after the spaces and the hyphen, and after a
+// number), or they differ only in leading zeros, or a digit run is too long
+// for a 32-bit number.
 const char* WineDifference(const wchar_t* a, const wchar_t* b)
 {
     for (const wchar_t* p : {a, b}) {
@@ -359,37 +371,35 @@ const char* WineDifference(const wchar_t* a, const wchar_t* b)
         for (; *p; p++) {
             run = IsDigitChar(*p) ? run + 1 : 0;
             if (run >= 10)
-                return "a digit run of 10 digits or more";
+                return "a number of 10 digits or more";
         }
     }
     while (*a && *b) {
         if (IsDigitChar(*a) && IsDigitChar(*b)) {
-            const wchar_t* ra = a;
-            const wchar_t* rb = b;
             unsigned long va = 0;
             unsigned long vb = 0;
-            while (IsDigitChar(*ra))
-                va = va * 10 + static_cast<unsigned long>(*ra++ - L'0');
-            while (IsDigitChar(*rb))
-                vb = vb * 10 + static_cast<unsigned long>(*rb++ - L'0');
+            while (IsDigitChar(*a))
+                va = va * 10 + static_cast<unsigned long>(*a++ - L'0');
+            while (IsDigitChar(*b))
+                vb = vb * 10 + static_cast<unsigned long>(*b++ - L'0');
             if (va != vb)
                 return nullptr;
-            a = ra;
-            b = rb;
             continue;
         }
         wchar_t la = IsLetterChar(*a) ? (*a | 0x20) : *a;
         wchar_t lb = IsLetterChar(*b) ? (*b | 0x20) : *b;
         if (la != lb) {
-            bool digitA = IsDigitChar(*a);
-            bool digitB = IsDigitChar(*b);
-            if ((digitA && !IsLetterChar(*b)) || (digitB && !IsLetterChar(*a)))
-                return "a digit against punctuation";
+            if ((IsDigitChar(*a) && *b == L'.') || (IsDigitChar(*b) && *a == L'.'))
+                return "a number against a period";
+            if ((*a == L'.' && !IsLetterChar(*b)) || (*b == L'.' && !IsLetterChar(*a)))
+                return "a period against punctuation";
             return nullptr;
         }
         a++;
         b++;
     }
+    if (!*a && !*b)
+        return "equal but for leading zeros";
     return nullptr;
 }
 
@@ -455,7 +465,7 @@ TEST(ScanFolder, NaturalOrderAndExtensionInAnyCase)
     EXPECT_FALSE(scanned.result.cancelled);
     EXPECT_EQ(scanned.result.rows, scanned.rows.size());
     std::vector<std::string> want = {"a.rpl", "B.rpl", "race2.rpl", "race007.rpl", "race10.rpl",
-                                     "x.RPL", "y.Rpl"};
+                                     "x.RPL", "y.Rpl"};  // no name where Wine's order differs
     EXPECT_EQ(Relatives(scanned), want);
     for (const ScanRow& row : scanned.rows) {
         std::string name = Narrow(row.relative);
@@ -479,7 +489,7 @@ TEST(ScanFolder, CaseTiesComeInCodeUnitOrder)
     for (const char* name : {"a.rpl", "A.rpl", "r7.rpl", "r07.rpl"})
         ASSERT_TRUE(WriteDriverFile(dir, name, name));
     Scanned scanned = Scan(dir.path());
-    std::vector<std::string> want = {"A.rpl", "a.rpl", "r07.rpl", "r7.rpl"};
+    std::vector<std::string> want = {"A.rpl", "a.rpl", "r07.rpl", "r7.rpl"};  // r07 by its zero
     EXPECT_EQ(Relatives(scanned), want);
 #endif
 }
@@ -814,6 +824,11 @@ TEST(ScanProgress, CancelWhileListing)
 
 #ifndef _WIN32
 
+bool RunningAsRoot()
+{
+    return geteuid() == 0;
+}
+
 TEST(ScanPosix, LinkLoopIsFollowedOnce)
 {
     TempDir dir;
@@ -899,28 +914,74 @@ TEST(ScanPosix, DeviceNamedLikeAReplayIsNotOpened)
     EXPECT_EQ(scanned.rows[0].result.status, LoadStatus::NotRegularFile);
 }
 
+// Runs check as an ordinary user and returns what it found wrong: directly
+// when the test is not root; as root (which reads every file, whatever its
+// mode) in a child process that has become nobody first.
+std::string AsOrdinaryUser(const std::function<std::string()>& check)
+{
+    if (!RunningAsRoot())
+        return check();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "no pipe";
+    pid_t child = fork();
+    if (child < 0)
+        return "no child process";
+    if (child == 0) {
+        close(fds[0]);
+        const gid_t NobodyGroup = 65534;
+        const uid_t Nobody = 65534;
+        std::string found = setgid(NobodyGroup) == 0 && setuid(Nobody) == 0 ? check() : "cannot become nobody";
+        if (found.empty())
+            found = "ok";
+        ssize_t wrote = write(fds[1], found.data(), found.size());
+        _exit(wrote == static_cast<ssize_t>(found.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string found;
+    char buffer[256];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        found.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process failed: " + found;
+    return found == "ok" ? "" : found;
+}
+
+void Check(std::string& found, bool good, const std::string& what)
+{
+    if (!good)
+        found += what + "; ";
+}
+
 TEST(ScanPosix, FileWithoutReadPermission)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "running as root, which reads every file";
     TempDir dir;
     ASSERT_TRUE(WriteDriverFile(dir, "closed.rpl", "closed"));
     ASSERT_TRUE(WriteDriverFile(dir, "open.rpl", "open"));
     ASSERT_EQ(chmod(dir.File("closed.rpl").c_str(), 0), 0);
-    Scanned scanned = Scan(dir.path());
-    ASSERT_EQ(Relatives(scanned), NativeNames({"closed.rpl", "open.rpl"}));
-    EXPECT_EQ(scanned.rows[0].state, RowState::Unreadable);
-    EXPECT_EQ(scanned.rows[0].result.status, LoadStatus::CannotRead);
-    EXPECT_EQ(scanned.rows[0].result.error, EACCES);
-    EXPECT_TRUE(AllZero(scanned.rows[0].summary));
-    EXPECT_GT(scanned.rows[0].size, 0u);
-    EXPECT_STREQ(scanned.rows[1].summary.driverName, "open");
+    std::string found = AsOrdinaryUser([&]() {
+        std::string wrong;
+        Scanned scanned = Scan(dir.path());
+        if (Relatives(scanned) != NativeNames({"closed.rpl", "open.rpl"}))
+            return std::string("not the two rows");
+        const ScanRow& closed = scanned.rows[0];
+        Check(wrong, closed.state == RowState::Unreadable, "closed.rpl not Unreadable");
+        Check(wrong, closed.result.status == LoadStatus::CannotRead, "closed.rpl not CannotRead");
+        Check(wrong, closed.result.error == EACCES, "closed.rpl's error not EACCES");
+        Check(wrong, AllZero(closed.summary), "closed.rpl's summary not empty");
+        Check(wrong, closed.size > 0, "closed.rpl's size not from the listing");
+        Check(wrong, strcmp(scanned.rows[1].summary.driverName, "open") == 0, "open.rpl not read");
+        return wrong;
+    });
+    EXPECT_EQ(found, "");
 }
 
 TEST(ScanPosix, SubFolderWithoutPermission)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "running as root, which lists every folder";
     TempDir dir;
     ASSERT_TRUE(MakeFolder(dir, "closed"));
     ASSERT_TRUE(MakeFolder(dir, "open"));
@@ -928,12 +989,18 @@ TEST(ScanPosix, SubFolderWithoutPermission)
     ASSERT_TRUE(WriteDriverFile(dir, "open/seen.rpl", "seen"));
     ASSERT_TRUE(WriteDriverFile(dir, "top.rpl", "top"));
     ASSERT_EQ(chmod(dir.File("closed").c_str(), 0), 0);
-    Scanned scanned = Scan(dir.path(), true);
+    std::string found = AsOrdinaryUser([&]() {
+        std::string wrong;
+        Scanned scanned = Scan(dir.path(), true);
+        Check(wrong, Relatives(scanned) == NativeNames({"open/seen.rpl", "top.rpl"}), "not the other rows");
+        if (scanned.result.problems.size() != 1)
+            return wrong + "not one problem";
+        Check(wrong, Narrow(scanned.result.problems[0].path) == dir.File("closed"), "not the folder's path");
+        Check(wrong, scanned.result.problems[0].error == EACCES, "not EACCES");
+        return wrong;
+    });
     chmod(dir.File("closed").c_str(), 0700);  // so that the folder can be removed
-    EXPECT_EQ(Relatives(scanned), NativeNames({"open/seen.rpl", "top.rpl"}));
-    ASSERT_EQ(scanned.result.problems.size(), 1u);
-    EXPECT_EQ(Narrow(scanned.result.problems[0].path), dir.File("closed"));
-    EXPECT_EQ(scanned.result.problems[0].error, EACCES);
+    EXPECT_EQ(found, "");
 }
 
 TEST(ScanPosix, NamesWithNewlinesAndInvalidUtf8)
@@ -1091,27 +1158,118 @@ TEST(ScanWindows, PathLongerThanMaxPath)
     }
 }
 
-// Links to folders, where the system lets the test make them: a loop back
-// to the folder given is followed once.
+// Makes folder\name a link to target. Windows' own call first; Wine's
+// reports success and makes nothing, but Wine starts Unix programs, and a
+// Unix link is what a Wine user's loop is made of: /bin/ln then. True when
+// the link shows in its folder's listing.
+bool MakeLink(const std::string& folder, const char* target, const char* name, bool toFolder)
+{
+    PathString link = TestPath(folder + "\\" + name);
+    typedef BOOLEAN(WINAPI * LinkCall)(LPCWSTR, LPCWSTR, DWORD);
+    LinkCall makeLink = reinterpret_cast<LinkCall>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
+    const DWORD FolderLink = 1;  // SYMBOLIC_LINK_FLAG_DIRECTORY
+    WIN32_FIND_DATAW data;
+    if (makeLink && makeLink(link.c_str(), TestPath(target).c_str(), toFolder ? FolderLink : 0)) {
+        HANDLE find = FindFirstFileW(link.c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            FindClose(find);
+            return true;
+        }
+    }
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        return false;
+    PathString command = L"/bin/ln -s " + TestPath(target) + L" " + TestPath(name);
+    STARTUPINFOW startup = STARTUPINFOW();
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessW(L"Z:\\bin\\ln", &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        TestPath(folder).c_str(), &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // The Unix program's end is not a handle to wait on: wait for the link.
+    for (int k = 0; k < 250; k++) {
+        HANDLE find = FindFirstFileW(link.c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            FindClose(find);
+            return true;
+        }
+        Sleep(20);
+    }
+    return false;
+}
+
+// Removes the links that MakeLink made before the folder holding them goes
+// (a removal that followed a loop would not end).
+struct LinkRemover {
+    std::vector<PathString> links;
+
+    ~LinkRemover()
+    {
+        for (const PathString& link : links) {
+            if (DeleteFileW(link.c_str()) || RemoveDirectoryW(link.c_str()))
+                continue;
+            PathString command = L"/bin/rm -f " + link.substr(link.rfind(L'\\') + 1);
+            PathString folder = link.substr(0, link.rfind(L'\\'));
+            STARTUPINFOW startup = STARTUPINFOW();
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION process;
+            if (!CreateProcessW(L"Z:\\bin\\rm", &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                folder.c_str(), &startup, &process))
+                continue;
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+            WIN32_FIND_DATAW data;
+            for (int k = 0; k < 250; k++) {
+                HANDLE find = FindFirstFileW(link.c_str(), &data);
+                if (find == INVALID_HANDLE_VALUE)
+                    break;
+                FindClose(find);
+                Sleep(20);
+            }
+        }
+    }
+};
+
+// A loop back to the folder given and a second way into a sub-folder: each
+// folder is walked once.
 TEST(ScanWindows, LinkLoopIsFollowedOnce)
 {
     TempDir dir;
     ASSERT_TRUE(MakeFolder(dir, "k"));
     ASSERT_TRUE(WriteDriverFile(dir, "k/b.rpl", "b"));
-    PathString link = TestPath(dir.File("k\\up"));
-    PathString target = TestPath(dir.path());
-    // Looked up by name: the headers declare it only for newer systems.
-    typedef BOOLEAN(WINAPI * MakeLink)(LPCWSTR, LPCWSTR, DWORD);
-    MakeLink makeLink = reinterpret_cast<MakeLink>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateSymbolicLinkW")));
-    const DWORD FolderLink = 1;  // SYMBOLIC_LINK_FLAG_DIRECTORY
-    if (!makeLink || !makeLink(link.c_str(), target.c_str(), FolderLink))
-        GTEST_SKIP() << "this system makes no link to a folder (error " << GetLastError() << ")";
+    ASSERT_TRUE(WriteDriverFile(dir, "a.rpl", "a"));
+    LinkRemover remover;
+    if (!MakeLink(dir.File("k"), "..", "up", true))
+        GTEST_SKIP() << "this system lets the test make no link to a folder";
+    remover.links.push_back(TestPath(dir.File("k\\up")));
+    ASSERT_TRUE(MakeLink(dir.path(), "k", "alias", true));
+    remover.links.push_back(TestPath(dir.File("alias")));
     Scanned scanned = Scan(dir.path(), true);
-    RemoveDirectoryW(link.c_str());
-    EXPECT_EQ(Relatives(scanned), NativeNames({"k/b.rpl"}));
-    ASSERT_EQ(scanned.result.linksNotFollowed.size(), 1u);
-    EXPECT_EQ(scanned.result.linksNotFollowed[0], link);
+    EXPECT_EQ(Relatives(scanned), NativeNames({"a.rpl", "k/b.rpl"}));
+    EXPECT_TRUE(scanned.result.problems.empty());
+    std::vector<PathString> skipped = scanned.result.linksNotFollowed;
+    std::sort(skipped.begin(), skipped.end());
+    std::vector<PathString> want = {TestPath(dir.File("alias")), TestPath(dir.File("k\\up"))};
+    EXPECT_EQ(skipped, want);
+}
+
+TEST(ScanWindows, LinksNamedLikeReplays)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteDriverFile(dir, "real.rpl", "real"));
+    LinkRemover remover;
+    if (!MakeLink(dir.path(), "real.rpl", "link.rpl", false))
+        GTEST_SKIP() << "this system lets the test make no link to a file";
+    remover.links.push_back(TestPath(dir.File("link.rpl")));
+    Scanned scanned = Scan(dir.path());
+    const ScanRow* link = RowNamed(scanned, "link.rpl");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->state, RowState::Replay);
+    EXPECT_STREQ(link->summary.driverName, "real");
+    // A dangling Unix link does not show in Wine's listings at all, so no
+    // row can tell of one there.
 }
 
 #endif  // _WIN32

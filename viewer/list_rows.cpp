@@ -68,6 +68,46 @@ int CompareNumbers(int64_t a, int64_t b)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
+bool IsDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+// The natural order of two lower-case texts that end at the separator (or
+// a NUL): digit runs compare as numbers (by length without leading zeros,
+// then digit by digit), everything else unit by unit. The texts are folded
+// once when the row is made, so a sort of thousands of rows takes no case
+// mapping and no call into the system.
+int CompareFolded(const wchar_t* a, const wchar_t* b)
+{
+    auto ends = [](wchar_t c) { return c == FoldedSeparator || c == L'\0'; };
+    while (!ends(*a) && !ends(*b)) {
+        if (IsDigit(*a) && IsDigit(*b)) {
+            while (*a == L'0' && IsDigit(a[1]))
+                a++;
+            while (*b == L'0' && IsDigit(b[1]))
+                b++;
+            const wchar_t* endA = a;
+            const wchar_t* endB = b;
+            while (IsDigit(*endA))
+                endA++;
+            while (IsDigit(*endB))
+                endB++;
+            if (endA - a != endB - b)
+                return endA - a < endB - b ? -1 : 1;
+            for (; a < endA; a++, b++)
+                if (*a != *b)
+                    return *a < *b ? -1 : 1;
+            continue;
+        }
+        if (*a != *b)
+            return *a < *b ? -1 : 1;
+        a++;
+        b++;
+    }
+    return ends(*a) ? (ends(*b) ? 0 : -1) : 1;
+}
+
 }  // namespace
 
 ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
@@ -131,7 +171,8 @@ int CompareRows(const ListRow& a, const ListRow& b, int column)
         return CompareNumbers(a.modified, b.modified);
     case SortKind::Text:
     default:
-        return NaturalCompare(RowText(a, column), RowText(b, column));
+        // The folded texts lie where the texts do.
+        return CompareFolded(a.folded.c_str() + a.textStart[column], b.folded.c_str() + b.textStart[column]);
     }
 }
 

@@ -7,8 +7,8 @@ namespace {
 
 // A batch is posted when this many rows wait, or when this long has passed
 // since the last one, and never while one is still waiting to be taken.
-const size_t BatchRows = 512;
-const DWORD BatchIntervalMs = 25;
+const size_t BatchRows = 2048;
+const DWORD BatchIntervalMs = 100;
 
 }  // namespace
 

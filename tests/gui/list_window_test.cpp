@@ -186,7 +186,8 @@ TEST_F(ListWindowTest, TheFilterKeepsRowsHoldingEveryWordAndCountsThem)
     const FilterCase cases[] = {
         {L"ANNA", Names({L"race2.rpl"})},
         {L"race auvergne", Names({L"race2.rpl"})},
-        {L"  10  ", Names({L"b.RPL", L"race2.rpl", L"race10.rpl"})},
+        // A best time (no date holds two colons), among blanks.
+        {L"  01:18:12  ", Names({L"race2.rpl"})},
         {L"not a replay", Names({L"garbage.rpl (not a replay)"})},
         {L"schwarzwald carl", Names({L"b.RPL"})},
         {L"nothing-has-this", Names({})},

@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "resource.h"
+
 namespace {
 
 const DWORD StartLimitMs = 10000;  // a first Wine process can be slow to start
@@ -19,8 +21,10 @@ BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param)
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     char className[32];
+    // The list window is a dialog too: it is told by its list of rows.
     if (process == search->process && IsWindowVisible(window) &&
-        GetClassNameA(window, className, sizeof className) && strcmp(className, "#32770") == 0) {
+        GetClassNameA(window, className, sizeof className) && strcmp(className, "#32770") == 0 &&
+        !GetDlgItem(window, IDC_LIST_ROWS)) {
         search->found = window;
         return FALSE;
     }
@@ -61,6 +65,46 @@ ViewerRun::~ViewerRun()
     }
     CloseHandle(info_.hProcess);
     CloseHandle(info_.hThread);
+}
+
+bool ViewerRun::StartWide(const std::wstring& arguments, const std::wstring& folder)
+{
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE errors = CreateFileA(errorFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (errors == INVALID_HANDLE_VALUE)
+        return false;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = errors;
+    std::wstring exe(exe_.begin(), exe_.end());
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    BOOL started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                  folder.c_str(), &startup, &info_);
+    CloseHandle(errors);
+    return started && WaitForWindow();
+}
+
+bool ViewerRun::WaitForWindow()
+{
+    DWORD start = GetTickCount();
+    while (!window && GetTickCount() - start < StartLimitMs) {
+        window = FindMainWindow(info_.dwProcessId);
+        if (window)
+            break;
+        if (WaitForSingleObject(info_.hProcess, 20) == WAIT_OBJECT_0 ||
+            Errors().find("Unhandled exception") != std::string::npos)
+            return false;
+    }
+    return window != nullptr;
+}
+
+DWORD ViewerRun::ProcessId() const
+{
+    return info_.dwProcessId;
 }
 
 bool ViewerRun::Start(const std::string& arguments, const std::string& folder)

@@ -9,7 +9,7 @@
 // A path from the build (a Unix path under Wine) as Windows names it.
 std::string WindowsPath(const char* path);
 
-// The visible main dialog of the process, or null.
+// The visible main dialog of the process (never its list window), or null.
 HWND FindMainWindow(DWORD processId);
 
 // One run of the program exe, its standard error into errorFile. Every wait
@@ -27,6 +27,11 @@ public:
     // seconds, or the program ends or crashes first (Errors() then tells).
     bool Start(const std::string& arguments, const std::string& folder);
 
+    // The same with a UTF-16 command line (CreateProcessW); exe is ASCII.
+    bool StartWide(const std::wstring& arguments, const std::wstring& folder);
+
+    DWORD ProcessId() const;
+
     // Closes the window with its close box; the exit code, or -1 when the
     // process is still running at the limit.
     long Close();
@@ -37,6 +42,7 @@ public:
     HWND window = nullptr;
 
 private:
+    bool WaitForWindow();
     std::string exe_;
     std::string errorFile_;
     PROCESS_INFORMATION info_ = {};

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The folder scan against the floor of what it must do.
+#
+#   bench/scan_bench.sh SCAN_REPLAYS MAKE_REPLAYS [ROUNDS]
+#
+# Writes 1,000, 10,000 and 100,000 varied replays into scratch folders and
+# warms the page cache; then, for each size, times in one run, round after
+# round, `scan-replays scan` (ScanReplayFolder: listing, sort, every file
+# read and summarized into a row) and `scan-replays read` (the floor: the
+# same folder listed, then each file opened, read and closed), alternating
+# which goes first. The times are measured inside the program (its start
+# and end left out). Prints "figure<TAB>value" lines: the medians, their
+# ratio and the cost per file at each size. The folders are removed on exit.
+set -euo pipefail
+export LC_ALL=C
+
+scan=$(realpath "$1")
+make_replays=$(realpath "$2")
+rounds=${3:-7}
+sizes=(1000 10000 100000)
+
+work=$(mktemp -d /tmp/tarvik-bench-scan.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+median() {
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Microseconds that one mode took over one folder.
+run_us() {
+  local out
+  out=$("$scan" "$1" "$2") || { echo "scan_bench: scan-replays $1 $2 failed" >&2; exit 1; }
+  echo "${out#*$'\t'}"
+}
+
+printf 'scan.rounds\t%d\n' "$rounds"
+for count in "${sizes[@]}"; do
+  mkdir "$work/$count"
+  "$make_replays" "$work/$count" "$count"
+  find "$work/$count" -name "*.rpl" -exec cat {} + >/dev/null
+  run_us scan "$work/$count" >/dev/null
+  run_us read "$work/$count" >/dev/null
+  scan_times=()
+  read_times=()
+  for ((round = 0; round < rounds; round++)); do
+    if ((round % 2 == 0)); then
+      scan_times+=("$(run_us scan "$work/$count")")
+      read_times+=("$(run_us read "$work/$count")")
+    else
+      read_times+=("$(run_us read "$work/$count")")
+      scan_times+=("$(run_us scan "$work/$count")")
+    fi
+  done
+  scan_us=$(median "${scan_times[@]}")
+  read_us=$(median "${read_times[@]}")
+  printf 'scan.%d.scan_ms\t%s\n' "$count" "$(awk -v u="$scan_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+  printf 'scan.%d.read_ms\t%s\n' "$count" "$(awk -v u="$read_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+  printf 'scan.%d.scan_us_per_file\t%s\n' "$count" "$(awk -v u="$scan_us" -v n="$count" 'BEGIN { printf "%.2f", u / n }')"
+  printf 'scan.%d.read_us_per_file\t%s\n' "$count" "$(awk -v u="$read_us" -v n="$count" 'BEGIN { printf "%.2f", u / n }')"
+  printf 'scan.%d.ratio\t%s\n' "$count" "$(awk -v a="$scan_us" -v b="$read_us" 'BEGIN { printf "%.2f", a / b }')"
+done

@@ -1,0 +1,304 @@
+// list_bench FOLDER [ROUNDS]: the list window's figures under Wine, in this
+// process as the program runs it, over the replays of FOLDER (bench/run
+// list). Prints "figure<TAB>value" lines:
+//   list.files             rows listed
+//   list.fill_ms           window open to the last row in (median)
+//   list.open_ms           of which: the window made and shown
+//   list.bare_ms           the same files opened, read and closed in a loop
+//                          (median, alternated with the fills)
+//   list.first_rows_ms     window shown to the first rows in the control
+//   list.longest_gap_ms    the longest wait of a message posted to the
+//                          window's thread every 2 ms during a fill
+//   list.sort_ms           the slowest sort of the rows by one of the eight
+//                          columns, either way (ArrangeRows, as a click runs)
+//   list.filter_ms         the slowest filter of the rows by a few texts
+//   list.click_ms          the slowest header click, painted
+//   list.typed_ms          the slowest filter text put in the box, painted
+//   list.listing_ms        the folder's names listed and put in natural
+//                          order, as the scan does before its first row
+//   list.scan_only_ms      the scan and the rows made, without a window
+//   list.bytes_per_row     heap in use with the rows, less without, per row
+//   list.handles_gained    kernel handles after ten scans less before
+//   list.gdi_gained, list.user_gained   the same for GDI and USER objects
+#include <windows.h>
+
+#include <commctrl.h>
+#include <malloc.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "gui_support.h"
+#include "list_rows.h"
+#include "list_support.h"
+#include "repeated_use.h"
+#include "replay_layout.h"
+#include "replay_scan.h"
+#include "resource.h"
+#include "viewer.h"
+
+namespace {
+
+double Now()
+{
+    static LARGE_INTEGER frequency;
+    if (!frequency.QuadPart)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Open, read the bytes a load reads, close: every replay of folder.
+size_t BareLoop(const std::wstring& folder)
+{
+    size_t files = 0;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &entry,
+                                   FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    static unsigned char bytes[Layout::FullSize];
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        HANDLE file = CreateFileW((folder + L"\\" + entry.cFileName).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            continue;
+        DWORD got = 0;
+        ReadFile(file, bytes, sizeof bytes, &got, nullptr);
+        CloseHandle(file);
+        files++;
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return files;
+}
+
+const UINT PingMessage = WM_APP + 40;
+std::atomic<bool> Pinging;
+std::atomic<double> PingSent;
+DWORD UiThread;
+
+DWORD WINAPI Pinger(void*)
+{
+    while (Pinging) {
+        PingSent = Now();
+        PostThreadMessageW(UiThread, PingMessage, 0, 0);
+        Sleep(2);
+    }
+    return 0;
+}
+
+struct Fill {
+    double totalMs;
+    double openMs;  // the window made and shown, the scan started
+    double firstRowsMs;
+    double longestGapMs;
+};
+
+// Runs the program's loop as RunMessageLoop does until the scan ends.
+Fill FillOnce(const std::wstring& folder, HACCEL accel, bool ping)
+{
+    Fill fill = {0, 0, -1, 0};
+    HANDLE pinger = nullptr;
+    if (ping) {
+        Pinging = true;
+        pinger = CreateThread(nullptr, 0, Pinger, nullptr, 0, nullptr);
+    }
+    double start = Now();
+    OpenListWindow(folder.c_str());
+    double shown = Now();
+    fill.openMs = shown - start;
+    while (ListScanRunning() && Now() - start < 120000) {
+        MSG msg;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            continue;
+        }
+        if (msg.message == PingMessage) {
+            fill.longestGapMs = std::max(fill.longestGapMs, Now() - PingSent.load());
+            continue;
+        }
+        ProcessLoopMessage(accel, &msg);
+        if (fill.firstRowsMs < 0 && ListRowCount() > 0) {
+            UpdateWindow(ListWindow);
+            fill.firstRowsMs = Now() - shown;
+        }
+    }
+    fill.totalMs = Now() - start;
+    if (ping) {
+        Pinging = false;
+        WaitForSingleObject(pinger, INFINITE);
+        CloseHandle(pinger);
+    }
+    return fill;
+}
+
+size_t HeapInUse()
+{
+    _HEAPINFO info = {};
+    size_t used = 0;
+    while (_heapwalk(&info) == _HEAPOK)
+        if (info._useflag == _USEDENTRY)
+            used += info._size;
+    return used;
+}
+
+std::vector<ListRow> ScannedRows(const std::wstring& folder)
+{
+    std::vector<ListRow> rows;
+    ScanOptions options;
+    options.row = [&rows](ScanRow& row) { rows.push_back(MakeListRow(row, static_cast<uint32_t>(rows.size()))); };
+    ScanReplayFolder(folder.c_str(), options);
+    return rows;
+}
+
+double ListingMs(const std::wstring& folder)
+{
+    double start = Now();
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &entry,
+                                   FindExSearchNameMatch, nullptr, 0);
+    if (find != INVALID_HANDLE_VALUE) {
+        do
+            names.push_back(entry.cFileName);
+        while (FindNextFileW(find, &entry));
+        FindClose(find);
+    }
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return NaturalCompare(a.c_str(), b.c_str()) < 0;
+    });
+    return Now() - start;
+}
+
+const wchar_t* const FilterTextTable[] = {L"k", L"keller", L"keller lancia", L"zzz", L"0 1", L""};
+
+void Print(const char* name, double value)
+{
+    printf("%s\t%.2f\n", name, value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        fprintf(stderr, "usage: list_bench FOLDER [ROUNDS]\n");
+        return 2;
+    }
+    int rounds = argc > 2 ? atoi(argv[2]) : 5;
+    std::wstring folder = Wide(argv[1]);
+    UiThread = GetCurrentThreadId();
+    HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
+    StartViewer();
+    PumpMessages();
+
+    // Warm: the files in the page cache, the code paged in.
+    size_t files = BareLoop(folder);
+    FillOnce(folder, accel, false);
+    size_t withRows = HeapInUse();
+    DestroyWindow(ListWindow);
+    PumpMessages();
+    size_t withoutRows = HeapInUse();
+
+    std::vector<double> fills, bares, firsts, gaps, opens;
+    for (int round = 0; round < rounds; round++) {
+        double start = Now();
+        BareLoop(folder);
+        bares.push_back(Now() - start);
+        DestroyWindow(ListWindow);
+        PumpMessages();
+        Fill fill = FillOnce(folder, accel, false);
+        fills.push_back(fill.totalMs);
+        firsts.push_back(fill.firstRowsMs);
+        opens.push_back(fill.openMs);
+    }
+    for (int round = 0; round < 3; round++) {
+        DestroyWindow(ListWindow);
+        PumpMessages();
+        gaps.push_back(FillOnce(folder, accel, true).longestGapMs);
+    }
+    int rows = ListRowCount();
+
+    double slowestClick = 0;
+    for (int column = 0; column < ListColumnCount; column++) {
+        for (int click = 0; click < 2; click++) {
+            double start = Now();
+            ClickListHeader(column);
+            slowestClick = std::max(slowestClick, Now() - start);
+        }
+    }
+    double slowestTyped = 0;
+    for (const wchar_t* text : FilterTextTable) {
+        double start = Now();
+        TypeFilter(text);
+        slowestTyped = std::max(slowestTyped, Now() - start);
+    }
+
+    std::vector<double> scans;
+    for (int round = 0; round < rounds; round++) {
+        double start = Now();
+        ScannedRows(folder);
+        scans.push_back(Now() - start);
+    }
+    std::vector<ListRow> scanned = ScannedRows(folder);
+    std::vector<int> shown;
+    double slowestSort = 0;
+    for (int column = 0; column < ListColumnCount; column++) {
+        for (bool ascending : {true, false}) {
+            double start = Now();
+            ArrangeRows(scanned, {}, column, ascending, shown);
+            slowestSort = std::max(slowestSort, Now() - start);
+        }
+    }
+    double slowestFilter = 0;
+    for (const wchar_t* text : FilterTextTable) {
+        std::vector<std::wstring> words = FilterWords(text);
+        double start = Now();
+        ArrangeRows(scanned, words, -1, true, shown);
+        slowestFilter = std::max(slowestFilter, Now() - start);
+    }
+    double listing = ListingMs(folder);
+
+    // Ten scans in one window: what the process holds before and after.
+    FillOnce(folder, accel, false);
+    ProcessFigures before = MeasureProcess();
+    for (int scan = 0; scan < 10; scan++)
+        FillOnce(folder, accel, false);
+    PumpMessages();
+    ProcessFigures after = MeasureProcess();
+
+    Print("list.files", static_cast<double>(files));
+    Print("list.rows", rows);
+    Print("list.rounds", rounds);
+    Print("list.fill_ms", Median(fills));
+    Print("list.bare_ms", Median(bares));
+    Print("list.open_ms", Median(opens));
+    Print("list.first_rows_ms", Median(firsts));
+    Print("list.longest_gap_ms", *std::max_element(gaps.begin(), gaps.end()));
+    Print("list.sort_ms", slowestSort);
+    Print("list.filter_ms", slowestFilter);
+    Print("list.click_ms", slowestClick);
+    Print("list.typed_ms", slowestTyped);
+    Print("list.listing_ms", listing);
+    Print("list.scan_only_ms", Median(scans));
+    Print("list.bytes_per_row", rows > 0 ? static_cast<double>(withRows - withoutRows) / rows : 0);
+    Print("list.handles_gained", after.kernelHandles - before.kernelHandles);
+    Print("list.gdi_gained", after.gdiObjects - before.gdiObjects);
+    Print("list.user_gained", after.userObjects - before.userObjects);
+    CloseViewer();
+    return 0;
+}
