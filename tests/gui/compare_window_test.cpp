@@ -504,6 +504,37 @@ TEST_F(CompareWindowTest, CopyInTheMainWindowPutsWhatTarvikDumpPrints)
     EXPECT_EQ(ClipboardUnicode(), L"");
 }
 
+TEST_F(CompareWindowTest, CopyOfAReplayNamedInAnotherScriptIsWhatTarvikDumpPrintsForIt)
+{
+    StartViewer();
+    // Greek and an emoji: outside the ANSI code page, so CF_TEXT holds
+    // question marks where CF_UNICODETEXT holds the name.
+    std::wstring path = Wide(dir.File("")) + L"\x0395\x03bb\x03bb\x03ac\x03b4\x03b1 \xD83C\xDFC1.rpl";
+    std::vector<unsigned char> bytes = BuildReplayBytes(BelievableFixture());
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_EQ(LoadReplayPath(path.c_str()), 0);
+    DumpResult dump = RunDumpInProcess({Narrow(path)});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EmptyTheClipboard();
+    SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDM_COPY, 0), 0);
+    EXPECT_EQ(Narrow(ClipboardUnicode()), CrLf(dump.out));
+    EXPECT_EQ(ClipboardUnicode().substr(0, path.size()), path);
+    // CF_TEXT: the same text in the ANSI code page ('?' where it has no
+    // character).
+    std::wstring unicode = ClipboardUnicode();
+    std::string ansi(unicode.size() * 4 + 1, '\0');
+    int size = WideCharToMultiByte(CP_ACP, 0, unicode.c_str(), -1, &ansi[0], static_cast<int>(ansi.size()),
+                                   nullptr, nullptr);
+    ASSERT_GT(size, 0);
+    ansi.resize(static_cast<size_t>(size - 1));
+    EXPECT_EQ(ClipboardAnsi(), ansi);
+    DeleteFileW(path.c_str());
+}
+
 TEST_F(CompareWindowTest, EscapeAndControlWCloseTheWindowInFront)
 {
     StartWithPair();
