@@ -584,6 +584,80 @@ TEST_F(CompareWindowTest, ControlDInTheMainWindowComparesTheReplayShownWithTheOn
     ExpectRows(MarkedRows(windows[0]), MovedRows, "Ctrl+D");
 }
 
+// Works the file-open dialog owned by owner from a second thread: puts path
+// into its name box and presses Open. Whether it showed.
+struct OpenDriver {
+    DWORD thread;
+    HWND owner;
+    std::string path;
+    bool found = false;
+};
+
+DWORD WINAPI DriveOpen(void* param)
+{
+    OpenDriver* driver = static_cast<OpenDriver*>(param);
+    DWORD start = GetTickCount();
+    HWND dialog = nullptr;
+    while (!dialog && GetTickCount() - start < WaitLimitMs) {
+        dialog = FindOwnedDialog(driver->thread, driver->owner);
+        if (!dialog)
+            Sleep(20);
+    }
+    if (!dialog) {
+        PostThreadMessageA(driver->thread, WM_QUIT, 0, 0);
+        return 0;
+    }
+    driver->found = true;
+    SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(driver->path.c_str()));
+    PressButton(dialog, IDOK);
+    return 0;
+}
+
+TEST_F(CompareWindowTest, ControlDInACompareWindowComparesItsAWithTheOneChosen)
+{
+    StartWithPair();
+    std::string c = Write("c.rpl", MovedFixture());
+    HWND window = Open(a, b);
+    ASSERT_TRUE(window);
+    OpenDriver driver = {GetCurrentThreadId(), window, c};
+    HANDLE thread = CreateThread(nullptr, 0, DriveOpen, &driver, 0, nullptr);
+    PressControl(List(window), 'D');
+    WaitForSingleObject(thread, 2 * WaitLimitMs);
+    CloseHandle(thread);
+    ASSERT_TRUE(driver.found) << "no file-open dialog owned by the compare window";
+    bool found = false;
+    for (HWND other : CompareWindows())
+        found = found || Caption(other) == L"a.rpl \x2194 c.rpl \x2014 Tarvik";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(CompareWindows().size(), 2u);
+}
+
+TEST_F(CompareWindowTest, TheCompareWindowsKeysStayInIt)
+{
+    StartWithPair();
+    HWND window = Open(a, b);
+    ASSERT_TRUE(window);
+    // Page Down scrolls its list; the main window's Next replay does not
+    // run (the main window keeps a.rpl).
+    PressKey(List(window), VK_NEXT, {});
+    EXPECT_EQ(WindowText(MainDialog), "Tarvik : [a.rpl]");
+    // Alt+D and Alt+S, the check box's and the button's letters.
+    const int SysKey = 0x20000001;  // Alt held
+    HeldKeys alt({VK_MENU, VK_LMENU});
+    HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
+    for (char key : {'d', 's'}) {
+        MSG msg = {};
+        msg.hwnd = List(window);
+        msg.message = WM_SYSCHAR;
+        msg.wParam = static_cast<WPARAM>(key);
+        msg.lParam = SysKey;
+        ProcessLoopMessage(accel, &msg);
+        PumpMessages();
+    }
+    EXPECT_EQ(Rows(window), 2) << "Alt+D: only the differences";
+    ExpectRows(MarkedRows(window), SwappedRows, "Alt+S: swapped");
+}
+
 TEST_F(CompareWindowTest, CompareWithIsGreyedAndDoesNothingWithoutAReplay)
 {
     StartViewer();
