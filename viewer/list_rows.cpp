@@ -18,13 +18,15 @@ struct ColumnInfo {
 };
 
 const ColumnInfo ColumnTable[ListColumnCount] = {
-    {L"File", 24, SortKind::Arrival},  {L"Track", 13, SortKind::Text},
-    {L"Driver", 10, SortKind::Text},   {L"Car", 13, SortKind::Text},
-    {L"Direction", 9, SortKind::Text}, {L"Laps", 6, SortKind::Number},
-    {L"Best time", 9, SortKind::Time}, {L"Modified", 16, SortKind::Date},
+    {L"File", 17, SortKind::Arrival},   {L"Track", 15, SortKind::Text},
+    {L"Driver", 9, SortKind::Text},     {L"Car", 15, SortKind::Text},
+    {L"Direction", 12, SortKind::Text}, {L"Laps", 6, SortKind::Number},
+    {L"Best time", 10, SortKind::Time}, {L"Modified", 16, SortKind::Date},
 };
 
-const wchar_t FoldedSeparator = L'\x01';
+// The folded texts lie where the texts do, each ended by a NUL as well: a
+// word of the filter (which holds no NUL) is found within one text.
+const wchar_t FoldedSeparator = L'\0';
 
 // Seconds from 1601-01-01 (FILETIME's start) to 1970-01-01.
 const int64_t FileTimeEpochSeconds = 11644473600LL;
@@ -68,46 +70,6 @@ int CompareNumbers(int64_t a, int64_t b)
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
-bool IsDigit(wchar_t c)
-{
-    return c >= L'0' && c <= L'9';
-}
-
-// The natural order of two lower-case texts that end at the separator (or
-// a NUL): digit runs compare as numbers (by length without leading zeros,
-// then digit by digit), everything else unit by unit. The texts are folded
-// once when the row is made, so a sort of thousands of rows takes no case
-// mapping and no call into the system.
-int CompareFolded(const wchar_t* a, const wchar_t* b)
-{
-    auto ends = [](wchar_t c) { return c == FoldedSeparator || c == L'\0'; };
-    while (!ends(*a) && !ends(*b)) {
-        if (IsDigit(*a) && IsDigit(*b)) {
-            while (*a == L'0' && IsDigit(a[1]))
-                a++;
-            while (*b == L'0' && IsDigit(b[1]))
-                b++;
-            const wchar_t* endA = a;
-            const wchar_t* endB = b;
-            while (IsDigit(*endA))
-                endA++;
-            while (IsDigit(*endB))
-                endB++;
-            if (endA - a != endB - b)
-                return endA - a < endB - b ? -1 : 1;
-            for (; a < endA; a++, b++)
-                if (*a != *b)
-                    return *a < *b ? -1 : 1;
-            continue;
-        }
-        if (*a != *b)
-            return *a < *b ? -1 : 1;
-        a++;
-        b++;
-    }
-    return ends(*a) ? (ends(*b) ? 0 : -1) : 1;
-}
-
 }  // namespace
 
 ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
@@ -147,6 +109,7 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     row.path = std::move(scanned.path);
     row.relative = std::move(scanned.relative);
     row.texts.shrink_to_fit();
+    row.folded.shrink_to_fit();
     return row;
 }
 
@@ -171,8 +134,10 @@ int CompareRows(const ListRow& a, const ListRow& b, int column)
         return CompareNumbers(a.modified, b.modified);
     case SortKind::Text:
     default:
-        // The folded texts lie where the texts do.
-        return CompareFolded(a.folded.c_str() + a.textStart[column], b.folded.c_str() + b.textStart[column]);
+        // Folded to lower case once, when the row was made: the sort makes
+        // no case mapping and no call into the system.
+        return PortableNaturalCompare(a.folded.c_str() + a.textStart[column],
+                                      b.folded.c_str() + b.textStart[column]);
     }
 }
 

@@ -32,7 +32,8 @@ struct ListRow {
     // is not a replay has only its File text, the others are empty.
     std::wstring texts;
     uint16_t textStart[ListColumnCount];
-    // The texts in lower case, joined by '\x01', for the filter.
+    // The texts in lower case, laid out as texts is, for the filter and
+    // the sort.
     std::wstring folded;
     int32_t laps;
     int32_t bestTicks;

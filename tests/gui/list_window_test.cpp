@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -383,10 +384,15 @@ const int LargeCount = 3000;
 TEST_F(ListWindowTest, CancelStopsTheScanAndKeepsTheRowsRead)
 {
     std::string folder = WriteLargeFolder(dir, LargeCount);
+    std::string single = Write("single.rpl", BelievableFixture());
     StartViewer();
     ASSERT_TRUE(OpenListWindow(Wide(folder).c_str()));
     EXPECT_TRUE(ListScanRunning());
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(ListWindow, IDC_LIST_CANCEL)));
+    // The main window works while the list is read.
+    EXPECT_EQ(LoadReplay(single.c_str()), 0);
+    EXPECT_EQ(WindowText(MainDialog), "Tarvik : [single.rpl]");
+    EXPECT_EQ(ControlText(IDC_DRIVER), "M.Keller");
     PressKey(ListRowsControl(), VK_ESCAPE);
     ASSERT_TRUE(WaitForListScan());
     int rows = ListRowCount();
@@ -399,6 +405,13 @@ TEST_F(ListWindowTest, CancelStopsTheScanAndKeepsTheRowsRead)
         ASSERT_GT(file.size(), 5u);
         EXPECT_EQ(L"D" + file.substr(1, file.size() - 5), ListCell(row, DriverColumn)) << row;
     }
+    // The Cancel button stops a scan as well.
+    PressKey(ListRowsControl(), VK_F5);
+    EXPECT_TRUE(ListScanRunning());
+    SendDlgItemMessageW(ListWindow, IDC_LIST_CANCEL, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitForListScan());
+    EXPECT_LT(ListRowCount(), LargeCount);
+    EXPECT_NE(ListStatus().find(L"(scan stopped)"), std::wstring::npos);
     // Scanning again reads everything.
     PressKey(ListRowsControl(), VK_F5);
     ASSERT_TRUE(WaitForListScan());
@@ -558,6 +571,83 @@ TEST(WideStartupPath, TheSameRulesAsTheAnsiCommandLine)
         ASSERT_TRUE(path);
         EXPECT_EQ(std::wstring(path), c.path);
         free(path);
+    }
+}
+
+TEST_F(ListWindowTest, OpenFolderAsksWithTheFolderPickerAndListsTheChoice)
+{
+    std::string folder = WriteFolder();
+    StartViewer();
+    DialogDriver driver([&folder](HWND dialog) {
+        // The folder chosen as a program's callback would choose it, until
+        // the picker's box names it: the picker selects a folder of its own
+        // while it fills its tree.
+        HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
+        std::wstring wide = Wide(folder);
+        DWORD start = GetTickCount();
+        do {
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+            Sleep(200);
+        } while (edit && WindowText(edit) != "replays" && GetTickCount() - start < WaitLimitMs);
+        PressButton(dialog, IDOK);
+    });
+    SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDM_OPENFOLDER, 0), 0);
+    driver.Finish();
+    ASSERT_TRUE(driver.found) << "no folder picker showed";
+    EXPECT_TRUE(driver.closedByAct);
+    ASSERT_TRUE(ListWindow);
+    ASSERT_TRUE(WaitForListScan());
+    EXPECT_EQ(WideWindowText(ListWindow), L"replays");
+    EXPECT_EQ(ListRowCount(), 5);
+
+    // Cancelled: the list stays as it was.
+    DialogDriver cancel([](HWND dialog) { PressButton(dialog, IDCANCEL); });
+    PressKey(RecordList, 'O', {VK_CONTROL, VK_SHIFT});
+    cancel.Finish();
+    EXPECT_TRUE(cancel.found) << "Ctrl+Shift+O showed no folder picker";
+    EXPECT_EQ(ListRowCount(), 5);
+    EXPECT_EQ(WideWindowText(ListWindow), L"replays");
+}
+
+// A folder chain that makes a path longer than MAX_PATH, made through the
+// "\\?\" form; empty when this system cannot make it.
+std::wstring DeepFolderIn(const std::string& dir)
+{
+    std::wstring path = Wide(dir);
+    for (int i = 0; i < 5; i++) {
+        path += L"\\" + std::wstring(60, static_cast<wchar_t>(L'a' + i));
+        CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr);
+    }
+    return GetFileAttributesW((L"\\\\?\\" + path).c_str()) == INVALID_FILE_ATTRIBUTES ? L"" : path;
+}
+
+TEST_F(ListWindowTest, LongPathsListAndOpenInTheirLongForm)
+{
+    std::wstring deep = DeepFolderIn(dir.path());
+    if (deep.empty())
+        GTEST_SKIP() << "this system makes no path longer than MAX_PATH";
+    std::wstring prefixed = L"\\\\?\\" + deep;
+    ReplayFixture f = BelievableFixture();
+    f.driver = "Deep";
+    ASSERT_TRUE(WriteWideReplay(prefixed + L"\\deep.rpl", f));
+    ASSERT_GT(deep.size() + 9, static_cast<size_t>(MAX_PATH));
+    StartViewer();
+    ASSERT_TRUE(OpenListWindow(prefixed.c_str()));
+    ASSERT_TRUE(WaitForListScan());
+    EXPECT_EQ(WideWindowText(ListWindow), std::wstring(60, L'e'));
+    ASSERT_EQ(Files(), Names({L"deep.rpl"}));
+    EXPECT_EQ(ListCell(0, DriverColumn), L"Deep");
+    SelectListRow(0);
+    PressKey(ListRowsControl(), VK_RETURN);
+    EXPECT_EQ(WindowText(MainDialog), "Tarvik : [deep.rpl]");
+    EXPECT_EQ(ControlText(IDC_DRIVER), "Deep");
+    // A dropped long path, in either form.
+    for (const std::wstring& path : {prefixed + L"\\deep.rpl", deep + L"\\deep.rpl"}) {
+        SetWindowTextA(MainDialog, "Tarvik");
+        HGLOBAL drop = MakeWideDrop({path});
+        PostMessageW(MainDialog, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+        PumpMessages();
+        EXPECT_EQ(WindowText(MainDialog), "Tarvik : [deep.rpl]") << path.size() << " units";
     }
 }
 

@@ -1,0 +1,101 @@
+// The list window's rows without a window: what a row holds of a scanned
+// file, the columns' orders and the filter's words.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "list_rows.h"
+#include "replay_summary.h"
+
+namespace {
+
+ScanRow Scanned(const wchar_t* relative, const char* driver, const char* laps, RowState state = RowState::Replay)
+{
+    ScanRow row = {};
+    row.relative = relative;
+    row.path = std::wstring(L"C:\\r\\") + relative;
+    row.state = state;
+    row.result = {state == RowState::Unreadable ? LoadStatus::CannotRead : LoadStatus::Loaded,
+                  state == RowState::Unreadable ? 13 : 0};
+    row.modified = 1700000000;
+    if (state != RowState::Unreadable) {
+        strcpy(row.summary.driverName, driver);
+        strcpy(row.summary.lapsText, laps);
+        strcpy(row.summary.trackName, "Alps");
+        row.summary.records[0].ticks = 100;
+        strcpy(row.summary.records[0].timeText, "00:01:56");
+    }
+    return row;
+}
+
+TEST(ListRows, ARowHoldsItsOwnTextsAndAProblemRowOnlyItsName)
+{
+    ScanRow good = Scanned(L"a.rpl", "Keller", "7");
+    ListRow row = MakeListRow(good, 0);
+    EXPECT_EQ(std::wstring(RowText(row, FileColumn)), L"a.rpl");
+    EXPECT_EQ(std::wstring(RowText(row, DriverColumn)), L"Keller");
+    EXPECT_EQ(std::wstring(RowText(row, LapsColumn)), L"7");
+    EXPECT_EQ(std::wstring(RowText(row, BestTimeColumn)), L"00:01:56");
+    EXPECT_EQ(row.path, L"C:\\r\\a.rpl");
+
+    const struct {
+        RowState state;
+        const wchar_t* file;
+    } problems[] = {
+        {RowState::NotReplay, L"b.rpl (not a replay)"},
+        {RowState::Unreadable, L"b.rpl (cannot be read: "},
+    };
+    for (const auto& p : problems) {
+        ScanRow bad = Scanned(L"b.rpl", "Other", "9", p.state);
+        ListRow problem = MakeListRow(bad, 1);
+        EXPECT_EQ(std::wstring(RowText(problem, FileColumn)).rfind(p.file, 0), 0u) << RowText(problem, FileColumn);
+        for (int column = 1; column < ListColumnCount; column++)
+            EXPECT_STREQ(RowText(problem, column), L"") << column;
+    }
+}
+
+TEST(ListRows, TextsSortNaturallyWithoutRegardToCaseAndStably)
+{
+    const struct {
+        const char* driver;
+        const wchar_t* file;
+    } table[] = {
+        {"race10", L"1"}, {"Race2", L"2"}, {"race2", L"3"}, {"\xC9mile", L"4"}, {"\xE9mile", L"5"}, {"anna", L"6"},
+    };
+    std::vector<ListRow> rows;
+    for (const auto& t : table) {
+        ScanRow scanned = Scanned(t.file, t.driver, "1");
+        rows.push_back(MakeListRow(scanned, static_cast<uint32_t>(rows.size())));
+    }
+    std::vector<int> shown;
+    ArrangeRows(rows, {}, DriverColumn, true, shown);
+    std::vector<int> want = {5, 1, 2, 0, 3, 4};  // anna, Race2, race2, race10, Émile, émile
+    EXPECT_EQ(shown, want);
+    ArrangeRows(rows, {}, DriverColumn, false, shown);
+    want = {3, 4, 0, 1, 2, 5};  // equal rows keep their order either way
+    EXPECT_EQ(shown, want);
+}
+
+TEST(ListRows, NumbersSortAsNumbersAndTheFilterNeedsEveryWord)
+{
+    std::vector<ListRow> rows;
+    const char* laps[] = {"10", "9", "100"};
+    for (const char* l : laps) {
+        ScanRow scanned = Scanned(L"x.rpl", "Keller", l);
+        rows.push_back(MakeListRow(scanned, static_cast<uint32_t>(rows.size())));
+    }
+    std::vector<int> shown;
+    ArrangeRows(rows, {}, LapsColumn, true, shown);
+    EXPECT_EQ(shown, (std::vector<int>{1, 0, 2}));
+    ArrangeRows(rows, FilterWords(L"KELLER  10"), -1, true, shown);
+    EXPECT_EQ(shown, (std::vector<int>{0, 2}));
+    ArrangeRows(rows, FilterWords(L"keller alps 9"), -1, true, shown);
+    EXPECT_EQ(shown, (std::vector<int>{1}));
+    EXPECT_EQ(FilterWords(L"  A\tb  "), (std::vector<std::wstring>{L"a", L"b"}));
+}
+
+}  // namespace
