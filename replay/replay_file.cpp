@@ -110,7 +110,7 @@ LoadResult Result(LoadStatus status, int error)
 
 }  // namespace
 
-LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
+LoadResult ReadReplayFileWithFacts(const PathChar* path, ReplayBytes& bytes, ReplayFileFacts& facts)
 {
     int fd = OpenForReading(path);
     if (fd < 0) {
@@ -127,6 +127,8 @@ LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
         CloseFile(fd);
         return Result(LoadStatus::CannotRead, error);
     }
+    facts.size = static_cast<uint64_t>(info.st_size);
+    facts.modified = static_cast<int64_t>(info.st_mtime);
     if (!IsRegular(info)) {
         CloseFile(fd);
         return Result(LoadStatus::NotRegularFile, IsDirectoryMode(info) ? EISDIR : 0);
@@ -167,4 +169,10 @@ const char* LoadResultText(const LoadResult& result)
     default:
         return result.error != 0 ? strerror(result.error) : "Cannot be read";
     }
+}
+
+LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
+{
+    ReplayFileFacts facts;
+    return ReadReplayFileWithFacts(path, bytes, facts);
 }

@@ -90,6 +90,17 @@ const char* LoadResultText(const LoadResult& result);
 // only when the result is Loaded.
 LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes);
 
+// What the open file's own information said when it was read: its size
+// and when it was last written (seconds since 1970-01-01 UTC).
+struct ReplayFileFacts {
+    uint64_t size;
+    int64_t modified;
+};
+
+// ReadReplayFile, and the facts of the file it opened (written whenever it
+// was opened and looked at, whatever the result): one look at one file.
+LoadResult ReadReplayFileWithFacts(const PathChar* path, ReplayBytes& bytes, ReplayFileFacts& facts);
+
 // The three passes over a file's bytes, in the order they must run.
 void ReadGearRatios(const ReplayBytes& bytes, ReplaySummary& out);
 void ReadReplayInfo(const ReplayBytes& bytes, ReplaySummary& out);

@@ -48,8 +48,10 @@ struct ScanRow {
                           // longer than MAX_PATH allows)
     PathString relative;  // below the folder given ("a.rpl", "sub/b.rpl";
                           // "sub\b.rpl" on Windows)
-    uint64_t size;        // bytes, from the listing
-    int64_t modified;     // seconds since 1970-01-01 UTC, from the listing
+    uint64_t size;        // bytes, and the time the file was last written
+    int64_t modified;     // (seconds since 1970-01-01 UTC): of the file as
+                          // it was read; for a row that could not be read,
+                          // from the listing or a look of its own, else 0
     RowState state;
     LoadResult result;      // Loaded unless Unreadable
     ReplaySummary summary;  // the file's own values when state is Replay or

@@ -36,6 +36,7 @@ FoundFile Found(const PathString& relative, const struct stat* info, FoundKind k
     file.relative = relative;
     file.size = info ? static_cast<uint64_t>(info->st_size) : 0;
     file.modified = info ? static_cast<int64_t>(info->st_mtime) : 0;
+    file.listed = info != nullptr;
     file.kind = kind;
     file.error = error;
     return file;
@@ -70,6 +71,12 @@ int ListFolder(const PathString& path, const PathString& relative, bool recursiv
             continue;
         if (!replay && !recursive)
             continue;
+        // A regular file needs no look of its own: its row takes the size
+        // and time from the file as it is read.
+        if (entry->d_type == DT_REG) {
+            files.push_back(Found(JoinRelative(relative, name), nullptr, FoundKind::Regular, 0));
+            continue;
+        }
         struct stat info;
         if (fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
             if (replay)
@@ -105,6 +112,16 @@ int ListFolder(const PathString& path, const PathString& relative, bool recursiv
 }
 
 }  // namespace
+
+bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    size = static_cast<uint64_t>(info.st_size);
+    modified = static_cast<int64_t>(info.st_mtime);
+    return true;
+}
 
 ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
 {

@@ -116,6 +116,7 @@ FoundFile Found(const PathString& relative, uint64_t size, const FILETIME* modif
     file.relative = relative;
     file.size = size;
     file.modified = modified ? UnixSeconds(*modified) : 0;
+    file.listed = modified != nullptr;
     file.kind = kind;
     file.error = error;
     return file;
@@ -206,6 +207,16 @@ FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info)
 }
 
 }  // namespace
+
+bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data))
+        return false;
+    size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    modified = UnixSeconds(data.ftLastWriteTime);
+    return true;
+}
 
 ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
 {

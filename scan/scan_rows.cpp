@@ -90,11 +90,18 @@ void FillRow(const FoundFile& file, ScanRow& row)
         return;
     }
     ReplayBytes bytes;
-    row.result = ReadReplayFile(row.path.c_str(), bytes);
+    ReplayFileFacts facts;
+    row.result = ReadReplayFileWithFacts(row.path.c_str(), bytes, facts);
     if (row.result.status != LoadStatus::Loaded) {
         row.state = RowState::Unreadable;
+        if (!file.listed)
+            LookAtFile(row.path, row.size, row.modified);
         return;
     }
+    // The size and time of the file as it was read: the same moment as
+    // its bytes.
+    row.size = facts.size;
+    row.modified = facts.modified;
     SummarizeReplay(bytes, row.summary);
     bool whole = bytes.length >= Layout::FullSize;
     row.state = whole && !row.summary.gearStop.stopped ? RowState::Replay : RowState::NotReplay;

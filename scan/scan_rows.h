@@ -18,11 +18,16 @@ enum class FoundKind {
 
 struct FoundFile {
     PathString relative;
-    uint64_t size;
-    int64_t modified;
+    uint64_t size;      // when listed
+    int64_t modified;   // when listed
+    bool listed;        // size and modified came with the listing
     FoundKind kind;
     int error;  // errno for Missing
 };
+
+// The size and modified time of path, for a row whose file could not be
+// read and whose listing did not say. False when it cannot be looked at.
+bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified);
 
 // Calls options.progress at most once per options.progressInterval.
 struct ProgressPacer {

@@ -707,7 +707,11 @@ TEST(ScanTree, FileDeletedDuringTheScan)
     EXPECT_EQ(gone.state, RowState::Unreadable);
     EXPECT_EQ(gone.result.status, LoadStatus::NotFound);
     EXPECT_TRUE(AllZero(gone.summary));
+#ifdef _WIN32
     EXPECT_GT(gone.size, 0u);  // from the listing, before it went
+#else
+    EXPECT_EQ(gone.size, 0u);  // a regular file is looked at only as it is read
+#endif
 }
 
 // ---- progress and cancel ---------------------------------------------------------
