@@ -87,6 +87,10 @@ if have("window.tarvik_ms", "window.empty_ms"):
     rows.append((f"Start to window showing the loaded file, under Wine (median of {fig['window.rounds']:.0f})",
                  ms(fig["window.tarvik_ms"]), f"{ms(fig['window.empty_ms'])} (empty dialog)",
                  times(fig["window.tarvik_ms"], fig["window.empty_ms"]), ""))
+if have("compare.window_ms", "compare.main_ms"):
+    rows.append((f"Opening a compare window of two replays, under Wine (median of {fig['compare.rounds']:.0f})",
+                 ms(fig["compare.window_ms"]), f"{ms(fig['compare.main_ms'])} (main window on one of them)",
+                 times(fig["compare.window_ms"], fig["compare.main_ms"]), "≤ 1.2×"))
 if have("window.nofile_ms", "window.empty_ms"):
     rows.append(("Start to window showing, tarvik.exe without a file", ms(fig["window.nofile_ms"]),
                  f"{ms(fig['window.empty_ms'])} (empty dialog)",

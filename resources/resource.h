@@ -87,6 +87,29 @@
 #define IDC_LIST_ROWS 2014
 #define IDC_LIST_STATUS 2015
 
+// Keys of the main window and of the compare windows (the main window's
+// IDR_ACCEL above keeps its two Alt keys).
+#define IDR_MAINKEYS 40290
+#define IDR_COMPAREKEYS 40291
+
+// Context menu of the list window's and the compare windows' lists: Open,
+// Compare, Copy
+#define IDR_ROWPOPUP 40292
+
+// Compare window
+#define IDD_COMPARE 2100
+#define IDC_COMPARE_LIST 2101
+#define IDC_COMPARE_ONLYDIFF 2102
+#define IDC_COMPARE_SWAP 2103
+#define IDC_COMPARE_STATUS 2104
+
+// Commands: compare, copy, close the window in front, open a row's replay
+// in the main window
+#define IDM_COMPARE 40200
+#define IDM_COPY 40201
+#define IDM_CLOSEWINDOW 40202
+#define IDM_OPENROW 40203
+
 // About box: the icon (its number is IDCANCEL's)
 #define IDC_ABOUT_ICON 2
 

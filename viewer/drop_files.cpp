@@ -1,4 +1,5 @@
-// Files and folders dropped on a Tarvik window.
+// Files and folders dropped on a Tarvik window: the first opens; two open a
+// compare window of the pair as well.
 #include "viewer.h"
 
 #include <vector>
@@ -27,12 +28,14 @@ bool LoadDropFunctions()
 
 }  // namespace
 
-void OnDropFiles(HDROP drop)
+void OnDropFiles(HDROP drop, HWND compareOwner)
 {
     if (!LoadDropFunctions())
         return;
     PathString path;
-    if (DragQueryFileFunction(drop, AllFiles, nullptr, 0) > 0) {
+    PathString pair[2];
+    const bool twoFiles = DroppedPair(drop, pair[0], pair[1]);
+    if (!compareOwner && DragQueryFileFunction(drop, AllFiles, nullptr, 0) > 0) {
         // The length without the NUL; a name that does not fit is ignored.
         UINT length = DragQueryFileFunction(drop, 0, nullptr, 0);
         if (length > 0 && length < LongPathSize) {
@@ -46,4 +49,7 @@ void OnDropFiles(HDROP drop)
     // to set up and the dropping program need not wait for it.
     if (!path.empty())
         OpenPath(path.c_str());
+    // Two files: the pair compared as well, in front.
+    if (twoFiles)
+        OpenCompareWindow(pair[0].c_str(), pair[1].c_str(), compareOwner ? compareOwner : MainDialog);
 }

@@ -192,3 +192,19 @@ int ColumnShare(int column)
 {
     return ColumnTable[column].share;
 }
+
+std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>& which)
+{
+    std::wstring text;
+    for (int column = 0; column < ListColumnCount; column++) {
+        text += ColumnHeading(column);
+        text += column + 1 < ListColumnCount ? L'\t' : L'\n';
+    }
+    for (int index : which) {
+        for (int column = 0; column < ListColumnCount; column++) {
+            text += RowText(rows[index], column);
+            text += column + 1 < ListColumnCount ? L'\t' : L'\n';
+        }
+    }
+    return text;
+}

@@ -69,6 +69,11 @@ std::wstring WidenedText(const char* text);
 // The column's title ("File", "Track", ...).
 const wchar_t* ColumnHeading(int column);
 
+// The rows which (indices into rows) as Copy puts them on the clipboard: a
+// header line of the column titles, then a line per row, the texts of its
+// columns as shown, separated by tabs; LF line ends.
+std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>& which);
+
 // The column's share of the list's width, in percent.
 int ColumnShare(int column);
 

@@ -346,12 +346,58 @@ void OpenRow(int item)
     BringWindowToTop(MainDialog);
 }
 
+// Of several rows selected, the focused one opens (or the first).
 void OpenSelectedRow()
 {
-    OpenRow(static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
+    int item = static_cast<int>(
+        SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED | LVNI_FOCUSED));
+    if (item < 0)
+        item = static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    OpenRow(item);
 }
 
-// Esc: in a filter box with text, empties it; during a scan, stops it.
+// The rows selected (indices into State.rows), in the order shown.
+std::vector<int> SelectedRows()
+{
+    std::vector<int> selected;
+    int item = -1;
+    while ((item = static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(item),
+                                                 LVNI_SELECTED))) >= 0) {
+        if (item >= static_cast<int>(State.shown.size()))
+            break;
+        selected.push_back(State.shown[item]);
+    }
+    return selected;
+}
+
+// Compare (Ctrl+D): the two rows selected, the first in the list as A; a
+// beep for any other number of rows.
+void CompareSelectedRows()
+{
+    std::vector<int> selected = SelectedRows();
+    if (selected.size() != 2) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    OpenCompareWindow(State.rows[selected[0]].path.c_str(), State.rows[selected[1]].path.c_str(), ListWindow);
+}
+
+// Copy (Ctrl+C): the selected rows with a header line; in the filter box,
+// its own text as an edit box copies it.
+void CopySelectedRows(HWND window)
+{
+    HWND filter = GetDlgItem(window, IDC_LIST_FILTER);
+    if (GetFocus() == filter) {
+        SendMessageW(filter, WM_COPY, 0, 0);
+        return;
+    }
+    std::vector<int> selected = SelectedRows();
+    if (!selected.empty())
+        PutClipboardText(window, RowsAsText(State.rows, selected));
+}
+
+// Esc: in a filter box with text, empties it; during a scan, stops it;
+// otherwise closes the list, as Ctrl+W does.
 void OnEscape()
 {
     HWND filter = GetDlgItem(ListWindow, IDC_LIST_FILTER);
@@ -363,6 +409,8 @@ void OnEscape()
         CancelListScan(State.scan);
     else if (GetWindowTextLengthW(filter) > 0)
         SetWindowTextW(filter, L"");
+    else
+        DestroyWindow(ListWindow);
 }
 
 LRESULT OnDisplayInfo(NMLVDISPINFOW* info)
@@ -431,6 +479,18 @@ INT_PTR OnListCommand(HWND window, int id, int code)
     case IDM_OPENFOLDER:
         OnOpenFolder(window);
         return TRUE;
+    case IDM_OPENROW:
+        OpenSelectedRow();
+        return TRUE;
+    case IDM_COMPARE:
+        CompareSelectedRows();
+        return TRUE;
+    case IDM_COPY:
+        CopySelectedRows(window);
+        return TRUE;
+    case IDM_CLOSEWINDOW:
+        DestroyWindow(window);
+        return TRUE;
     default:
         return FALSE;
     }
@@ -461,6 +521,11 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return TRUE;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != Rows())
+            return FALSE;
+        ShowRowMenu(window, Rows(), lParam);
         return TRUE;
     case WM_CLOSE:
         DestroyWindow(window);

@@ -9,6 +9,7 @@
 #include "caption.h"
 #include "replay_summary.h"
 #include "resource.h"
+#include "summary_format.h"
 #include "tuning_slider.h"
 
 HWND RecordList;
@@ -18,6 +19,8 @@ namespace {
 // What the window shows: the last replay loaded, or nothing yet, and the
 // path it came from.
 ReplaySummary ShownSummary;
+// Whether it shows a replay read from its path (not an empty summary).
+bool ShownLoaded = false;
 PathString ShownPath;
 
 const int ColumnCount = 4;
@@ -96,6 +99,7 @@ INT_PTR OnMainDialogInit(HWND dialog)
     // A new window shows nothing until a replay is loaded.
     ShownSummary = ReplaySummary{};
     ShownPath.clear();
+    ShownLoaded = false;
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
     for (const SliderControl& control : SliderTable) {
@@ -189,6 +193,11 @@ const PathString& MainWindowPath()
     return ShownPath;
 }
 
+bool MainWindowShowsReplay()
+{
+    return ShownLoaded;
+}
+
 void SetCaptionText(HWND window, const wchar_t* text)
 {
     SetWindowTextW(window, text);
@@ -211,10 +220,12 @@ int LoadReplayPath(const PathChar* path)
     // file's caption.
     if (result.status == LoadStatus::Loaded) {
         ShownSummary = loaded;
+        ShownLoaded = true;
         if (loaded.gearStop.stopped)
             fputs(GearRatioErrorLine, stderr);
     } else {
         ShownSummary = ReplaySummary{};
+        ShownLoaded = false;
     }
     ShowSummary(MainDialog, ShownSummary);
     return 0;
@@ -244,6 +255,44 @@ void OnLoadFile()
         LoadReplayPath(path);
 }
 
+// Compare with...: the replay shown (A) with one the user picks (B).
+void OnCompare()
+{
+    if (!ShownLoaded)
+        return;
+    PathString a = ShownPath;
+    const wchar_t* path = AskForReplayFile(MainDialog);
+    if (path)
+        OpenCompareWindow(a.c_str(), path, MainDialog);
+}
+
+// Copy: the text tarvik-dump prints for the replay shown.
+void OnCopy()
+{
+    if (!ShownLoaded)
+        return;
+    std::string path = WideToUtf8(ShownPath);
+    PutClipboardText(MainDialog, Utf8ToWide(FormatSummaryText(path.c_str(), ShownSummary)));
+}
+
+// Compare with... and Copy need a replay shown.
+INT_PTR OnInitMenuPopup(HMENU menu)
+{
+    const UINT state = MF_BYCOMMAND | (ShownLoaded ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, IDM_COMPARE, state);
+    EnableMenuItem(menu, IDM_COPY, state);
+    return FALSE;
+}
+
+// The record list's context menu: Open (as Load file), Compare, Copy.
+INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
+{
+    if (target != RecordList)
+        return FALSE;
+    ShowRowMenu(window, RecordList, where);
+    return TRUE;
+}
+
 INT_PTR OnCommand(HWND window, int command)
 {
     switch (command) {
@@ -265,6 +314,15 @@ INT_PTR OnCommand(HWND window, int command)
     case IDM_PREVREPLAY:
         OpenNeighbourReplay(-1);
         return FALSE;
+    case IDM_OPENROW:
+        OnLoadFile();
+        return FALSE;
+    case IDM_COMPARE:
+        OnCompare();
+        return FALSE;
+    case IDM_COPY:
+        OnCopy();
+        return FALSE;
     default:
         return FALSE;
     }
@@ -278,9 +336,11 @@ INT_PTR OnClose(HWND window)
 
 INT_PTR OnDestroy()
 {
-    // The list goes with the main window (its scan stopped first).
+    // The list and the compare windows go with the main window (the
+    // list's scan stopped first).
     if (ListWindow)
         DestroyWindow(ListWindow);
+    CloseCompareWindows();
     PostQuitMessage(0);
     return FALSE;
 }
@@ -293,13 +353,17 @@ INT_PTR OnDrop(HDROP drop)
 
 }  // namespace
 
-INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM)
+INT_PTR CALLBACK MainDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
         return OnMainDialogInit(window);
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
+    case WM_CONTEXTMENU:
+        return OnContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
+    case WM_INITMENUPOPUP:
+        return OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_DROPFILES:
         return OnDrop(reinterpret_cast<HDROP>(wParam));
     case WM_CLOSE:

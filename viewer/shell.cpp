@@ -17,9 +17,30 @@ HACCEL ListAccelerators()
     return accel;
 }
 
+// The main window's keys beside the table the loop is given, and the
+// compare windows' keys: each loaded once for the run.
+HACCEL MainAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_MAINKEYS));
+    return accel;
+}
+
+HACCEL CompareAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_COMPAREKEYS));
+    return accel;
+}
+
 bool IsListMessage(const MSG* msg)
 {
     return ListWindow && msg->hwnd && (msg->hwnd == ListWindow || IsChild(ListWindow, msg->hwnd));
+}
+
+// The compare window a message is for, or null.
+HWND CompareWindowOf(const MSG* msg)
+{
+    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    return front && IsCompareWindow(front) ? front : nullptr;
 }
 
 }  // namespace
@@ -47,16 +68,26 @@ BOOL InitInstance(HINSTANCE instance)
 void ProcessLoopMessage(HACCEL accel, MSG* msg)
 {
     // The list window's keys go to it, and its dialog keys (Tab, Enter,
-    // Esc) to its controls.
+    // Esc) to its controls; a compare window's keys and dialog keys to it.
+    HWND compare = nullptr;
     if (IsListMessage(msg)) {
         if (TranslateAcceleratorA(ListWindow, ListAccelerators(), msg))
             return;
         if (IsDialogMessageA(ListWindow, msg))
             return;
-    } else if (TranslateAcceleratorA(MainDialog, accel, msg)) {
+    } else if ((compare = CompareWindowOf(msg)) != nullptr) {
+        if (TranslateAcceleratorW(compare, CompareAccelerators(), msg))
+            return;
+        if (IsDialogMessageW(compare, msg))
+            return;
+    } else {
         // The accelerators command the main dialog whichever of its
-        // controls has the keyboard focus.
-        return;
+        // controls has the keyboard focus: the first table's, then the
+        // main window's own.
+        if (TranslateAcceleratorA(MainDialog, accel, msg))
+            return;
+        if (MainDialog && TranslateAcceleratorA(MainDialog, MainAccelerators(), msg))
+            return;
     }
     TranslateMessage(msg);
     DispatchMessageA(msg);

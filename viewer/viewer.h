@@ -1,7 +1,8 @@
 // The viewer windows: the main dialog that shows the ReplaySummary, the
-// list window of a folder's replays, and the shell around them (start-up,
-// message loop, menu commands, file-open and folder dialogs, About box,
-// dropped files). Paths are UTF-16 throughout.
+// list window of a folder's replays, the compare windows of two replays,
+// and the shell around them (start-up, message loop, menu commands,
+// file-open and folder dialogs, About box, dropped files, the clipboard).
+// Paths are UTF-16 throughout.
 #ifndef TARVIK_VIEWER_H
 #define TARVIK_VIEWER_H
 
@@ -9,6 +10,7 @@
 
 #include <shellapi.h>
 
+#include <string>
 #include <vector>
 
 #include "replay_path.h"
@@ -69,6 +71,10 @@ void LoadReplayAfresh(const char* path);
 // The path of the replay the main window shows ("" before the first load).
 const PathString& MainWindowPath();
 
+// Whether the main window shows a replay read from MainWindowPath (not the
+// empty summary of a path that could not be read, nor nothing yet).
+bool MainWindowShowsReplay();
+
 // Sets a window's caption in UTF-16 (the main dialog keeps its text in
 // UTF-16, see CaptionTextProc).
 void SetCaptionText(HWND window, const wchar_t* text);
@@ -101,12 +107,58 @@ void OpenNeighbourReplay(int step);
 BOOL InitInstance(HINSTANCE instance);
 
 // One turn of the message loop: a message for the list window goes through
-// the list's accelerators and its dialog keys (Tab, Enter, Esc); any other
-// through accel for the main dialog; or translate and dispatch.
+// the list's accelerators and its dialog keys (Tab, Enter, Esc); one for a
+// compare window through the compare windows' keys and its dialog keys;
+// any other through accel and then IDR_MAINKEYS for the main dialog; or
+// translate and dispatch.
 void ProcessLoopMessage(HACCEL accel, MSG* msg);
 
 // Runs the message loop until the quit message; returns its code.
 int RunMessageLoop(HACCEL accel);
+
+// --- Compare windows (compare_window.cpp) ---
+
+// Opens a compare window of a (column A) and b (column B), or brings the
+// one already open for the pair to the front. A file that cannot be read
+// gets a message box (owned by owner, or the main window) naming it and
+// why, and no window opens. Returns the window, or null.
+HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner = nullptr);
+
+// Whether window is a compare window.
+bool IsCompareWindow(HWND window);
+
+// Destroys every compare window of this thread.
+void CloseCompareWindows();
+
+// The rows a compare window shows, as Copy puts them on the clipboard: a
+// header line "Field\tA\tB\tChange", then one line per row, LF ends.
+std::wstring CompareWindowText(HWND window);
+
+// The two paths of a drop that holds exactly two (the first is A); false
+// for any other count. Does not finish the drop.
+bool DroppedPair(HDROP drop, PathString& a, PathString& b);
+
+// --- The lists' context menu (row_menu.cpp) ---
+
+// Shows the menu of Open, Compare and Copy for list (in window) at where,
+// a WM_CONTEXTMENU position (-1 from the keyboard: under the focused row);
+// the chosen command goes to window as WM_COMMAND.
+void ShowRowMenu(HWND window, HWND list, LPARAM where);
+
+// --- Text conversions (wide_text.cpp) ---
+
+std::wstring Cp1252ToWide(const char* text);
+std::wstring Utf8ToWide(const std::string& text);
+std::string WideToUtf8(const std::wstring& text);
+std::wstring AnsiToWide(const char* text);
+std::string WideToAnsi(const std::wstring& text);
+
+// --- Clipboard (clipboard.cpp) ---
+
+// Replaces the clipboard's contents with text (LF line ends become CRLF):
+// CF_UNICODETEXT, and CF_TEXT in the ANSI code page, both set here.
+// Returns false when the clipboard could not be opened or filled.
+bool PutClipboardText(HWND owner, const std::wstring& text);
 
 // --- Command line (command_line.cpp) ---
 
@@ -179,8 +231,10 @@ FARPROC SystemDllProc(const char* dll, const char* name);
 
 // WM_DROPFILES on any Tarvik window: opens the first dropped path as
 // OpenPath does (a folder as a list, a file as "Load file" loads it),
-// unless its name does not fit LongPathSize. Always finishes the drop
-// (when the shell's functions can be loaded at all).
-void OnDropFiles(HDROP drop);
+// unless its name does not fit LongPathSize; two dropped paths open a
+// compare window of the pair as well, in front. Always finishes the drop
+// (when the shell's functions can be loaded at all). A compare window's
+// drop (compareOwner, the window) takes only a pair.
+void OnDropFiles(HDROP drop, HWND compareOwner = nullptr);
 
 #endif

@@ -62,24 +62,31 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     StartViewer();
     HMENU bar = GetMenu(MainDialog);
     ASSERT_TRUE(bar);
-    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    // The menus and items of the first version, in their order and with
+    // their texts; Edit and the File menu's new items came later, between
+    // them.
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
     EXPECT_EQ(MenuText(bar, 0), "&File");
-    EXPECT_EQ(MenuText(bar, 1), "Help");
+    EXPECT_EQ(MenuText(bar, 1), "&Edit");
+    EXPECT_EQ(MenuText(bar, 2), "Help");
     HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 6);
+    ASSERT_EQ(GetMenuItemCount(file), 7);
     EXPECT_EQ(MenuText(file, 0), "Load file ...");
     EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(IDM_LOADFILE));
-    // The folder's items after "Load file ...", their keys shown.
+    // The folder's items and Compare with... after "Load file ...", their
+    // keys shown.
     EXPECT_EQ(MenuText(file, 1), "Open folder\x85\tCtrl+Shift+O");  // an ellipsis in 1252
     EXPECT_EQ(GetMenuItemID(file, 1), static_cast<UINT>(IDM_OPENFOLDER));
-    EXPECT_EQ(MenuText(file, 2), "Next replay\tPage Down");
-    EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_NEXTREPLAY));
-    EXPECT_EQ(MenuText(file, 3), "Previous replay\tPage Up");
-    EXPECT_EQ(GetMenuItemID(file, 3), static_cast<UINT>(IDM_PREVREPLAY));
-    EXPECT_TRUE(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR);
-    EXPECT_EQ(MenuText(file, 5), "Exit");
-    EXPECT_EQ(GetMenuItemID(file, 5), static_cast<UINT>(IDM_EXIT));
-    HMENU help = GetSubMenu(bar, 1);
+    EXPECT_EQ(MenuText(file, 2), "Compare with\x85\tCtrl+D");
+    EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(IDM_COMPARE));
+    EXPECT_EQ(MenuText(file, 3), "Next replay\tPage Down");
+    EXPECT_EQ(GetMenuItemID(file, 3), static_cast<UINT>(IDM_NEXTREPLAY));
+    EXPECT_EQ(MenuText(file, 4), "Previous replay\tPage Up");
+    EXPECT_EQ(GetMenuItemID(file, 4), static_cast<UINT>(IDM_PREVREPLAY));
+    EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
+    EXPECT_EQ(MenuText(file, 6), "Exit");
+    EXPECT_EQ(GetMenuItemID(file, 6), static_cast<UINT>(IDM_EXIT));
+    HMENU help = GetSubMenu(bar, 2);
     ASSERT_EQ(GetMenuItemCount(help), 1);
     EXPECT_EQ(MenuText(help, 0), "About ...");
     EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(IDM_ABOUT));
@@ -215,7 +222,7 @@ std::function<void(HWND)> CloseAbout(bool* sawVersion, bool escape)
 TEST_F(ShellTest, AboutBoxFromTheHelpMenuClosesWithClose)
 {
     StartViewer();
-    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 1), 0);
+    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 2), 0);
     bool sawVersion = false;
     DialogDriver driver(CloseAbout(&sawVersion, false));
     SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);

@@ -1,0 +1,62 @@
+// Copy: the program's text on the clipboard, in UTF-16 and in the ANSI code
+// page, with CRLF line ends. Nothing else is ever written.
+#include "viewer.h"
+
+#include <string.h>
+
+namespace {
+
+std::wstring WithCrLf(const std::wstring& text)
+{
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t k = 0; k < text.size(); k++) {
+        if (text[k] == L'\n' && (k == 0 || text[k - 1] != L'\r'))
+            out += L'\r';
+        out += text[k];
+    }
+    return out;
+}
+
+// A movable global block holding size bytes of data, or null.
+HGLOBAL GlobalCopy(const void* data, size_t size)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block)
+        return nullptr;
+    void* target = GlobalLock(block);
+    if (!target) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    memcpy(target, data, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+bool SetFormat(UINT format, const void* data, size_t size)
+{
+    HGLOBAL block = GlobalCopy(data, size);
+    if (!block)
+        return false;
+    if (!SetClipboardData(format, block)) {
+        GlobalFree(block);
+        return false;
+    }
+    return true;  // the clipboard owns the block now
+}
+
+}  // namespace
+
+bool PutClipboardText(HWND owner, const std::wstring& text)
+{
+    const std::wstring wide = WithCrLf(text);
+    const std::string ansi = WideToAnsi(wide);
+    if (!OpenClipboard(owner))
+        return false;
+    bool done = EmptyClipboard() &&
+                SetFormat(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)) &&
+                SetFormat(CF_TEXT, ansi.c_str(), ansi.size() + 1);
+    CloseClipboard();
+    return done;
+}

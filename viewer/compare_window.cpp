@@ -1,0 +1,497 @@
+// The compare window: two replays field by field in a list, the rows that
+// differ marked and bold, "Only differences", "Swap", a status line. Each
+// window keeps its two summaries; any number can be open, one per pair.
+#include "viewer.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+
+#include <vector>
+
+#include "compare.h"
+#include "resource.h"
+
+namespace {
+
+// The mark of a row that differs (NOT EQUAL TO), the caption's join (LEFT
+// RIGHT ARROW) and its end (an em dash and the program's name).
+const wchar_t DiffersMark[] = L"\x2260";
+const wchar_t CaptionJoin[] = L" \x2194 ";
+const wchar_t CaptionEnd[] = L" \x2014 Tarvik";
+
+const wchar_t StateProperty[] = L"Tarvik.Compare";
+
+const char NoDifferencesText[] = "No differences";
+const char DifferCountFormat[] = "%d of %d fields differ";
+const char CannotOpenFormat[] = "Cannot open \"%s\":\n%s";
+const char MessageCaption[] = "Tarvik";
+
+enum CompareColumn { MarkColumn, FieldColumn, AColumn, BColumn, ChangeColumn, CompareColumnCount };
+
+struct ColumnSpec {
+    const char* title;
+    int width;  // in dialog units
+};
+
+// The columns in order; Copy's header line is the titles after the marks.
+const ColumnSpec CompareColumnTable[CompareColumnCount] = {
+    {"", 12}, {"Field", 86}, {"A", 76}, {"B", 76}, {"Change", 44},
+};
+
+// Room kept around the controls, and the height of the strip under the
+// list, in dialog units.
+const int Margin = 7;
+const int StripHeight = 20;
+const int MinimumWidth = 250;
+const int MinimumHeight = 120;
+
+struct CompareState {
+    PathString paths[2];
+    ReplaySummary summaries[2];
+    bool swapped;
+    std::vector<FieldComparison> fields;
+    HFONT boldFont;
+};
+
+CompareState* StateOf(HWND window)
+{
+    return static_cast<CompareState*>(GetPropW(window, StateProperty));
+}
+
+const PathString& PathA(const CompareState& state)
+{
+    return state.paths[state.swapped ? 1 : 0];
+}
+
+const PathString& PathB(const CompareState& state)
+{
+    return state.paths[state.swapped ? 0 : 1];
+}
+
+// The part of path after its last backslash or slash.
+const PathChar* WideFileName(const PathString& path)
+{
+    size_t cut = path.find_last_of(L"\\/");
+    return path.c_str() + (cut == PathString::npos ? 0 : cut + 1);
+}
+
+int DialogUnitsX(HWND window, int units)
+{
+    RECT rect = {0, 0, units, 0};
+    MapDialogRect(window, &rect);
+    return rect.right;
+}
+
+int DialogUnitsY(HWND window, int units)
+{
+    RECT rect = {0, 0, 0, units};
+    MapDialogRect(window, &rect);
+    return rect.bottom;
+}
+
+void InitColumns(HWND window, HWND list)
+{
+    for (int column = 0; column < CompareColumnCount; column++) {
+        std::wstring title = Cp1252ToWide(CompareColumnTable[column].title);
+        LVCOLUMNW lvc = {};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = column == ChangeColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        lvc.cx = DialogUnitsX(window, CompareColumnTable[column].width);
+        lvc.pszText = &title[0];
+        lvc.iSubItem = column;
+        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
+    }
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+void SetCell(HWND list, int row, int column, const std::wstring& text, LPARAM field)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    if (column == 0) {
+        item.mask |= LVIF_PARAM;
+        item.lParam = field;
+    }
+    SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+bool OnlyDifferences(HWND window)
+{
+    return IsDlgButtonChecked(window, IDC_COMPARE_ONLYDIFF) == BST_CHECKED;
+}
+
+void ShowCaption(HWND window, const CompareState& state)
+{
+    std::wstring caption = std::wstring(WideFileName(PathA(state))) + CaptionJoin +
+                           WideFileName(PathB(state)) + CaptionEnd;
+    SetWindowTextW(window, caption.c_str());
+}
+
+void ShowStatus(HWND window, const CompareState& state)
+{
+    int differing = 0;
+    for (const FieldComparison& field : state.fields)
+        differing += field.differs ? 1 : 0;
+    char text[64];
+    if (differing == 0)
+        snprintf(text, sizeof text, "%s", NoDifferencesText);
+    else
+        snprintf(text, sizeof text, DifferCountFormat, differing, static_cast<int>(state.fields.size()));
+    SetDlgItemTextW(window, IDC_COMPARE_STATUS, Cp1252ToWide(text).c_str());
+}
+
+// The one function that writes the window's rows, caption and status from
+// its two summaries, its side and its check box.
+void ShowComparison(HWND window, CompareState& state)
+{
+    state.fields = CompareSummaries(state.summaries[state.swapped ? 1 : 0],
+                                    state.summaries[state.swapped ? 0 : 1]);
+    const bool onlyDifferences = OnlyDifferences(window);
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    int row = 0;
+    for (size_t k = 0; k < state.fields.size(); k++) {
+        const FieldComparison& field = state.fields[k];
+        if (onlyDifferences && !field.differs)
+            continue;
+        const LPARAM index = static_cast<LPARAM>(k);
+        SetCell(list, row, MarkColumn, field.differs ? DiffersMark : L"", index);
+        SetCell(list, row, FieldColumn, Cp1252ToWide(field.name.c_str()), index);
+        SetCell(list, row, AColumn, Cp1252ToWide(field.a.c_str()), index);
+        SetCell(list, row, BColumn, Cp1252ToWide(field.b.c_str()), index);
+        SetCell(list, row, ChangeColumn, Cp1252ToWide(field.change.c_str()), index);
+        row++;
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    ShowCaption(window, state);
+    ShowStatus(window, state);
+}
+
+void Layout(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const int margin = DialogUnitsX(window, Margin);
+    const int top = DialogUnitsY(window, Margin);
+    const int strip = DialogUnitsY(window, StripHeight);
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    MoveWindow(list, margin, top, client.right - 2 * margin, client.bottom - top - strip, TRUE);
+    const int controls[] = {IDC_COMPARE_ONLYDIFF, IDC_COMPARE_SWAP, IDC_COMPARE_STATUS};
+    const int stripTop = client.bottom - strip;
+    for (int id : controls) {
+        HWND control = GetDlgItem(window, id);
+        RECT rect;
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        const int height = rect.bottom - rect.top;
+        int width = rect.right - rect.left;
+        if (id == IDC_COMPARE_STATUS)
+            width = client.right - margin - rect.left;
+        MoveWindow(control, rect.left, stripTop + (strip - height) / 2, width > 0 ? width : 0, height, TRUE);
+    }
+}
+
+HFONT MakeBoldFont(HWND list)
+{
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    if (!font)
+        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTW logFont;
+    if (!GetObjectW(font, sizeof logFont, &logFont))
+        return nullptr;
+    logFont.lfWeight = FW_BOLD;
+    return CreateFontIndirectW(&logFont);
+}
+
+INT_PTR OnInit(HWND window, CompareState* state)
+{
+    SetPropW(window, StateProperty, state);
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    InitColumns(window, list);
+    state->boldFont = MakeBoldFont(list);
+    Layout(window);
+    ShowComparison(window, *state);
+    return TRUE;
+}
+
+// A dialog procedure's answer to a notification.
+INT_PTR Answer(HWND window, LRESULT result)
+{
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+INT_PTR OnCustomDraw(HWND window, const CompareState& state, NMLVCUSTOMDRAW* draw)
+{
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return Answer(window, CDRF_NOTIFYITEMDRAW);
+    case CDDS_ITEMPREPAINT: {
+        size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
+        if (field < state.fields.size() && state.fields[field].differs && state.boldFont) {
+            SelectObject(draw->nmcd.hdc, state.boldFont);
+            return Answer(window, CDRF_NEWFONT);
+        }
+        return Answer(window, CDRF_DODEFAULT);
+    }
+    default:
+        return Answer(window, CDRF_DODEFAULT);
+    }
+}
+
+INT_PTR OnNotify(HWND window, NMHDR* header)
+{
+    CompareState* state = StateOf(window);
+    if (state && header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
+        return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    return FALSE;
+}
+
+void OnCopy(HWND window)
+{
+    PutClipboardText(window, CompareWindowText(window));
+}
+
+// Compare: this window's A with a replay the user picks.
+void OnCompare(HWND window, const CompareState& state)
+{
+    const wchar_t* path = AskForReplayFile(window);
+    if (path)
+        OpenCompareWindow(PathA(state).c_str(), path, window);
+}
+
+// Open: A in the main window, as Load file loads it.
+void OnOpen(const CompareState& state)
+{
+    LoadReplayPath(PathA(state).c_str());
+    SetForegroundWindow(MainDialog);
+}
+
+INT_PTR OnCommand(HWND window, int command)
+{
+    CompareState* state = StateOf(window);
+    if (!state)
+        return FALSE;
+    switch (command) {
+    case IDC_COMPARE_ONLYDIFF:
+        ShowComparison(window, *state);
+        return TRUE;
+    case IDC_COMPARE_SWAP:
+        state->swapped = !state->swapped;
+        ShowComparison(window, *state);
+        return TRUE;
+    case IDM_COPY:
+        OnCopy(window);
+        return TRUE;
+    case IDM_COMPARE:
+        OnCompare(window, *state);
+        return TRUE;
+    case IDM_OPENROW:
+        OnOpen(*state);
+        return TRUE;
+    case IDM_CLOSEWINDOW:
+    case IDCANCEL:
+        DestroyWindow(window);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
+{
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    if (target != list)
+        return FALSE;
+    ShowRowMenu(window, list, where);
+    return TRUE;
+}
+
+INT_PTR OnMinMaxInfo(HWND window, MINMAXINFO* info)
+{
+    info->ptMinTrackSize.x = DialogUnitsX(window, MinimumWidth);
+    info->ptMinTrackSize.y = DialogUnitsY(window, MinimumHeight);
+    return TRUE;
+}
+
+INT_PTR OnDrop(HWND window, HDROP drop)
+{
+    OnDropFiles(drop, window);
+    return TRUE;
+}
+
+INT_PTR OnDestroy(HWND window)
+{
+    CompareState* state = StateOf(window);
+    RemovePropW(window, StateProperty);
+    if (state) {
+        if (state->boldFont)
+            DeleteObject(state->boldFont);
+        delete state;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK CompareDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInit(window, reinterpret_cast<CompareState*>(lParam));
+    case WM_SIZE:
+        Layout(window);
+        return TRUE;
+    case WM_GETMINMAXINFO:
+        return OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
+    case WM_NOTIFY:
+        return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
+    case WM_COMMAND:
+        return OnCommand(window, LOWORD(wParam));
+    case WM_CONTEXTMENU:
+        return OnContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
+    case WM_DROPFILES:
+        return OnDrop(window, reinterpret_cast<HDROP>(wParam));
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return TRUE;
+    case WM_DESTROY:
+        return OnDestroy(window);
+    default:
+        return FALSE;
+    }
+}
+
+// Loads path into summary; a file that cannot be read gets the message box.
+bool LoadForCompare(const PathChar* path, ReplaySummary& summary, HWND owner)
+{
+    LoadResult result = LoadReplaySummary(path, summary);
+    if (result.status == LoadStatus::Loaded)
+        return true;
+    std::string name = WideToUtf8(path);
+    std::string why = LoadResultText(result);
+    std::vector<char> text(name.size() + why.size() + sizeof CannotOpenFormat);
+    snprintf(text.data(), text.size(), CannotOpenFormat, name.c_str(), why.c_str());
+    MessageBoxW(owner, Utf8ToWide(text.data()).c_str(), Cp1252ToWide(MessageCaption).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+struct PairSearch {
+    const PathChar* a;
+    const PathChar* b;
+    HWND found;
+};
+
+bool SamePath(const PathString& path, const PathChar* other)
+{
+    return lstrcmpiW(path.c_str(), other) == 0;
+}
+
+BOOL CALLBACK MatchPair(HWND window, LPARAM param)
+{
+    PairSearch* search = reinterpret_cast<PairSearch*>(param);
+    const CompareState* state = StateOf(window);
+    if (!state)
+        return TRUE;
+    if ((SamePath(state->paths[0], search->a) && SamePath(state->paths[1], search->b)) ||
+        (SamePath(state->paths[0], search->b) && SamePath(state->paths[1], search->a))) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectCompareWindow(HWND window, LPARAM param)
+{
+    if (StateOf(window))
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
+{
+    if (!owner)
+        owner = MainDialog;
+    PairSearch search = {a, b, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchPair, reinterpret_cast<LPARAM>(&search));
+    if (search.found) {
+        SetForegroundWindow(search.found);
+        return search.found;
+    }
+    CompareState* state = new CompareState();
+    state->paths[0] = a;
+    state->paths[1] = b;
+    if (!LoadForCompare(a, state->summaries[0], owner) || !LoadForCompare(b, state->summaries[1], owner)) {
+        delete state;
+        return nullptr;
+    }
+    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_COMPARE), nullptr, CompareDlgProc,
+                                     reinterpret_cast<LPARAM>(state));
+    if (!window) {
+        delete state;
+        return nullptr;
+    }
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    return window;
+}
+
+bool IsCompareWindow(HWND window)
+{
+    return window && StateOf(window) != nullptr;
+}
+
+void CloseCompareWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectCompareWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows)
+        DestroyWindow(window);
+}
+
+std::wstring CompareWindowText(HWND window)
+{
+    const CompareState* state = StateOf(window);
+    if (!state)
+        return std::wstring();
+    std::wstring text;
+    for (int column = FieldColumn; column < CompareColumnCount; column++) {
+        text += Cp1252ToWide(CompareColumnTable[column].title);
+        text += column + 1 < CompareColumnCount ? L'\t' : L'\n';
+    }
+    const bool onlyDifferences = OnlyDifferences(window);
+    for (const FieldComparison& field : state->fields) {
+        if (onlyDifferences && !field.differs)
+            continue;
+        text += Cp1252ToWide(field.name.c_str()) + L'\t' + Cp1252ToWide(field.a.c_str()) + L'\t' +
+                Cp1252ToWide(field.b.c_str()) + L'\t' + Cp1252ToWide(field.change.c_str()) + L'\n';
+    }
+    return text;
+}
+
+bool DroppedPair(HDROP drop, PathString& a, PathString& b)
+{
+    typedef UINT(WINAPI * DragQueryFileWProc)(HDROP, UINT, LPWSTR, UINT);
+    DragQueryFileWProc query = reinterpret_cast<DragQueryFileWProc>(
+        reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragQueryFileW")));
+    const UINT AllFiles = 0xFFFFFFFF;
+    if (!query || query(drop, AllFiles, nullptr, 0) != 2)
+        return false;
+    PathString* paths[2] = {&a, &b};
+    for (UINT k = 0; k < 2; k++) {
+        UINT length = query(drop, k, nullptr, 0);
+        if (length == 0 || length >= LongPathSize)
+            return false;
+        std::vector<wchar_t> buffer(length + 1);
+        if (query(drop, k, buffer.data(), length + 1) != length)
+            return false;
+        paths[k]->assign(buffer.data(), length);
+    }
+    return true;
+}

@@ -1,0 +1,62 @@
+// Conversions between the program's texts and the wide texts of the wide
+// window calls: a replay's texts are Windows-1252 whatever the system's code
+// page, the report writers' texts UTF-8, file names UTF-16.
+#include "viewer.h"
+
+#include <string.h>
+
+namespace {
+
+const UINT ReplayCodePage = 1252;
+
+std::wstring ToWide(UINT codePage, const char* text, int length)
+{
+    if (length == 0)
+        return std::wstring();
+    int size = MultiByteToWideChar(codePage, 0, text, length, nullptr, 0);
+    if (size <= 0)
+        return std::wstring();
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(codePage, 0, text, length, &wide[0], size);
+    return wide;
+}
+
+std::string FromWide(UINT codePage, const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    const int length = static_cast<int>(text.size());
+    int size = WideCharToMultiByte(codePage, 0, text.c_str(), length, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::string();
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, 0, text.c_str(), length, &out[0], size, nullptr, nullptr);
+    return out;
+}
+
+}  // namespace
+
+std::wstring Cp1252ToWide(const char* text)
+{
+    return text ? ToWide(ReplayCodePage, text, static_cast<int>(strlen(text))) : std::wstring();
+}
+
+std::wstring Utf8ToWide(const std::string& text)
+{
+    return ToWide(CP_UTF8, text.c_str(), static_cast<int>(text.size()));
+}
+
+std::string WideToUtf8(const std::wstring& text)
+{
+    return FromWide(CP_UTF8, text);
+}
+
+std::wstring AnsiToWide(const char* text)
+{
+    return text ? ToWide(CP_ACP, text, static_cast<int>(strlen(text))) : std::wstring();
+}
+
+std::string WideToAnsi(const std::wstring& text)
+{
+    return FromWide(CP_ACP, text);
+}
