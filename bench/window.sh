@@ -29,7 +29,10 @@ rounds=${3:-11}
 cc=i686-w64-mingw32-gcc
 "$cc" -O2 -Wall -Wextra -o "$work/waiter.exe" "$root/bench/window/waiter.c" -lpsapi
 "$cc" -O2 -Wall -Wextra -mwindows -s -o "$work/empty.exe" "$root/bench/window/empty_dialog.c"
-i686-w64-mingw32-windres -I "$root/resources" -O coff -o "$work/bare_res.o" "$root/resources/tarvik.rc"
+# The resource script's generated headers and manifest: in the build folder
+# beside the one tarvik.exe was built in.
+generated=$(cd "$(dirname "$tarvik")/../generated" && pwd)
+i686-w64-mingw32-windres -I "$root/resources" -I "$generated" -O coff -o "$work/bare_res.o" "$root/resources/tarvik.rc"
 "$cc" -O2 -Wall -Wextra -mwindows -s -I "$root/resources" -o "$work/bare.exe" \
   "$root/bench/window/bare_dialog.c" "$work/bare_res.o" -lcomctl32
 
