@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "caption.h"
 #include "replay_summary.h"
@@ -75,8 +76,10 @@ INT_PTR OnMainDialogInit(HWND dialog)
     ShownSummary = ReplaySummary{};
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
+    // The dialog is not visible yet: its first paint draws the sliders, so
+    // setting the range asks for no redraw of its own.
     for (const SliderControl& control : SliderTable) {
-        SendDlgItemMessageA(dialog, control.id, TBM_SETRANGE, TRUE, MAKELPARAM(0, SliderScale));
+        SendDlgItemMessageA(dialog, control.id, TBM_SETRANGE, FALSE, MAKELPARAM(0, SliderScale));
         SendDlgItemMessageA(dialog, control.id, TBM_SETTICFREQ, TickFrequency, 0);
     }
     return TRUE;
@@ -129,10 +132,13 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary)
         SetText(dialog, number.id, text);
     }
 
-    // The unclamped position: the trackbar pins it into its range.
+    // The unclamped position: the trackbar pins it into its range. Each
+    // slider redraws itself only in a window already shown; the start-up
+    // load comes before the first paint, which draws them all.
+    const BOOL shown = IsWindowVisible(dialog);
     for (const SliderControl& control : SliderTable) {
         int pos = TuningSliderPos(control.slider, TuningValue(summary, control.slider));
-        SendDlgItemMessageA(dialog, control.id, TBM_SETPOS, TRUE, pos);
+        SendDlgItemMessageA(dialog, control.id, TBM_SETPOS, shown, pos);
     }
 
     SendDlgItemMessageA(dialog, IDC_AUTOMATIC, BM_SETCHECK, CheckState(summary.automaticFlag), 0);
@@ -191,9 +197,16 @@ int LoadReplay(const char* path)
     int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
     if (size <= 0)
         return -1;
-    PathString wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], size);
-    return LoadReplayPath(wide.c_str(), path);
+    // The wide copy in a heap block of the path's own length (a path from the
+    // command line has no bound): no C++ string, whose library would bring
+    // the whole exception runtime into the program.
+    PathChar* wide = static_cast<PathChar*>(malloc(static_cast<size_t>(size) * sizeof(PathChar)));
+    if (!wide)
+        return -1;
+    MultiByteToWideChar(CP_ACP, 0, path, -1, wide, size);
+    int result = LoadReplayPath(wide, path);
+    free(wide);
+    return result;
 }
 
 void LoadReplayAfresh(const char* path)
