@@ -36,7 +36,7 @@ export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
 tarvik=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
-rounds=${3:-11}
+rounds=${3:-21}
 
 cc=i686-w64-mingw32-gcc
 "$cc" -O2 -Wall -Wextra -o "$work/waiter.exe" "$root/bench/window/waiter.c" -lpsapi

@@ -90,6 +90,9 @@ void InitRecordColumns(HWND list)
     RECT rect;
     GetWindowRect(list, &rect);
     const int width = (rect.right - rect.left) / ColumnCount;
+    // The columns go in with the list's redrawing off: one size and
+    // scroll-bar update for the four instead of one for each.
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     for (int column = 0; column < ColumnCount; column++) {
         char title[ColumnTitleSize];
         if (LoadStringA(AppInstance, ColumnTitleTable[column], title, ColumnTitleSize) <= 0)
@@ -102,6 +105,7 @@ void InitRecordColumns(HWND list)
         lvc.iSubItem = column;
         SendMessageA(list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&lvc));
     }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
 void SetRecordCell(HWND list, int row, int column, const char* text)
