@@ -81,8 +81,17 @@ for mode, label in (("text", "tarvik-dump"), ("json", "tarvik-dump --json"), ("c
                      "", "flat"))
 if have("window.tarvik_ms", "window.bare_ms"):
     rows.append((f"Start to window showing the loaded file, under Wine (median of {fig['window.rounds']:.0f})",
-                 ms(fig["window.tarvik_ms"]), f"{ms(fig['window.bare_ms'])} (the same template, shown by a bare program)",
+                 ms(fig["window.tarvik_ms"]), f"{ms(fig['window.bare_ms'])} (the same template, shown by a bare program, until its list answers)",
                  times(fig["window.tarvik_ms"], fig["window.bare_ms"]), "≤ 1.05×"))
+if have("window.tarvik_ms", "window.bare_shown_ms"):
+    rows.append((f"Start to window showing the loaded file, under Wine (median of {fig['window.rounds']:.0f})",
+                 ms(fig["window.tarvik_ms"]),
+                 f"{ms(fig['window.bare_shown_ms'])} (the bare program, until merely visible)",
+                 times(fig["window.tarvik_ms"], fig["window.bare_shown_ms"]), ""))
+if have("window.nofile_ms", "window.bare_ms"):
+    rows.append(("Start to window showing, tarvik.exe without a file", ms(fig["window.nofile_ms"]),
+                 f"{ms(fig['window.bare_ms'])} (the bare program)",
+                 times(fig["window.nofile_ms"], fig["window.bare_ms"]), ""))
 if have("window.tarvik_ms", "window.empty_ms"):
     rows.append((f"Start to window showing the loaded file, under Wine (median of {fig['window.rounds']:.0f})",
                  ms(fig["window.tarvik_ms"]), f"{ms(fig['window.empty_ms'])} (empty dialog)",
@@ -98,6 +107,9 @@ if have("window.nofile_ms", "window.empty_ms"):
 if have("size.tarvik_bytes", "size.empty_bytes"):
     rows.append(("Size of tarvik.exe", f"{fig['size.tarvik_bytes']:,.0f} bytes",
                  f"{fig['size.empty_bytes']:,.0f} bytes (empty dialog)", "", ""))
+if have("size.tarvik_bytes", "size.bare_bytes"):
+    rows.append(("Size of tarvik.exe", f"{fig['size.tarvik_bytes']:,.0f} bytes",
+                 f"{fig['size.bare_bytes']:,.0f} bytes (the bare program, same resources)", "", ""))
 for kind, label in (("private", "private dirty"), ("rss", "resident (RSS)")):
     a, b = f"memory.tarvik.{kind}_kib", f"memory.empty.{kind}_kib"
     if have(a, b):

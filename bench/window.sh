@@ -4,32 +4,47 @@
 #
 #   bench/window.sh TARVIK_EXE WORK_DIR [ROUNDS]
 #
-# Builds two small Windows programs into WORK_DIR with mingw: the waiter
+# Builds three small Windows programs into WORK_DIR with mingw: the waiter
 # (bench/window/waiter.c), which starts a program with CreateProcess and
-# times it until its window shows, and the floor, an empty dialog
-# (bench/window/empty_dialog.c). In one Wine session (a prefix and an Xvfb
-# display of its own, both removed on exit) it then starts, round after
-# round and rotating which goes first, tarvik.exe on a replay until its
-# caption names the file and its record list holds eight rows, tarvik.exe
-# without a file until it shows (what the window costs without the load),
-# and the empty dialog until it shows. Prints one "figure<TAB>value" line
-# each: the medians, the ratio to the empty dialog, the sizes of the two
-# programs and their memory once idle (from /proc: resident, and private
-# dirty, the memory the process itself wrote; private clean pages are left
-# out, as they count as shared whenever another Wine process on the machine
-# maps the same file).
+# times it until its window shows; the bare program
+# (bench/window/bare_dialog.c), Tarvik's main dialog template with its
+# resources and manifest and a dialog procedure that does nothing; and the
+# floor, an empty dialog (bench/window/empty_dialog.c). In one Wine session
+# (a prefix and an Xvfb display of its own, both removed on exit) it then
+# starts, round after round and rotating which goes first: tarvik.exe on a
+# replay until its caption names the file and its record list holds eight
+# rows; tarvik.exe without a file (what the window costs without the load)
+# and the bare program, each until it is visible and its record list
+# answers; the bare program once more until it is merely visible; and the
+# empty dialog until it shows.
+#
+# The row count is read with a message to the list, which a program answers
+# only once it is back in its message loop, after ShowWindow has returned
+# (the visible style is set early in ShowWindow). The programs compared
+# with tarvik.exe on a replay are therefore timed to the same point; the
+# bare program "merely visible" is the figure as it was once taken.
+#
+# Prints one "figure<TAB>value" line each: the medians, the ratio to the
+# empty dialog, the sizes of the programs and the memory of tarvik.exe and
+# the empty dialog once idle (from /proc: resident, and private dirty, the
+# memory the process itself wrote; private clean pages are left out, as
+# they count as shared whenever another Wine process on the machine maps
+# the same file).
 set -euo pipefail
 export LC_ALL=C
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 tarvik=$(realpath "$1")
 work=$(mkdir -p "$2" && cd "$2" && pwd)
-rounds=${3:-11}
+rounds=${3:-21}
 
 cc=i686-w64-mingw32-gcc
 "$cc" -O2 -Wall -Wextra -o "$work/waiter.exe" "$root/bench/window/waiter.c" -lpsapi
 "$cc" -O2 -Wall -Wextra -mwindows -s -o "$work/empty.exe" "$root/bench/window/empty_dialog.c"
-i686-w64-mingw32-windres -I "$root/resources" -O coff -o "$work/bare_res.o" "$root/resources/tarvik.rc"
+# The resource script's generated headers and manifest: in the build folder
+# beside the one tarvik.exe was built in.
+generated=$(cd "$(dirname "$tarvik")/../generated" && pwd)
+i686-w64-mingw32-windres -I "$root/resources" -I "$generated" -O coff -o "$work/bare_res.o" "$root/resources/tarvik.rc"
 "$cc" -O2 -Wall -Wextra -mwindows -s -I "$root/resources" -o "$work/bare.exe" \
   "$root/bench/window/bare_dialog.c" "$work/bare_res.o" -lcomctl32
 
@@ -53,9 +68,10 @@ bare_command="\"$(windows_path "$work/bare.exe")\""
 run_waiter() {
   case $1 in
     tarvik) timeout 60 wine "$waiter" "Tarvik : [race.rpl]" 1030 8 "$2" "$tarvik_command" ;;
-    nofile) timeout 60 wine "$waiter" "Tarvik" 0 0 "$2" "\"$(windows_path "$tarvik")\"" ;;
+    nofile) timeout 60 wine "$waiter" "Tarvik" 1030 0 "$2" "\"$(windows_path "$tarvik")\"" ;;
     empty) timeout 60 wine "$waiter" "Empty" 0 0 "$2" "$empty_command" ;;
-    bare) timeout 60 wine "$waiter" "Tarvik" 0 0 "$2" "$bare_command" ;;
+    bare) timeout 60 wine "$waiter" "Tarvik" 1030 0 "$2" "$bare_command" ;;
+    bare_shown) timeout 60 wine "$waiter" "Tarvik" 0 0 "$2" "$bare_command" ;;
   esac
 }
 
@@ -74,11 +90,11 @@ shown_ms tarvik >/dev/null
 shown_ms empty >/dev/null
 shown_ms bare >/dev/null
 
-programs=(tarvik nofile empty bare)
-declare -A times=([tarvik]="" [nofile]="" [empty]="" [bare]="")
+programs=(tarvik nofile empty bare bare_shown)
+declare -A times=([tarvik]="" [nofile]="" [empty]="" [bare]="" [bare_shown]="")
 for ((round = 0; round < rounds; round++)); do
-  for ((i = 0; i < 4; i++)); do
-    name=${programs[(round + i) % 4]}
+  for ((i = 0; i < ${#programs[@]}; i++)); do
+    name=${programs[(round + i) % ${#programs[@]}]}
     times[$name]+=" $(shown_ms "$name")"
   done
 done
@@ -89,9 +105,11 @@ printf 'window.tarvik_ms\t%s\n' "$tarvik_ms"
 printf 'window.nofile_ms\t%s\n' "$(median ${times[nofile]})"
 printf 'window.empty_ms\t%s\n' "$empty_ms"
 printf 'window.bare_ms\t%s\n' "$(median ${times[bare]})"
+printf 'window.bare_shown_ms\t%s\n' "$(median ${times[bare_shown]})"
 printf 'window.ratio\t%s\n' "$(awk -v a="$tarvik_ms" -v b="$empty_ms" 'BEGIN { printf "%.2f", a / b }')"
 printf 'size.tarvik_bytes\t%s\n' "$(stat -c %s "$tarvik")"
 printf 'size.empty_bytes\t%s\n' "$(stat -c %s "$work/empty.exe")"
+printf 'size.bare_bytes\t%s\n' "$(stat -c %s "$work/bare.exe")"
 
 # Memory once idle: the program is started and held open; a second after
 # it showed, the waiter prints "idle" and the program's /proc entry (found

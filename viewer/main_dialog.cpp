@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "caption.h"
 #include "replay_summary.h"
@@ -102,8 +103,10 @@ INT_PTR OnMainDialogInit(HWND dialog)
     ShownLoaded = false;
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
+    // The dialog is not visible yet: its first paint draws the sliders, so
+    // setting the range asks for no redraw of its own.
     for (const SliderControl& control : SliderTable) {
-        SendDlgItemMessageA(dialog, control.id, TBM_SETRANGE, TRUE, MAKELPARAM(0, SliderScale));
+        SendDlgItemMessageA(dialog, control.id, TBM_SETRANGE, FALSE, MAKELPARAM(0, SliderScale));
         SendDlgItemMessageA(dialog, control.id, TBM_SETTICFREQ, TickFrequency, 0);
     }
     return TRUE;
@@ -114,6 +117,9 @@ void InitRecordColumns(HWND list)
     RECT rect;
     GetWindowRect(list, &rect);
     const int width = (rect.right - rect.left) / ColumnCount;
+    // The columns go in with the list's redrawing off: one size and
+    // scroll-bar update for the four instead of one for each.
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     for (int column = 0; column < ColumnCount; column++) {
         char title[ColumnTitleSize];
         if (LoadStringA(AppInstance, ColumnTitleTable[column], title, ColumnTitleSize) <= 0)
@@ -126,6 +132,7 @@ void InitRecordColumns(HWND list)
         lvc.iSubItem = column;
         SendMessageA(list, LVM_INSERTCOLUMNA, column, reinterpret_cast<LPARAM>(&lvc));
     }
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
 void SetRecordCell(HWND list, int row, int column, const char* text)
@@ -156,10 +163,13 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary)
         SetText(dialog, number.id, text);
     }
 
-    // The unclamped position: the trackbar pins it into its range.
+    // The unclamped position: the trackbar pins it into its range. Each
+    // slider redraws itself only in a window already shown; the start-up
+    // load comes before the first paint, which draws them all.
+    const BOOL shown = IsWindowVisible(dialog);
     for (const SliderControl& control : SliderTable) {
         int pos = TuningSliderPos(control.slider, TuningValue(summary, control.slider));
-        SendDlgItemMessageA(dialog, control.id, TBM_SETPOS, TRUE, pos);
+        SendDlgItemMessageA(dialog, control.id, TBM_SETPOS, shown, pos);
     }
 
     SendDlgItemMessageA(dialog, IDC_AUTOMATIC, BM_SETCHECK, CheckState(summary.automaticFlag), 0);
