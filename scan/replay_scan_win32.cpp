@@ -3,7 +3,7 @@
 // order of Explorer, StrCmpLogicalW.
 #include <windows.h>
 #include <errno.h>
-#include <shlwapi.h>
+#include <string.h>
 
 #include <set>
 #include <tuple>
@@ -279,7 +279,37 @@ ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
     return result;
 }
 
+namespace {
+
+typedef int(WINAPI* StrCmpLogicalProc)(const wchar_t*, const wchar_t*);
+
+// shlwapi's StrCmpLogicalW, loaded from the system folder when an order is
+// first needed rather than at every start of the program; null when it
+// cannot be.
+StrCmpLogicalProc LogicalCompareFunction()
+{
+    static StrCmpLogicalProc function;
+    static bool tried;
+    if (!tried) {
+        tried = true;
+        wchar_t path[MAX_PATH];
+        UINT length = GetSystemDirectoryW(path, MAX_PATH);
+        const wchar_t dll[] = L"\\shlwapi.dll";
+        if (length > 0 && length + sizeof dll / sizeof dll[0] <= MAX_PATH) {
+            memcpy(path + length, dll, sizeof dll);
+            HMODULE module = LoadLibraryW(path);
+            if (module)
+                function = reinterpret_cast<StrCmpLogicalProc>(
+                    reinterpret_cast<void*>(GetProcAddress(module, "StrCmpLogicalW")));
+        }
+    }
+    return function;
+}
+
+}  // namespace
+
 int NaturalCompare(const PathChar* a, const PathChar* b)
 {
-    return StrCmpLogicalW(a, b);
+    StrCmpLogicalProc compare = LogicalCompareFunction();
+    return compare ? compare(a, b) : PortableNaturalCompare(a, b);
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "caption.h"
+#include "csv_reader.h"
 #include "summary_format.h"
 #include "dump_runner.h"
 #include "hostile_files.h"
@@ -831,6 +832,109 @@ TEST(HostileInput, NothingWritten)
     }
     for (const auto& entry : after)
         EXPECT_EQ(before.count(entry.first), 1u) << entry.first << " appeared";
+}
+
+// ---- a folder of hostile entries -------------------------------------------
+
+struct EntryState {
+    bool folder;
+    uintmax_t size;
+    fs::file_time_type written;
+};
+
+// Every entry under dir, links looked at as links (never followed, so a
+// loop ends) and nothing opened (a FIFO would wait).
+std::map<std::string, EntryState> TreeState(const std::string& dir)
+{
+    std::map<std::string, EntryState> state;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, fs::directory_options::none, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        EntryState e = {};
+        fs::file_status status = it->symlink_status(ec);
+        e.folder = fs::is_directory(status);
+        if (fs::is_regular_file(status))
+            e.size = it->file_size(ec);
+        if (!fs::is_symlink(status))
+            e.written = fs::last_write_time(it->path(), ec);
+        state[fs::relative(it->path(), dir, ec).string()] = e;
+        ec.clear();
+    }
+    return state;
+}
+
+size_t CountOf(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+TEST(HostileInput, FolderOfHostileEntries)
+{
+    // A folder as tarvik-dump's argument, with sub-folders: every entry a
+    // replay's name can stand for. Files that can be read print, however
+    // little they hold; what cannot be read is one line on the error stream;
+    // nothing hangs and nothing is written.
+    TempDir dir;
+    const std::string root = dir.path();
+    ASSERT_TRUE(WriteReplayFile(dir.File("good.rpl"), BelievableFixture()));
+    ASSERT_TRUE(WriteBytes(dir.File("empty.rpl"), {}));
+    ASSERT_TRUE(WriteBytes(dir.File("one byte.rpl"), {0x41}));
+    ASSERT_TRUE(WriteBytes(dir.File("garbage.rpl"), RandomBytes(7, Layout::FullSize)));
+    ASSERT_TRUE(WriteReplayFile(dir.File("ten-mb.rpl"), BelievableFixture()));
+    std::error_code ec;
+    fs::resize_file(dir.File("ten-mb.rpl"), 10u << 20, ec);
+    ASSERT_FALSE(ec);
+    fs::create_directory(dir.File("x.RPL"), ec);
+    ASSERT_TRUE(WriteReplayFile((fs::path(root) / "x.RPL" / "inner.rpl").string(), BelievableFixture()));
+    fs::create_directory(dir.File("empty folder"), ec);
+    size_t readable = 6;
+    size_t unreadable = 0;
+#ifndef _WIN32
+    fs::create_directory_symlink("..", fs::path(root) / "x.RPL" / "loop", ec);
+    ASSERT_FALSE(ec);
+    fs::create_symlink("nowhere.rpl", dir.File("dangling.rpl"), ec);
+    ASSERT_FALSE(ec);
+    ASSERT_EQ(mkfifo(dir.File("fifo.rpl").c_str(), 0600), 0);
+    ASSERT_TRUE(WriteReplayFile(dir.File("new\nline.rpl"), BelievableFixture()));
+    ASSERT_TRUE(WriteReplayFile(dir.File("\xFF\xFE not utf-8.rpl"), BelievableFixture()));
+    readable += 2;
+    unreadable += 2;
+#endif
+    const std::map<std::string, EntryState> before = TreeState(root);
+
+    DumpResult text = Dump({"-r", root});
+    DumpResult json = Dump({"--json", "--recursive", root});
+    DumpResult csv = Dump({"--csv", "-r", root});
+    for (const DumpResult* r : {&text, &json, &csv}) {
+        EXPECT_EQ(r->status, unreadable > 0 ? 1 : 0);
+        EXPECT_EQ(CountOf(r->err, "tarvik-dump: cannot open '"), unreadable) << r->err;
+#ifndef _WIN32
+        EXPECT_NE(r->err.find("dangling.rpl': No such file or directory\n"), std::string::npos) << r->err;
+        EXPECT_NE(r->err.find("fifo.rpl': Not a regular file\n"), std::string::npos) << r->err;
+#endif
+    }
+    EXPECT_EQ(CountOf(text.out, "  Caption:"), readable) << text.out;
+    nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << json.out;
+    ASSERT_TRUE(doc.is_array());
+    EXPECT_EQ(doc.size(), readable);
+    std::vector<CsvRecord> records;
+    std::string why;
+    ASSERT_TRUE(ReadStrictCsv(csv.out, records, &why)) << why;
+    EXPECT_EQ(records.size(), readable + 1);  // and the header
+
+    const std::map<std::string, EntryState> after = TreeState(root);
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, was] : before) {
+        auto now = after.find(name);
+        ASSERT_NE(now, after.end()) << name << " disappeared";
+        EXPECT_EQ(now->second.folder, was.folder) << name;
+        EXPECT_EQ(now->second.size, was.size) << name;
+        EXPECT_TRUE(now->second.written == was.written) << name << ": modification time changed";
+    }
 }
 
 }  // namespace

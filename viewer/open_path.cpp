@@ -1,17 +1,12 @@
 // What a path opens: a folder as a list, anything else in the main window.
 #include "viewer.h"
 
-#include "replay_scan.h"
-
 bool OpensAsList(const PathChar* path)
 {
+    // A folder is not a replay, whatever its name: its list is what the
+    // user asked for.
     DWORD attributes = GetFileAttributesW(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
-    PathString name = path;
-    while (name.size() > 1 && name.back() == L'\\')
-        name.pop_back();
-    return !HasReplayExtension(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void OpenPath(const PathChar* path)

@@ -79,9 +79,8 @@ bool MainWindowShowsReplay();
 // UTF-16, see CaptionTextProc).
 void SetCaptionText(HWND window, const wchar_t* text);
 
-// What a path names for the program: a folder opens as a list, anything
-// else loads into the main window. A folder whose name ends in ".rpl" was
-// named as a replay: it loads (and shows an empty summary) as before.
+// What a path names for the program: a folder (whatever its name) opens as
+// a list, anything else loads into the main window.
 bool OpensAsList(const PathChar* path);
 
 // Opens path as the command line, a drop or a chosen file would: a folder

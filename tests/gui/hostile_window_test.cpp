@@ -734,7 +734,9 @@ TEST_F(CommandLineTest, HostileCommandLinesShowWhatThePathHolds)
         {"a bare path with spaces", a, BelievableView(Caption("a.rpl"))},
         {"a bare name in the current folder", "path with spaces\\a.rpl", BelievableView(Caption("a.rpl"))},
         {"a path that does not exist", Quoted(dir.File("missing.rpl")), InitialView()},
-        {"a directory", Quoted(dir.File("folder.rpl")), ResetView(Caption("folder.rpl"))},
+        // A folder opens as a list, whatever its name: the main window
+        // stays as it starts.
+        {"a directory", Quoted(dir.File("folder.rpl")), InitialView()},
         {"a 0-byte file", Quoted(dir.File("empty.rpl")), EmptyFileView(Caption("empty.rpl")), true},
         {"every byte 0xFF", Quoted(dir.File("all-ff.rpl")), AllFFView(Caption("all-ff.rpl")), true},
         {"texts without NUL", Quoted(dir.File("no-nul.rpl")), TextsWithoutNulView(Caption("no-nul.rpl"))},
