@@ -32,6 +32,7 @@ void ReadReplayInfo(const ReplayBytes& bytes, ReplaySummary& out)
     ReadTextAt(bytes, Layout::TrackId, trackId, Layout::TrackIdWidth);
     const char* trackName = FindTrackName(trackId);
     CopyText(out.trackName, TrackNameSize, trackName ? trackName : trackId);
+    out.trackKnown = trackName != nullptr;
 
     out.timeTableSelector = ReadInt32At(bytes, Layout::TimeTableSelector);
 

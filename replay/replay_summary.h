@@ -41,6 +41,7 @@ struct GearStop {
 
 struct ReplaySummary {
     char trackName[TrackNameSize];
+    bool trackKnown;  // the identifier is one of TrackTable's
     char driverName[Layout::DriverNameWidth + 1];
     char carName[Layout::CarNameWidth + 1];
     const char* direction;  // one of the four direction texts, or null

@@ -40,8 +40,8 @@
 #include "replay_summary.h"
 
 enum class RowState {
-    Replay,     // read, and it holds every field with known gear values
-    NotReplay,  // read, but too short or its gear values are not the game's
+    Replay,     // read; it holds every field, and known gear values or a known track
+    NotReplay,  // read, but too short, or neither its gears nor its track are the game's
     Unreadable, // could not be read: see result (vanished, no permission, ...)
 };
 

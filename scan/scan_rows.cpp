@@ -103,8 +103,12 @@ void FillRow(const FoundFile& file, ScanRow& row)
     row.size = facts.size;
     row.modified = facts.modified;
     SummarizeReplay(bytes, row.summary);
+    // A replay holds every field, and the game's own values in them: its
+    // gear steps or its track. A replay with one odd gear value stays a
+    // replay; bytes that match neither are not one.
     bool whole = bytes.length >= Layout::FullSize;
-    row.state = whole && !row.summary.gearStop.stopped ? RowState::Replay : RowState::NotReplay;
+    bool gameValues = !row.summary.gearStop.stopped || row.summary.trackKnown;
+    row.state = whole && gameValues ? RowState::Replay : RowState::NotReplay;
 }
 
 }  // namespace

@@ -589,10 +589,29 @@ std::vector<unsigned char> TenMegabytes()
     return bytes;
 }
 
+// A replay of a known track with one odd gear value, as the game writes
+// now and then: still a replay.
 std::vector<unsigned char> UnknownGear()
 {
     ReplayFixture fixture = DriverFixture("unknown gear");
     fixture.gears[3] = 12345;
+    return BuildReplayBytes(fixture);
+}
+
+// A track the program does not know, with the game's gear steps: a replay.
+std::vector<unsigned char> UnknownTrack()
+{
+    ReplayFixture fixture = DriverFixture("unknown track");
+    fixture.trackId = "prototype";
+    return BuildReplayBytes(fixture);
+}
+
+// Neither: an unknown track and an odd gear value.
+std::vector<unsigned char> UnknownTrackAndGear()
+{
+    ReplayFixture fixture = DriverFixture("neither");
+    fixture.trackId = "prototype";
+    fixture.gears[0] = 12345;
     return BuildReplayBytes(fixture);
 }
 
@@ -605,7 +624,9 @@ const ContentCase ContentTable[] = {
     {"empty.rpl", Empty, RowState::NotReplay},
     {"one.rpl", OneByte, RowState::NotReplay},
     {"tenmb.rpl", TenMegabytes, RowState::Replay},
-    {"unknowngear.rpl", UnknownGear, RowState::NotReplay},
+    {"unknowngear.rpl", UnknownGear, RowState::Replay},
+    {"unknowntrack.rpl", UnknownTrack, RowState::Replay},
+    {"neither.rpl", UnknownTrackAndGear, RowState::NotReplay},
 };
 
 TEST(ScanFolder, EveryRowHoldsItsOwnFilesValues)
