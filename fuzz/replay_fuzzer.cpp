@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "caption.h"
 #include "compare.h"
 #include "csv_reader.h"
 #include "difference.h"
@@ -122,11 +123,17 @@ void CheckFormats(const char* path, const ReplaySummary& s)
     Require(quoted == libraryQuoted, "a file name replaced otherwise than the JSON library does");
     Require(IsValidUtf8(shownPath), "a replaced file name is not UTF-8");
 
-    // The first line is the file name as given; the rest is UTF-8.
+    // The first line is the file name as given, the caption line is made
+    // of it too; the rest is UTF-8.
     std::string text = FormatSummaryText(path, s);
     std::string given = std::string(path) + "\n";
     Require(text.compare(0, given.size(), given) == 0, "text output's first line");
-    Require(IsValidUtf8(text.substr(given.size())), "text output is not UTF-8");
+    char caption[CaptionSize];
+    FormatCaption(path, caption);
+    std::string captionLine = std::string("  Caption:              ") + caption + "\n";
+    Require(text.compare(given.size(), captionLine.size(), captionLine) == 0,
+            "text output's caption line");
+    Require(IsValidUtf8(text.substr(given.size() + captionLine.size())), "text output is not UTF-8");
 
     std::string json = FormatSummaryJson(path, s);
     Require(IsValidUtf8(json), "JSON output is not UTF-8");
