@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <wchar.h>
 
+#include "viewer.h"
+
 namespace {
 
 enum class SortKind { Arrival, Text, Number, Time, Date };
@@ -51,7 +53,7 @@ std::wstring ProblemText(const ScanRow& scanned)
 {
     if (scanned.state == RowState::NotReplay)
         return scanned.relative + L" (not a replay)";
-    return scanned.relative + L" (cannot be read: " + WidenedText(LoadResultText(scanned.result)) + L")";
+    return scanned.relative + L" (cannot be read: " + AnsiToWide(LoadResultText(scanned.result)) + L")";
 }
 
 int CompareNumbers(int64_t a, int64_t b)
@@ -73,13 +75,13 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     if (row.replay) {
         const ReplaySummary& s = scanned.summary;
         cells[FileColumn] = scanned.relative;
-        cells[TrackColumn] = WidenedText(s.trackName);
-        cells[DriverColumn] = WidenedText(s.driverName);
-        cells[CarColumn] = WidenedText(s.carName);
-        cells[DirectionColumn] = WidenedText(s.direction ? s.direction : "");
-        cells[LapsColumn] = WidenedText(s.lapsText);
+        cells[TrackColumn] = AnsiToWide(s.trackName);
+        cells[DriverColumn] = AnsiToWide(s.driverName);
+        cells[CarColumn] = AnsiToWide(s.carName);
+        cells[DirectionColumn] = AnsiToWide(s.direction ? s.direction : "");
+        cells[LapsColumn] = AnsiToWide(s.lapsText);
         // The best time is place 1 of the track's records.
-        cells[BestTimeColumn] = WidenedText(s.records[0].timeText);
+        cells[BestTimeColumn] = AnsiToWide(s.records[0].timeText);
         cells[ModifiedColumn] = DateText(scanned.modified);
         row.laps = static_cast<int32_t>(wcstol(cells[LapsColumn].c_str(), nullptr, 10));
         row.bestTicks = s.records[0].ticks;
@@ -100,17 +102,6 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     row.texts.shrink_to_fit();
     row.folded.shrink_to_fit();
     return row;
-}
-
-std::wstring WidenedText(const char* text)
-{
-    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (size <= 1)
-        return std::wstring();
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], size);
-    wide.resize(static_cast<size_t>(size - 1));
-    return wide;
 }
 
 const wchar_t* RowText(const ListRow& row, int column)

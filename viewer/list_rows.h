@@ -63,9 +63,6 @@ bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words);
 void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstring>& words,
                  int column, bool ascending, std::vector<int>& shown);
 
-// A text in the ANSI code page (the replay's own texts) in UTF-16.
-std::wstring WidenedText(const char* text);
-
 // The column's title ("File", "Track", ...).
 const wchar_t* ColumnHeading(int column);
 

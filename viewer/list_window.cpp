@@ -97,7 +97,7 @@ void ShowStatus()
                                 : L"Reading " + Grouped(State.done) + L" of " + Grouped(State.found) + EllipsisText;
     } else if (const ScanProblem* problem = FolderProblem()) {
         LoadResult why = {LoadStatus::CannotRead, problem->error};
-        text = L"This folder cannot be read: " + WidenedText(LoadResultText(why));
+        text = L"This folder cannot be read: " + AnsiToWide(LoadResultText(why));
     } else if (State.rows.empty() && !State.cancelled) {
         text = L"No replays in this folder";
     } else {

@@ -243,17 +243,7 @@ int LoadReplayPath(const PathChar* path)
 
 int LoadReplay(const char* path)
 {
-    int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    if (size <= 0)
-        return -1;
-    PathString wide(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], size);
-    return LoadReplayPath(wide.c_str());
-}
-
-void LoadReplayAfresh(const char* path)
-{
-    LoadReplay(path);
+    return LoadReplayPath(AnsiToWide(path).c_str());
 }
 
 namespace {

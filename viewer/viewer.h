@@ -65,9 +65,6 @@ int LoadReplayPath(const PathChar* path);
 // LoadReplayPath for a path in the ANSI code page.
 int LoadReplay(const char* path);
 
-// "Load file" and a dropped file load this way.
-void LoadReplayAfresh(const char* path);
-
 // The path of the replay the main window shows ("" before the first load).
 const PathString& MainWindowPath();
 

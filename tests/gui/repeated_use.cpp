@@ -233,7 +233,7 @@ void PrintFigures(FILE* out, int loads, const ProcessFigures& f, double msPerLoa
 
 void LoadAsLoadFile(const std::string& path)
 {
-    LoadReplayAfresh(path.c_str());
+    LoadReplay(path.c_str());
     RedrawWindow(MainDialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     PumpMessages();
 }
