@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <set>
 #include <utility>
 
 #include "replay_scan.h"
@@ -138,40 +137,19 @@ ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
         result.problems.push_back(ScanProblem{given, ENOTDIR});
         return result;
     }
-    std::set<FolderId> reached;
-    reached.insert(FolderId(rootInfo.st_dev, rootInfo.st_ino));
-
     std::vector<FoundFile> files;
-    std::vector<PathString> pending(1, PathString());
-    std::vector<SubFolder> folders;
-    while (!pending.empty()) {
-        if (CancelRequested(options)) {
-            result.cancelled = true;
-            return result;
-        }
-        PathString relative;
-        relative.swap(pending.back());
-        pending.pop_back();
-        PathString path = JoinPath(base, relative);
-        folders.clear();
-        int error = ListFolder(path, relative, options.recursive, files, folders);
-        if (error != 0)
-            result.problems.push_back(ScanProblem{path, error});
-        // The folder's own sub-folders are taken before links into others,
-        // so that a folder reached both ways is scanned under its own name.
-        for (int pass = 0; pass < 2; pass++) {
-            for (SubFolder& sub : folders) {
-                if (sub.viaLink != (pass == 1))
-                    continue;
-                if (!reached.insert(sub.id).second) {
-                    result.linksNotFollowed.push_back(JoinPath(base, sub.relative));
-                    continue;
-                }
-                pending.push_back(sub.relative);
-            }
-        }
-        pacer.Report(0, files.size(), false);
-    }
+    auto list = [&base, &options](const PathString& relative, std::vector<FoundFile>& found,
+                                  std::vector<SubFolder>& folders) {
+        return ListFolder(JoinPath(base, relative), relative, options.recursive, found, folders);
+    };
+    // The listing's look at a sub-folder gave its identity already.
+    auto identify = [](const SubFolder& sub, FolderId& id, int&) {
+        id = sub.id;
+        return true;
+    };
+    if (!WalkFolders<FolderId, SubFolder>(base, options, pacer, FolderId(rootInfo.st_dev, rootInfo.st_ino),
+                                          list, identify, files, result))
+        return result;
     ReadFoundFiles(base, files, options, pacer, result);
     return result;
 }

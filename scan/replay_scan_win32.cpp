@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <string.h>
 
-#include <set>
 #include <tuple>
 
 #include "replay_scan.h"
@@ -236,45 +235,25 @@ ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
         result.problems.push_back(ScanProblem{given, ENOTDIR});
         return result;
     }
-    std::set<FolderId> reached;
-    reached.insert(IdOf(rootInfo));
-
     std::vector<FoundFile> files;
-    std::vector<PathString> pending(1, PathString());
-    std::vector<SubFolder> folders;
-    while (!pending.empty()) {
-        if (CancelRequested(options)) {
-            result.cancelled = true;
-            return result;
+    auto list = [&base, &options](const PathString& relative, std::vector<FoundFile>& found,
+                                  std::vector<SubFolder>& folders) {
+        return ListFolder(base, relative, options.recursive, found, folders);
+    };
+    // The folder a sub-folder's name leads to, through a link or junction.
+    auto identify = [&base](const SubFolder& sub, FolderId& id, int& error) {
+        BY_HANDLE_FILE_INFORMATION info;
+        DWORD infoError = 0;
+        if (!InfoOfTarget(JoinPath(base, sub.relative), info, infoError)) {
+            error = ErrnoOf(infoError);
+            return false;
         }
-        PathString relative;
-        relative.swap(pending.back());
-        pending.pop_back();
-        folders.clear();
-        int error = ListFolder(base, relative, options.recursive, files, folders);
-        if (error != 0)
-            result.problems.push_back(ScanProblem{JoinPath(base, relative), error});
-        // The folder's own sub-folders are taken before links into others,
-        // so that a folder reached both ways is scanned under its own name.
-        for (int pass = 0; pass < 2; pass++) {
-            for (SubFolder& sub : folders) {
-                if (sub.viaLink != (pass == 1))
-                    continue;
-                BY_HANDLE_FILE_INFORMATION info;
-                DWORD infoError = 0;
-                if (!InfoOfTarget(JoinPath(base, sub.relative), info, infoError)) {
-                    result.problems.push_back(ScanProblem{JoinPath(base, sub.relative), ErrnoOf(infoError)});
-                    continue;
-                }
-                if (!reached.insert(IdOf(info)).second) {
-                    result.linksNotFollowed.push_back(JoinPath(base, sub.relative));
-                    continue;
-                }
-                pending.push_back(sub.relative);
-            }
-        }
-        pacer.Report(0, files.size(), false);
-    }
+        id = IdOf(info);
+        return true;
+    };
+    if (!WalkFolders<FolderId, SubFolder>(base, options, pacer, IdOf(rootInfo), list, identify, files,
+                                          result))
+        return result;
     ReadFoundFiles(base, files, options, pacer, result);
     return result;
 }

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <chrono>
+#include <set>
 #include <vector>
 
 #include "replay_scan.h"
@@ -56,6 +57,61 @@ PathPrefix MakePathPrefix(const PathString& folder, PathChar separator, const Pa
 
 // The folder itself for an empty relative.
 PathString JoinPath(const PathPrefix& prefix, const PathString& relative);
+
+// The walk both systems share: the folder given, then (when the scan is
+// recursive) its sub-folders from a stack of the walk's own, so that depth
+// is not bounded by the call stack. rootId is the folder given's identity.
+// list(relative, files, folders) lists one folder into files and folders
+// (objects with relative and viaLink) and returns 0 or the errno of a
+// listing that failed; identify(folder, id, error) tells a sub-folder's
+// identity, or false with an errno when it cannot be looked at. A folder is
+// entered once: a link to one already reached is named in
+// result.linksNotFollowed. Returns false when cancelled (result.cancelled
+// set), with files holding what was found so far.
+template <typename Id, typename Folder, typename List, typename Identify>
+bool WalkFolders(const PathPrefix& base, const ScanOptions& options, ProgressPacer& pacer,
+                 const Id& rootId, List list, Identify identify, std::vector<FoundFile>& files,
+                 ScanResult& result)
+{
+    std::set<Id> reached;
+    reached.insert(rootId);
+    std::vector<PathString> pending(1, PathString());
+    std::vector<Folder> folders;
+    while (!pending.empty()) {
+        if (CancelRequested(options)) {
+            result.cancelled = true;
+            return false;
+        }
+        PathString relative;
+        relative.swap(pending.back());
+        pending.pop_back();
+        folders.clear();
+        int error = list(relative, files, folders);
+        if (error != 0)
+            result.problems.push_back(ScanProblem{JoinPath(base, relative), error});
+        // The folder's own sub-folders are taken before links into others,
+        // so that a folder reached both ways is scanned under its own name.
+        for (int pass = 0; pass < 2; pass++) {
+            for (const Folder& sub : folders) {
+                if (sub.viaLink != (pass == 1))
+                    continue;
+                Id id;
+                int idError = 0;
+                if (!identify(sub, id, idError)) {
+                    result.problems.push_back(ScanProblem{JoinPath(base, sub.relative), idError});
+                    continue;
+                }
+                if (!reached.insert(id).second) {
+                    result.linksNotFollowed.push_back(JoinPath(base, sub.relative));
+                    continue;
+                }
+                pending.push_back(sub.relative);
+            }
+        }
+        pacer.Report(0, files.size(), false);
+    }
+    return true;
+}
 
 // Sorts files in the scan's order (NaturalCompare of relative, ties in the
 // plain order of the code units), then reads them one by one into rows for
