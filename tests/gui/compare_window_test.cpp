@@ -82,13 +82,6 @@ std::string CellText(HWND window, int row, int column)
     return Narrow(WideCell(window, row, column));
 }
 
-std::wstring Caption(HWND window)
-{
-    wchar_t text[256] = L"";
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
 std::string Status(HWND window)
 {
     wchar_t text[256] = L"";
@@ -181,38 +174,6 @@ void PressControl(HWND target, int key)
     PressKey(target, key, {VK_CONTROL, VK_LCONTROL});
 }
 
-std::wstring ClipboardUnicode()
-{
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return L"<no clipboard>";
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (data) {
-        const wchar_t* locked = static_cast<const wchar_t*>(GlobalLock(data));
-        if (locked)
-            text = locked;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-std::string ClipboardAnsi()
-{
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "<no clipboard>";
-    HANDLE data = GetClipboardData(CF_TEXT);
-    if (data) {
-        const char* locked = static_cast<const char*>(GlobalLock(data));
-        if (locked)
-            text = locked;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 // The program sets CF_TEXT itself: it is among the formats it put there,
 // not only one the system would make from the Unicode text.
 bool ClipboardHoldsOwnAnsiText()
@@ -225,28 +186,6 @@ bool ClipboardHoldsOwnAnsiText()
             found = true;
     CloseClipboard();
     return found;
-}
-
-void EmptyTheClipboard()
-{
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-}
-
-BOOL CALLBACK CollectCompare(HWND window, LPARAM param)
-{
-    if (IsCompareWindow(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> CompareWindows()
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectCompare, reinterpret_cast<LPARAM>(&windows));
-    return windows;
 }
 
 class CompareWindowTest : public ViewerTest {
@@ -279,7 +218,7 @@ TEST_F(CompareWindowTest, APairDifferingInTwoFieldsMarksExactlyThoseTwo)
     HWND window = Open(a, b);
     ASSERT_TRUE(window);
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(Caption(window), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(window), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
     ASSERT_EQ(Rows(window), FieldCount);
     ExpectRows(MarkedRows(window), MovedRows, "a with b");
     EXPECT_EQ(Status(window), "2 of " + std::to_string(FieldCount) + " fields differ");
@@ -313,7 +252,7 @@ TEST_F(CompareWindowTest, OnlyDifferencesLeavesTheTwoRowsAndSwapTurnsThem)
     SendDlgItemMessageW(window, IDC_COMPARE_SWAP, BM_CLICK, 0, 0);
     ASSERT_EQ(Rows(window), 2);
     ExpectRows(MarkedRows(window), SwappedRows, "swapped");
-    EXPECT_EQ(Caption(window), L"b.rpl \x2194 a.rpl \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(window), L"b.rpl \x2194 a.rpl \x2014 Tarvik");
     EXPECT_EQ(Status(window), "2 of " + std::to_string(FieldCount) + " fields differ");
 
     SendDlgItemMessageW(window, IDC_COMPARE_ONLYDIFF, BM_CLICK, 0, 0);
@@ -322,7 +261,7 @@ TEST_F(CompareWindowTest, OnlyDifferencesLeavesTheTwoRowsAndSwapTurnsThem)
 
     SendDlgItemMessageW(window, IDC_COMPARE_SWAP, BM_CLICK, 0, 0);
     ExpectRows(MarkedRows(window), MovedRows, "swapped back");
-    EXPECT_EQ(Caption(window), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(window), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
 }
 
 TEST_F(CompareWindowTest, IdenticalReplaysSayNoDifferencesWithNoMark)
@@ -446,7 +385,7 @@ TEST_F(CompareWindowTest, FileNamesOutsideTheCodePageShowExactlyInTheCaption)
     }
     HWND window = OpenCompareWindow(paths[0].c_str(), paths[1].c_str());
     ASSERT_TRUE(window);
-    EXPECT_EQ(Caption(window), names[0] + L" \x2194 " + names[1] + L" \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(window), names[0] + L" \x2194 " + names[1] + L" \x2014 Tarvik");
     EXPECT_EQ(Status(window), "No differences");
     for (const std::wstring& path : paths)
         DeleteFileW(path.c_str());
@@ -580,7 +519,7 @@ TEST_F(CompareWindowTest, ControlDInTheMainWindowComparesTheReplayShownWithTheOn
     ASSERT_TRUE(driver.found) << "no file-open dialog showed";
     std::vector<HWND> windows = CompareWindows();
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(Caption(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
     ExpectRows(MarkedRows(windows[0]), MovedRows, "Ctrl+D");
 }
 
@@ -627,7 +566,7 @@ TEST_F(CompareWindowTest, ControlDInACompareWindowComparesItsAWithTheOneChosen)
     ASSERT_TRUE(driver.found) << "no file-open dialog owned by the compare window";
     bool found = false;
     for (HWND other : CompareWindows())
-        found = found || Caption(other) == L"a.rpl \x2194 c.rpl \x2014 Tarvik";
+        found = found || WideWindowText(other) == L"a.rpl \x2194 c.rpl \x2014 Tarvik";
     EXPECT_TRUE(found);
     EXPECT_EQ(CompareWindows().size(), 2u);
 }
@@ -693,7 +632,7 @@ TEST_F(CompareWindowTest, TwoFilesDroppedOnAnyWindowOpenACompareWindow)
     PumpMessages();
     std::vector<HWND> windows = CompareWindows();
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(Caption(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
 
     HGLOBAL drop = MakeDrop({b, c});
     PostMessageA(windows[0], WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
@@ -703,7 +642,7 @@ TEST_F(CompareWindowTest, TwoFilesDroppedOnAnyWindowOpenACompareWindow)
     ASSERT_EQ(windows.size(), 2u);
     bool found = false;
     for (HWND window : windows)
-        found = found || Caption(window) == L"b.rpl \x2194 c.rpl \x2014 Tarvik";
+        found = found || WideWindowText(window) == L"b.rpl \x2194 c.rpl \x2014 Tarvik";
     EXPECT_TRUE(found);
 
     // One file on a compare window opens nothing.

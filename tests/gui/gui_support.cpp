@@ -1,4 +1,5 @@
 #include "gui_support.h"
+#include "test_support.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -41,10 +42,7 @@ HWND StartViewer(const char* path)
 {
     if (!path)
         return StartViewerWide(nullptr);
-    int size = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size > 0 ? size : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path, -1, &wide[0], size);
-    return StartViewerWide(wide.c_str());
+    return StartViewerWide(TestPath(path).c_str());
 }
 
 HWND StartViewerWide(const wchar_t* path)
@@ -267,4 +265,60 @@ HGLOBAL MakeDrop(const std::vector<std::string>& paths)
     *out = '\0';
     GlobalUnlock(drop);
     return drop;
+}
+
+std::wstring ClipboardUnicode()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return L"<no clipboard>";
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    const wchar_t* locked = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
+    if (locked) {
+        text = locked;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::string ClipboardAnsi()
+{
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return "<no clipboard>";
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    if (locked) {
+        text = locked;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void EmptyTheClipboard()
+{
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+}
+
+namespace {
+
+BOOL CALLBACK CollectCompare(HWND window, LPARAM param)
+{
+    if (IsCompareWindow(window))
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> CompareWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectCompare, reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }

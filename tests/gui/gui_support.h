@@ -75,6 +75,15 @@ void PressButton(HWND dialog, int id);
 // The file-open dialog's name box (the combo's edit, or the older edit).
 HWND FileNameBox(HWND dialog);
 
+// The clipboard's text in each format ("<no clipboard>" when it cannot be
+// opened, "" when it holds none), and the clipboard emptied.
+std::wstring ClipboardUnicode();
+std::string ClipboardAnsi();
+void EmptyTheClipboard();
+
+// The compare windows of this thread.
+std::vector<HWND> CompareWindows();
+
 // A real HDROP holding paths (ANSI), as the shell hands one to a window.
 HGLOBAL MakeDrop(const std::vector<std::string>& paths);
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "fixture_writer.h"
+#include "test_support.h"
 #include "gui_support.h"
 #include "hostile_files.h"
 #include "repeated_use.h"
@@ -174,10 +175,7 @@ std::wstring WidePrefixed(const std::string& path)
 // A load of a path that is not found changes nothing at all.
 bool Exists(const std::string& path)
 {
-    int size = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size > 0 ? size : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], size);
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ,
+    HANDLE file = CreateFileW(TestPath(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {

@@ -21,65 +21,6 @@
 
 namespace {
 
-BOOL CALLBACK CollectCompare(HWND window, LPARAM param)
-{
-    if (IsCompareWindow(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> CompareWindows()
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectCompare, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
-std::wstring Caption(HWND window)
-{
-    wchar_t text[256] = L"";
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-std::wstring ClipboardUnicode()
-{
-    std::wstring text;
-    if (!OpenClipboard(nullptr))
-        return L"<no clipboard>";
-    HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    const wchar_t* locked = data ? static_cast<const wchar_t*>(GlobalLock(data)) : nullptr;
-    if (locked) {
-        text = locked;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-std::string ClipboardAnsi()
-{
-    std::string text;
-    if (!OpenClipboard(nullptr))
-        return "<no clipboard>";
-    HANDLE data = GetClipboardData(CF_TEXT);
-    const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-    if (locked) {
-        text = locked;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-void EmptyTheClipboard()
-{
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-}
-
 void ClearListSelection()
 {
     LVITEMW state = {};
@@ -102,8 +43,9 @@ protected:
     void ListPair()
     {
         std::string folder = dir.File("pair");
-        if (!CreateDirectoryA(folder.c_str(), nullptr))
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) {
             ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        }
         ReplayFixture moved = BelievableFixture();
         moved.brakeBalance = 62;
         moved.gears[3] = 9830;
@@ -134,7 +76,7 @@ TEST_F(ListCompareTest, TwoSelectedRowsAndControlDOpenACompareWindow)
     PressKey(ListRowsControl(), 'D', {VK_CONTROL});
     std::vector<HWND> windows = CompareWindows();
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(Caption(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
     wchar_t status[64] = L"";
     GetDlgItemTextW(windows[0], IDC_COMPARE_STATUS, status, 64);
     EXPECT_EQ(std::wstring(status).substr(0, 14), L"2 of 48 fields");
@@ -234,7 +176,7 @@ TEST_F(ListCompareTest, TheContextMenuHoldsOpenCompareAndCopy)
     ASSERT_TRUE(ChooseFromContextMenu(ListWindow, ListRowsControl(), 'c')) << "no context menu";
     std::vector<HWND> windows = CompareWindows();
     ASSERT_EQ(windows.size(), 1u) << "Compare from the menu";
-    EXPECT_EQ(Caption(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
+    EXPECT_EQ(WideWindowText(windows[0]), L"a.rpl \x2194 b.rpl \x2014 Tarvik");
 
     // In the compare window: Copy from its menu.
     EmptyTheClipboard();

@@ -1,4 +1,5 @@
 #include "list_support.h"
+#include "test_support.h"
 
 #include <commctrl.h>
 #include <string.h>
@@ -154,11 +155,7 @@ void TypeFilter(const std::wstring& text)
 
 std::wstring Wide(const std::string& text)
 {
-    int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size > 0 ? size : 1), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], size);
-    wide.resize(wcslen(wide.c_str()));
-    return wide;
+    return TestPath(text);
 }
 
 bool WriteWideBytes(const std::wstring& path, const std::vector<unsigned char>& bytes)

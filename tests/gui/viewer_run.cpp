@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "resource.h"
+#include "test_support.h"
 
 namespace {
 
@@ -109,35 +110,9 @@ DWORD ViewerRun::ProcessId() const
 
 bool ViewerRun::Start(const std::string& arguments, const std::string& folder)
 {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE errors = CreateFileA(errorFile_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (errors == INVALID_HANDLE_VALUE)
-        return false;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = errors;
-    std::string commandLine = "\"" + exe_ + "\" " + arguments;
-    BOOL started = CreateProcessA(exe_.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                  folder.c_str(), &startup, &info_);
-    CloseHandle(errors);
-    if (!started)
-        return false;
-    DWORD start = GetTickCount();
-    while (!window && GetTickCount() - start < StartLimitMs) {
-        window = FindMainWindow(info_.dwProcessId);
-        if (window)
-            break;
-        // Ended, or crashed: Wine's debugger writes its report to the
-        // program's standard error and keeps the process.
-        if (WaitForSingleObject(info_.hProcess, 20) == WAIT_OBJECT_0 ||
-            Errors().find("Unhandled exception") != std::string::npos)
-            return false;
-    }
-    return window != nullptr;
+    // The ANSI command line as CreateProcessA would hand it on: through the
+    // code page to UTF-16.
+    return StartWide(TestPath(arguments), TestPath(folder));
 }
 
 long ViewerRun::Close()

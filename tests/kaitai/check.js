@@ -336,13 +336,13 @@ function Mismatches(Replay, files)
 }
 
 // A field's bytes in the description: [offset, width] of an instance at pos.
-function Extent(spec)
+function Extent(field)
 {
     const widths = {s1: 1, u1: 1, s2: 2, u2: 2, s4: 4, u4: 4};
-    const one = spec.size !== undefined ? spec.size : widths[spec.type];
+    const one = field.size !== undefined ? field.size : widths[field.type];
     if (one === undefined)
-        throw new Error('no width for type ' + spec.type);
-    return [spec.pos, one * (spec.repeat === 'expr' ? spec['repeat-expr'] : 1)];
+        throw new Error('no width for type ' + field.type);
+    return [field.pos, one * (field.repeat === 'expr' ? field['repeat-expr'] : 1)];
 }
 
 // The generated class's property for an instance id (snake_case to camelCase).
@@ -371,11 +371,11 @@ function ShortFileMismatches(Replay, ksy, files)
             continue;
         const raw = new Replay(Stream(file.bytes));
         const padded = new Replay(Stream(Padded(file.bytes)));
-        for (const [id, spec] of Object.entries(ksy.instances)) {
-            if (spec.pos === undefined)
+        for (const [id, field] of Object.entries(ksy.instances)) {
+            if (field.pos === undefined)
                 continue;
             fields++;
-            const [offset, width] = Extent(spec);
+            const [offset, width] = Extent(field);
             const held = offset + width <= file.bytes.length;
             const got = Read(raw, Property(id));
             const want = Read(padded, Property(id));
@@ -403,11 +403,11 @@ function Mutants(ksy)
         change(copy);
         mutants.push({what, ksy: copy});
     };
-    for (const [id, spec] of Object.entries(ksy.instances)) {
-        if (spec.pos !== undefined)
-            changed(id + ' at ' + (spec.pos + 1), k => { k.instances[id].pos += 1; });
-        if (spec.size !== undefined)
-            changed(id + ' ' + (spec.size - 1) + ' bytes wide', k => { k.instances[id].size -= 1; });
+    for (const [id, field] of Object.entries(ksy.instances)) {
+        if (field.pos !== undefined)
+            changed(id + ' at ' + (field.pos + 1), k => { k.instances[id].pos += 1; });
+        if (field.size !== undefined)
+            changed(id + ' ' + (field.size - 1) + ' bytes wide', k => { k.instances[id].size -= 1; });
     }
     for (const [id, values] of Object.entries(ksy.enums)) {
         const keys = Object.keys(values);
