@@ -25,6 +25,7 @@
 #include "summary_format.h"
 #include "summary_model.h"
 #include "text_encoding.h"
+#include "shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -73,19 +74,19 @@ bool SameSummary(const ReplaySummary& a, const ReplaySummary& b)
 {
     bool same = strcmp(a.trackName, b.trackName) == 0 && strcmp(a.driverName, b.driverName) == 0 &&
                 strcmp(a.carName, b.carName) == 0 && a.direction == b.direction &&
-                strcmp(a.lapsText, b.lapsText) == 0 && a.downforceLeft == b.downforceLeft &&
+                strcmp(LapsText(a).c_str(), LapsText(b).c_str()) == 0 && a.downforceLeft == b.downforceLeft &&
                 a.downforceRight == b.downforceRight && a.tirePressureLeft == b.tirePressureLeft &&
                 a.tirePressureRight == b.tirePressureRight && a.brakeBalance == b.brakeBalance &&
                 a.rideHeight == b.rideHeight && a.travel == b.travel && a.toeIn == b.toeIn &&
                 a.stiffness == b.stiffness && a.automaticFlag == b.automaticFlag &&
                 a.damageFlag == b.damageFlag && a.timeTableSelector == b.timeTableSelector;
     for (int k = 0; k < GearCount; k++)
-        same = same && strcmp(a.gearLabels[k], b.gearLabels[k]) == 0;
+        same = same && strcmp(GearLabel(a, k).c_str(), GearLabel(b, k).c_str()) == 0;
     for (int k = 0; k < Layout::RecordCount; k++) {
         const RecordEntry& x = a.records[k];
         const RecordEntry& y = b.records[k];
         same = same && strcmp(x.name, y.name) == 0 && strcmp(x.car, y.car) == 0 &&
-               strcmp(x.timeText, y.timeText) == 0 && x.ticks == y.ticks;
+               strcmp(TimeText(x).c_str(), TimeText(y).c_str()) == 0 && x.ticks == y.ticks;
     }
     return same;
 }
@@ -147,7 +148,7 @@ void CheckFormats(const char* path, const ReplaySummary& s)
     for (int k = 0; k < Layout::RecordCount; k++) {
         Require(records[k]["ticks"] == s.records[k].ticks, "JSON ticks");
         Require(records[k]["name"] == Cp1252ToUtf8(s.records[k].name), "JSON record name");
-        Require(records[k]["time"] == s.records[k].timeText, "JSON time");
+        Require(records[k]["time"] == TimeText(s.records[k]).c_str(), "JSON time");
     }
 }
 
@@ -250,7 +251,7 @@ void CheckCsv(const char* const paths[], const ReplaySummary* const summaries[],
         Require(row[2] == Cp1252ToUtf8(s.driverName), "CSV driver");
         Require(row[3] == Cp1252ToUtf8(s.carName), "CSV car");
         Require(row[row.size() - 3] == Cp1252ToUtf8(s.records[7].name), "CSV record 8 name");
-        Require(row[row.size() - 1] == s.records[7].timeText, "CSV record 8 time");
+        Require(row[row.size() - 1] == TimeText(s.records[7]).c_str(), "CSV record 8 time");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "caption.h"
+#include "shown_text.h"
 
 using namespace Layout;
 
@@ -119,7 +120,7 @@ void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s
 
     char laps[16];
     snprintf(laps, sizeof laps, "%d", static_cast<int>(Int32At(d, n, Laps)));
-    RequireText(s.lapsText, sizeof s.lapsText, laps, "laps text");
+    Require(LapsText(s) == laps, "laps text");
 
     bool stopped = false;
     for (int k = 0; k < GearCount; k++) {
@@ -130,7 +131,7 @@ void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s
             label = complete ? RatioLabel(value) : "";
             stopped = label.empty();
         }
-        RequireText(s.gearLabels[k], sizeof s.gearLabels[k], label, "gear label");
+        Require(GearLabel(s, k) == label, "gear label");
     }
 
     Require(s.timeTableSelector == Int32At(d, n, TimeTableSelector), "time-table selector");
@@ -152,7 +153,7 @@ void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s
         Require(r.ticks == Int32At(d, n, times + 4 * k), "record ticks");
         char text[TimeTextSize];
         FormatRecordTime(r.ticks, text, sizeof text);
-        RequireText(r.timeText, sizeof r.timeText, text, "record time text");
+        Require(TimeText(r) == text, "record time text");
         RequireText(r.name, sizeof r.name, TextAt(d, n, RecordNames + RecordTextWidth * k, RecordTextWidth),
                     "record name");
         RequireText(r.car, sizeof r.car, TextAt(d, n, RecordCars + RecordTextWidth * k, RecordTextWidth),

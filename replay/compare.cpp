@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "record_time.h"
 #include "summary_fields.h"
 
 namespace {
@@ -35,21 +36,20 @@ std::string ChangeText(FieldKind kind, int64_t change)
 std::vector<FieldComparison> CompareSummaries(const ReplaySummary& a, const ReplaySummary& b)
 {
     std::vector<FieldComparison> fields;
-    fields.reserve(SummaryFieldCount);
-    for (int field = 0; field < SummaryFieldCount; field++) {
-        char name[FieldNameSize];
-        SummaryFieldName(field, name);
+    for (const FieldRow& row : FieldRows()) {
+        if (!IsShownField(row))
+            continue;
         FieldValue x;
         FieldValue y;
-        SummaryFieldValue(a, field, x);
-        SummaryFieldValue(b, field, y);
+        ShownFieldValue(a, row, x);
+        ShownFieldValue(b, row, y);
 
         FieldComparison c;
-        c.name = name;
+        c.name = row.name;
         c.a = x.text;
         c.b = y.text;
         c.differs = strcmp(x.text, y.text) != 0;
-        FieldKind kind = SummaryFieldKind(field);
+        FieldKind kind = ShownFieldKind(row);
         c.numeric = kind != FieldKind::Text && x.hasNumber && y.hasNumber;
         if (c.differs && c.numeric)
             c.change = ChangeText(kind, y.number - x.number);

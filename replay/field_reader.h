@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "replay_summary.h"
+#include "replay_file.h"
 
 // Copies width bytes at offset into out; bytes the file did not hold are
 // zero. Returns true when all width bytes came from the file.

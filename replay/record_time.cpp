@@ -1,5 +1,5 @@
 // Record times: int32 counts of 1/64 second shown as mm:ss:hh.
-#include "replay_summary.h"
+#include "record_time.h"
 
 namespace {
 

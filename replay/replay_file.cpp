@@ -11,7 +11,7 @@
 #include <unistd.h>
 #endif
 
-#include "replay_summary.h"
+#include "replay_file.h"
 
 namespace {
 

@@ -1,22 +1,29 @@
-// The summary's fields in the dump's order: their names, kinds and values.
+// The summary's fields as shown, from the rows of the field table.
 #include "summary_fields.h"
 
-#include <stdio.h>
-#include <stdlib.h>
+#include <string.h>
 
 #include <charconv>
 
 #include "field_reader.h"
+#include "gear_steps.h"
+#include "record_time.h"
 #include "tuning_slider.h"
 
 namespace {
 
-const char* const TextNameTable[FirstGearField] = {"Track", "Driver", "Car", "Direction", "Laps"};
-const char* const PairNameTable[4] = {
-    "Downforce Left", "Downforce Right", "Tire Pressure Left", "Tire Pressure Right",
-};
-const char* const FlagNameTable[2] = {"Transmission/autom.", "Damage"};
-const char* const RecordPartTable[3] = {"Name", "Car", "Time"};
+const unsigned char* Slot(const ReplaySummary& s, const FieldRow& row)
+{
+    return reinterpret_cast<const unsigned char*>(&s) + row.slot;
+}
+
+template <typename T>
+T Load(const ReplaySummary& s, const FieldRow& row)
+{
+    T value;
+    memcpy(&value, Slot(s, row), sizeof value);
+    return value;
+}
 
 void SetText(FieldValue& out, const char* text)
 {
@@ -33,125 +40,86 @@ void SetNumber(FieldValue& out, int64_t number)
     out.number = number;
 }
 
-// A gear label's number in hundredths ("-0.10" is -10); labels are the
-// ratio steps' texts, "d.dd" with an optional minus.
-int64_t LabelHundredths(const char* label)
-{
-    bool negative = *label == '-';
-    if (negative)
-        label++;
-    int64_t n = 0;
-    for (; *label; label++) {
-        if (*label >= '0' && *label <= '9')
-            n = n * 10 + (*label - '0');
-    }
-    return negative ? -n : n;
-}
-
 }  // namespace
 
-FieldKind SummaryFieldKind(int field)
+bool IsShownField(const FieldRow& row)
 {
-    if (field == 4 || (field >= FirstPairField && field < FirstSliderField) ||
-        (field >= FirstFlagField && field < FirstRecordField))
+    return row.role == FieldRole::Shown;
+}
+
+FieldKind ShownFieldKind(const FieldRow& row)
+{
+    switch (row.show) {
+    case FieldShow::Number:
+    case FieldShow::CheckBox:
+    case FieldShow::Selector:
         return FieldKind::Number;
-    if (field >= FirstGearField && field < FirstPairField)
-        return FieldKind::Gear;
-    if (field >= FirstSliderField && field < FirstFlagField)
+    case FieldShow::Slider:
         return FieldKind::Slider;
-    if (field >= FirstRecordField && field < SummaryFieldCount && (field - FirstRecordField) % 3 == 2)
+    case FieldShow::GearStep:
+        return FieldKind::Gear;
+    case FieldShow::Time:
         return FieldKind::Time;
-    return FieldKind::Text;
+    default:
+        return FieldKind::Text;
+    }
 }
 
-void SummaryFieldName(int field, char* out)
+int64_t StoredFieldNumber(const ReplaySummary& s, const FieldRow& row)
 {
-    const char* name = "";
-    if (field >= 0 && field < FirstGearField) {
-        name = TextNameTable[field];
-    } else if (field < FirstPairField) {
-        snprintf(out, FieldNameSize, "Gear %s", GearCaption(field - FirstGearField));
-        return;
-    } else if (field < FirstSliderField) {
-        name = PairNameTable[field - FirstPairField];
-    } else if (field < FirstFlagField) {
-        name = TuningCaption(static_cast<TuningSlider>(field - FirstSliderField));
-    } else if (field < FirstRecordField) {
-        name = FlagNameTable[field - FirstFlagField];
-    } else if (field < SummaryFieldCount) {
-        int k = field - FirstRecordField;
-        snprintf(out, FieldNameSize, "Record %d %s", k / 3 + 1, RecordPartTable[k % 3]);
-        return;
+    if (row.show == FieldShow::GearStep)
+        return GearStepOf(s, row.index);
+    switch (row.type) {
+    case FieldType::Int8:
+        return Load<int8_t>(s, row);
+    case FieldType::Int16:
+        return Load<int16_t>(s, row);
+    case FieldType::Int32:
+    case FieldType::Fixed16:
+        return Load<int32_t>(s, row);
+    default:
+        return 0;
     }
-    CopyText(out, FieldNameSize, name);
 }
 
-void SummaryFieldValue(const ReplaySummary& s, int field, FieldValue& out)
+const char* StoredFieldText(const ReplaySummary& s, const FieldRow& row)
 {
-    if (field >= FirstGearField && field < FirstPairField) {
-        const char* label = s.gearLabels[field - FirstGearField];
-        SetText(out, label);
-        out.hasNumber = label[0] != '\0';
-        out.number = out.hasNumber ? LabelHundredths(label) : 0;
+    return row.type == FieldType::Text ? reinterpret_cast<const char*>(Slot(s, row)) : nullptr;
+}
+
+void ShownFieldValue(const ReplaySummary& s, const FieldRow& row, FieldValue& out)
+{
+    switch (row.show) {
+    case FieldShow::TrackName:
+        SetText(out, s.trackName);
         return;
-    }
-    if (field >= FirstSliderField && field < FirstFlagField) {
-        TuningSlider slider = static_cast<TuningSlider>(field - FirstSliderField);
+    case FieldShow::Text:
+        SetText(out, StoredFieldText(s, row));
+        return;
+    case FieldShow::Direction:
+        SetText(out, s.direction);
+        return;
+    case FieldShow::Slider: {
+        TuningSlider slider = static_cast<TuningSlider>(row.index);
         SetNumber(out, ShownSliderPos(slider, TuningValue(s, slider)));
         return;
     }
-    if (field >= FirstRecordField && field < SummaryFieldCount) {
-        int k = field - FirstRecordField;
-        const RecordEntry& r = s.records[k / 3];
-        if (k % 3 == 0) {
-            SetText(out, r.name);
-        } else if (k % 3 == 1) {
-            SetText(out, r.car);
-        } else {
-            SetText(out, r.timeText);
-            out.hasNumber = true;
-            out.number = RecordHundredths(r.ticks);
-        }
+    case FieldShow::GearStep: {
+        int step = GearStepOf(s, row.index);
+        SetText(out, GearStepLabel(step));
+        out.hasNumber = step >= 0;
+        out.number = GearStepHundredths(step);
         return;
     }
-    switch (field) {
-    case 0:
-        SetText(out, s.trackName);
-        return;
-    case 1:
-        SetText(out, s.driverName);
-        return;
-    case 2:
-        SetText(out, s.carName);
-        return;
-    case 3:
-        SetText(out, s.direction);
-        return;
-    case 4:
-        SetText(out, s.lapsText);
+    case FieldShow::Time: {
+        int32_t ticks = s.records[row.index].ticks;
+        FormatRecordTime(ticks, out.text, FieldValueSize);
         out.hasNumber = true;
-        out.number = strtoll(s.lapsText, nullptr, 10);
+        out.number = RecordHundredths(ticks);
         return;
-    case FirstPairField:
-        SetNumber(out, s.downforceLeft);
-        return;
-    case FirstPairField + 1:
-        SetNumber(out, s.downforceRight);
-        return;
-    case FirstPairField + 2:
-        SetNumber(out, s.tirePressureLeft);
-        return;
-    case FirstPairField + 3:
-        SetNumber(out, s.tirePressureRight);
-        return;
-    case FirstFlagField:
-        SetNumber(out, s.automaticFlag);
-        return;
-    case FirstFlagField + 1:
-        SetNumber(out, s.damageFlag);
-        return;
+    }
     default:
-        SetText(out, "");
+        SetNumber(out, StoredFieldNumber(s, row));
         return;
     }
 }

@@ -1,7 +1,7 @@
 // Track identifiers as the game stores them, and the names shown for them.
 #include <string.h>
 
-#include "replay_summary.h"
+#include "track_table.h"
 
 namespace {
 

@@ -4,17 +4,13 @@
 // with the offsets and the stiffness factor as single-precision constants.
 #include "tuning_slider.h"
 
-#include "replay_summary.h"
+#include "field_table.h"
+#include "summary_fields.h"
 
 namespace {
 
 const float Scale = static_cast<float>(SliderScale);  // 40.0
 const float StiffnessFactor = 0.0019073414f;  // 100 / (1.5 - 0.7) / 65536
-
-const char* const TuningCaptionTable[TuningSliderCount] = {
-    "Shocks - Ride Height", "Shocks - Stiffness", "Shocks - Travel", "Steering - Toe In",
-    "Brake Balance",
-};
 
 double Percent(TuningSlider slider, int32_t v)
 {
@@ -56,25 +52,24 @@ int ShownSliderPos(TuningSlider slider, int32_t value)
     return pos;
 }
 
+// The field table's row of slider, or null.
+static const FieldRow* SliderRow(TuningSlider slider)
+{
+    for (const FieldRow& row : FieldRows()) {
+        if (row.show == FieldShow::Slider && row.index == slider)
+            return &row;
+    }
+    return nullptr;
+}
+
 int32_t TuningValue(const ReplaySummary& s, TuningSlider slider)
 {
-    switch (slider) {
-    case RideHeightSlider:
-        return s.rideHeight;
-    case StiffnessSlider:
-        return s.stiffness;
-    case TravelSlider:
-        return s.travel;
-    case ToeInSlider:
-        return s.toeIn;
-    case BrakeBalanceSlider:
-        return s.brakeBalance;
-    default:
-        return 0;
-    }
+    const FieldRow* row = SliderRow(slider);
+    return row ? static_cast<int32_t>(StoredFieldNumber(s, *row)) : 0;
 }
 
 const char* TuningCaption(TuningSlider slider)
 {
-    return slider >= 0 && slider < TuningSliderCount ? TuningCaptionTable[slider] : "";
+    const FieldRow* row = SliderRow(slider);
+    return row ? row->name : "";
 }

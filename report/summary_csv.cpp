@@ -4,36 +4,46 @@
 
 #include <charconv>
 
+#include "field_table.h"
 #include "summary_fields.h"
 #include "summary_format.h"
 #include "text_encoding.h"
-#include "tuning_slider.h"
 
 namespace {
 
-enum class ColumnSource {
-    File,         // the path as given
-    Field,        // a summary field, as SummaryFieldValue gives it
-    SliderValue,  // the stored value of the slider that field shows
+// The columns after File: runs of the field table's shown rows, each run
+// the rows of one kind in table order. A slider gives two columns, its
+// value and then its position.
+enum class ColumnRun {
+    Trackinfo,  // Track, Driver, Car, Direction, Laps
+    Pairs,      // Downforce and Tire Pressure, Left and Right
+    Sliders,
+    Gears,
+    Flags,      // Transmission/autom., Damage
+    Records,
 };
 
-struct CsvColumn {
-    ColumnSource source;
-    int first;  // the first field of the run
-    int count;  // fields in the run
+const ColumnRun CsvColumnTable[] = {
+    ColumnRun::Trackinfo, ColumnRun::Pairs, ColumnRun::Sliders,
+    ColumnRun::Gears,     ColumnRun::Flags, ColumnRun::Records,
 };
 
-// Runs of columns in the order they are written. A slider field gives two
-// columns, its value and then its position.
-const CsvColumn CsvColumnTable[] = {
-    {ColumnSource::File, 0, 1},
-    {ColumnSource::Field, 0, FirstGearField},
-    {ColumnSource::Field, FirstPairField, 4},
-    {ColumnSource::SliderValue, FirstSliderField, TuningSliderCount},
-    {ColumnSource::Field, FirstGearField, GearCount},
-    {ColumnSource::Field, FirstFlagField, 2},
-    {ColumnSource::Field, FirstRecordField, 3 * Layout::RecordCount},
-};
+ColumnRun RunOf(const FieldRow& row)
+{
+    switch (row.show) {
+    case FieldShow::Slider:
+        return ColumnRun::Sliders;
+    case FieldShow::GearStep:
+        return ColumnRun::Gears;
+    case FieldShow::CheckBox:
+        return ColumnRun::Flags;
+    default:
+        break;
+    }
+    if (row.group == FieldGroup::Records)
+        return ColumnRun::Records;
+    return row.group == FieldGroup::Tuning ? ColumnRun::Pairs : ColumnRun::Trackinfo;
+}
 
 // What a slider's position column adds to the slider's name.
 const char SliderColumnSuffix[] = " slider";
@@ -65,13 +75,6 @@ void AppendCp1252Field(std::string& out, const char* cp1252)
         out += '"';
 }
 
-void AppendSeparator(std::string& out, bool& first)
-{
-    if (!first)
-        out += ',';
-    first = false;
-}
-
 }  // namespace
 
 void AppendCsvField(std::string& out, const char* utf8, size_t size)
@@ -94,30 +97,28 @@ void AppendCsvField(std::string& out, const char* utf8, size_t size)
 
 int CsvColumnCount()
 {
-    int count = 0;
-    for (const CsvColumn& run : CsvColumnTable)
-        count += run.source == ColumnSource::SliderValue ? 2 * run.count : run.count;
+    int count = 1;  // File
+    for (const FieldRow& row : FieldRows()) {
+        if (IsShownField(row))
+            count += row.show == FieldShow::Slider ? 2 : 1;
+    }
     return count;
 }
 
 void AppendCsvHeader(std::string& out)
 {
-    bool first = true;
-    for (const CsvColumn& run : CsvColumnTable) {
-        if (run.source == ColumnSource::File) {
-            AppendSeparator(out, first);
-            AppendCsvField(out, "File", 4);
-            continue;
-        }
-        for (int field = run.first; field < run.first + run.count; field++) {
-            char name[FieldNameSize + sizeof SliderColumnSuffix];
-            SummaryFieldName(field, name);
-            AppendSeparator(out, first);
-            AppendCp1252Field(out, name);
-            if (run.source == ColumnSource::SliderValue) {
-                strcat(name, SliderColumnSuffix);
-                AppendSeparator(out, first);
-                AppendCp1252Field(out, name);
+    AppendCsvField(out, "File", 4);
+    for (ColumnRun run : CsvColumnTable) {
+        for (const FieldRow& row : FieldRows()) {
+            if (!IsShownField(row) || RunOf(row) != run)
+                continue;
+            out += ',';
+            AppendCp1252Field(out, row.name);
+            if (run == ColumnRun::Sliders) {
+                std::string name = row.name;
+                name += SliderColumnSuffix;
+                out += ',';
+                AppendCp1252Field(out, name.c_str());
             }
         }
     }
@@ -126,30 +127,26 @@ void AppendCsvHeader(std::string& out)
 
 void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& s)
 {
-    bool first = true;
-    for (const CsvColumn& run : CsvColumnTable) {
-        if (run.source == ColumnSource::File) {
-            std::string utf8;
-            AppendUtf8Replacing(utf8, path, strlen(path));
-            AppendSeparator(out, first);
-            AppendCsvField(out, utf8.data(), utf8.size());
-            continue;
-        }
-        for (int field = run.first; field < run.first + run.count; field++) {
-            FieldValue value;
-            if (run.source == ColumnSource::SliderValue) {
-                TuningSlider slider = static_cast<TuningSlider>(field - FirstSliderField);
+    std::string utf8;
+    AppendUtf8Replacing(utf8, path, strlen(path));
+    AppendCsvField(out, utf8.data(), utf8.size());
+    for (ColumnRun run : CsvColumnTable) {
+        for (const FieldRow& row : FieldRows()) {
+            if (!IsShownField(row) || RunOf(row) != run)
+                continue;
+            if (run == ColumnRun::Sliders) {
                 char digits[24];
                 std::to_chars_result end =
-                    std::to_chars(digits, digits + sizeof digits, TuningValue(s, slider));
-                AppendSeparator(out, first);
+                    std::to_chars(digits, digits + sizeof digits, StoredFieldNumber(s, row));
+                out += ',';
                 out.append(digits, end.ptr);
             }
-            SummaryFieldValue(s, field, value);
+            FieldValue value;
+            ShownFieldValue(s, row, value);
             const char* text = value.text;
-            if (SummaryFieldKind(field) == FieldKind::Gear && !value.text[0])
+            if (row.show == FieldShow::GearStep && !value.text[0])
                 text = UnknownGearText;
-            AppendSeparator(out, first);
+            out += ',';
             AppendCp1252Field(out, text);
         }
     }

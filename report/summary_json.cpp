@@ -1,18 +1,91 @@
-// The JSON form of one summary.
+// The JSON form of one summary: the field table's shown rows in order,
+// each under its key; a key "object.member" puts the member in an object
+// of the summary's, and the records are an array of objects.
 #include <string.h>
 
+#include <string>
+
 #include "caption.h"
+#include "field_table.h"
 #include "json_writer.h"
+#include "summary_fields.h"
 #include "summary_format.h"
-#include "summary_texts.h"
 #include "tuning_slider.h"
 
 namespace {
 
-// JSON member names of the five sliders, in TuningSlider order.
-const char* const TuningKeyTable[TuningSliderCount] = {
-    "rideHeight", "stiffness", "travel", "toeIn", "brakeBalance",
+// Where the writer is: the object open within the summary's (by name,
+// empty for none) and, in the records, the place whose object is open.
+struct JsonPlace {
+    std::string object;
+    int place = -1;
 };
+
+void CloseObject(JsonWriter& json, JsonPlace& at)
+{
+    if (at.object.empty())
+        return;
+    if (at.place >= 0)
+        JsonEndObject(json);
+    if (at.object == "records")
+        JsonEndArray(json);
+    else
+        JsonEndObject(json);
+    // The sliders' scale follows their object.
+    if (at.object == "tuning")
+        JsonNumber(json, "sliderMax", SliderScale);
+    at = JsonPlace{};
+}
+
+void AppendRow(JsonWriter& json, JsonPlace& at, const ReplaySummary& s, const FieldRow& row)
+{
+    const char* dot = strchr(row.key, '.');
+    std::string object = dot ? std::string(row.key, dot) : std::string();
+    const char* member = dot ? dot + 1 : row.key;
+    if (object != at.object) {
+        CloseObject(json, at);
+        if (object == "records")
+            JsonBeginArray(json, object.c_str());
+        else if (!object.empty())
+            JsonBeginObject(json, object.c_str());
+        at.object = object;
+    }
+    if (row.group == FieldGroup::Records && row.index != at.place) {
+        if (at.place >= 0)
+            JsonEndObject(json);
+        JsonBeginObject(json, nullptr);
+        JsonNumber(json, "place", row.index + 1);
+        at.place = row.index;
+    }
+
+    FieldValue value;
+    ShownFieldValue(s, row, value);
+    switch (row.show) {
+    case FieldShow::Slider:
+        JsonBeginObject(json, member);
+        JsonNumber(json, "value", TuningValue(s, static_cast<TuningSlider>(row.index)));
+        JsonNumber(json, "slider", value.number);
+        JsonEndObject(json);
+        return;
+    case FieldShow::Time:
+        JsonString(json, member, value.text);
+        JsonNumber(json, "ticks", s.records[row.index].ticks);
+        return;
+    case FieldShow::CheckBox:
+        JsonNumber(json, member, value.number);
+        return;
+    case FieldShow::Number:
+        // The laps are a text in the summary's object, like the window's.
+        if (row.group == FieldGroup::Trackinfo)
+            JsonString(json, member, value.text);
+        else
+            JsonNumber(json, member, value.number);
+        return;
+    default:
+        JsonString(json, member, value.text);
+        return;
+    }
+}
 
 }  // namespace
 
@@ -26,52 +99,12 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", path, strlen(path));
     JsonUtf8String(json, "caption", caption, strlen(caption));
-    for (const SummaryTextRow& row : SummaryTextTable) {
-        FieldValue value;
-        SummaryFieldValue(s, row.field, value);
-        JsonString(json, row.key, value.text);
+    JsonPlace at;
+    for (const FieldRow& row : FieldRows()) {
+        if (IsShownField(row))
+            AppendRow(json, at, s, row);
     }
-
-    JsonBeginObject(json, "gearRatios");
-    for (int k = 0; k < GearCount; k++)
-        JsonString(json, GearCaption(k), s.gearLabels[k]);
-    JsonEndObject(json);
-
-    JsonBeginObject(json, "downforce");
-    JsonNumber(json, "left", s.downforceLeft);
-    JsonNumber(json, "right", s.downforceRight);
-    JsonEndObject(json);
-    JsonBeginObject(json, "tirePressure");
-    JsonNumber(json, "left", s.tirePressureLeft);
-    JsonNumber(json, "right", s.tirePressureRight);
-    JsonEndObject(json);
-
-    JsonBeginObject(json, "tuning");
-    for (int k = 0; k < TuningSliderCount; k++) {
-        TuningSlider slider = static_cast<TuningSlider>(k);
-        int32_t value = TuningValue(s, slider);
-        JsonBeginObject(json, TuningKeyTable[k]);
-        JsonNumber(json, "value", value);
-        JsonNumber(json, "slider", ShownSliderPos(slider, value));
-        JsonEndObject(json);
-    }
-    JsonEndObject(json);
-    JsonNumber(json, "sliderMax", SliderScale);
-    JsonNumber(json, "automaticTransmission", s.automaticFlag);
-    JsonNumber(json, "damage", s.damageFlag);
-
-    JsonBeginArray(json, "records");
-    for (int k = 0; k < Layout::RecordCount; k++) {
-        const RecordEntry& r = s.records[k];
-        JsonBeginObject(json, nullptr);
-        JsonNumber(json, "place", k + 1);
-        JsonString(json, "name", r.name);
-        JsonString(json, "car", r.car);
-        JsonString(json, "time", r.timeText);
-        JsonNumber(json, "ticks", r.ticks);
-        JsonEndObject(json);
-    }
-    JsonEndArray(json);
+    CloseObject(json, at);
     JsonEndObject(json);
     out.swap(json.text);
 }

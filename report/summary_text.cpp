@@ -1,13 +1,15 @@
-// The plain-text form of one summary.
+// The plain-text form of one summary: the field table's shown rows in
+// order, the gear ratios on one line, each left/right pair on one, a
+// line per slider and per record.
 #include <stdio.h>
 #include <string.h>
 
 #include <charconv>
 
 #include "caption.h"
+#include "field_table.h"
 #include "summary_fields.h"
 #include "summary_format.h"
-#include "summary_texts.h"
 #include "text_encoding.h"
 #include "tuning_slider.h"
 
@@ -16,27 +18,17 @@ namespace {
 // "  Caption:" and the spaces that pad it to the value's column.
 void AppendHead(std::string& out, const char* caption)
 {
-    char head[40];
+    char head[48];
     int n = snprintf(head, sizeof head, "  %-21s ", caption);
     out.append(head, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
-void AppendTextLine(std::string& out, const char* caption, const char* cp1252Value)
+// The head of a line named name: "  Name:" padded.
+void AppendNamedHead(std::string& out, const char* name)
 {
+    char caption[48];
+    snprintf(caption, sizeof caption, "%s:", name);
     AppendHead(out, caption);
-    AppendCp1252Text(out, cp1252Value);
-    out += '\n';
-}
-
-// "  Name:  value" of one field of the summary's field table.
-void AppendFieldLine(std::string& out, const ReplaySummary& s, int field)
-{
-    char caption[FieldNameSize + 1];
-    SummaryFieldName(field, caption);
-    strcat(caption, ":");
-    FieldValue value;
-    SummaryFieldValue(s, field, value);
-    AppendTextLine(out, caption, value.text);
 }
 
 void AppendNumber(std::string& out, long long value)
@@ -46,13 +38,79 @@ void AppendNumber(std::string& out, long long value)
     out.append(digits, end.ptr);
 }
 
-void AppendPairLine(std::string& out, const char* caption, int32_t left, int32_t right)
+// One shown row's part of the text. Rows of one line follow each other in
+// the table: the first gear opens the gear line and the last ends it; the
+// left of a pair opens its line and the right ends it; a record's name
+// opens its line and its time ends it.
+void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row)
 {
-    AppendHead(out, caption);
-    out += "left ";
-    AppendNumber(out, left);
-    out += ", right ";
-    AppendNumber(out, right);
+    FieldValue value;
+    ShownFieldValue(s, row, value);
+    switch (row.show) {
+    case FieldShow::GearStep:
+        if (row.index == 0)
+            AppendNamedHead(out, FieldGroupName(row.group));
+        else
+            out += "  ";
+        out += row.label;
+        out += ": ";
+        AppendCp1252Text(out, value.text[0] ? value.text : UnknownGearText);
+        if (row.index == GearCount - 1)
+            out += '\n';
+        return;
+    case FieldShow::Slider: {
+        TuningSlider slider = static_cast<TuningSlider>(row.index);
+        AppendNamedHead(out, row.name);
+        AppendNumber(out, TuningValue(s, slider));
+        out += " (slider ";
+        AppendNumber(out, value.number);
+        out += " of ";
+        AppendNumber(out, SliderScale);
+        out += ")\n";
+        return;
+    }
+    default:
+        break;
+    }
+    if (row.group == FieldGroup::Tuning) {  // a left/right pair
+        if (row.index == 0) {
+            AppendNamedHead(out, row.label);
+            out += "left ";
+        } else {
+            out += ", right ";
+        }
+        out += value.text;
+        if (row.index == 1)
+            out += '\n';
+        return;
+    }
+    if (row.group == FieldGroup::Records) {
+        const RecordEntry& r = s.records[row.index];
+        if (row.show == FieldShow::Time) {
+            out += " | ";
+            out += value.text;
+            out += " (";
+            AppendNumber(out, r.ticks);
+            out += " ticks)\n";
+            return;
+        }
+        if (strcmp(row.key, "records.name") == 0) {
+            if (row.index == 0) {
+                out += "  ";
+                out += FieldGroupName(row.group);
+                out += ":\n";
+            }
+            out += "    ";
+            AppendNumber(out, row.index + 1);
+            out += "  ";
+        } else {
+            out += " | ";
+        }
+        AppendCp1252Text(out, value.text);
+        return;
+    }
+    AppendNamedHead(out, row.name);
+    AppendCp1252Text(out, value.text);
     out += '\n';
 }
 
@@ -71,51 +129,9 @@ void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& 
     AppendHead(out, "Caption:");
     out += windowCaption;
     out += '\n';
-    for (const SummaryTextRow& row : SummaryTextTable)
-        AppendFieldLine(out, s, row.field);
-
-    AppendHead(out, "Gear Ratios:");
-    for (int k = 0; k < GearCount; k++) {
-        if (k > 0)
-            out += "  ";
-        out += GearCaption(k);
-        out += ": ";
-        AppendCp1252Text(out, s.gearLabels[k][0] ? s.gearLabels[k] : UnknownGearText);
-    }
-    out += '\n';
-    AppendPairLine(out, "Downforce:", s.downforceLeft, s.downforceRight);
-    AppendPairLine(out, "Tire Pressure:", s.tirePressureLeft, s.tirePressureRight);
-
-    for (int k = 0; k < TuningSliderCount; k++) {
-        TuningSlider slider = static_cast<TuningSlider>(k);
-        int32_t value = TuningValue(s, slider);
-        char head[40];
-        snprintf(head, sizeof head, "%s:", TuningCaption(slider));
-        AppendHead(out, head);
-        AppendNumber(out, value);
-        out += " (slider ";
-        AppendNumber(out, ShownSliderPos(slider, value));
-        out += " of ";
-        AppendNumber(out, SliderScale);
-        out += ")\n";
-    }
-    for (int field = FirstFlagField; field < FirstRecordField; field++)
-        AppendFieldLine(out, s, field);
-
-    out += "  Records:\n";
-    for (int k = 0; k < Layout::RecordCount; k++) {
-        const RecordEntry& r = s.records[k];
-        out += "    ";
-        AppendNumber(out, k + 1);
-        out += "  ";
-        AppendCp1252Text(out, r.name);
-        out += " | ";
-        AppendCp1252Text(out, r.car);
-        out += " | ";
-        AppendCp1252Text(out, r.timeText);
-        out += " (";
-        AppendNumber(out, r.ticks);
-        out += " ticks)\n";
+    for (const FieldRow& row : FieldRows()) {
+        if (IsShownField(row))
+            AppendRow(out, s, row);
     }
 }
 

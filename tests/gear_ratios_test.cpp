@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_F(GearRatios, LabelsInWindowOrder)
     ASSERT_EQ(LoadFixture(dir, f), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     for (int k = 0; k < 8; k++)
-        EXPECT_STREQ(Summary.gearLabels[k], labels[k]) << k;
+        EXPECT_STREQ(GearLabel(Summary, k).c_str(), labels[k]) << k;
 }
 
 TEST_F(GearRatios, AllZeroGivesEightZeroLabels)
@@ -35,7 +36,7 @@ TEST_F(GearRatios, AllZeroGivesEightZeroLabels)
         g = 0;
     ASSERT_EQ(LoadFixture(dir, f), 0);
     for (int k = 0; k < 8; k++)
-        EXPECT_STREQ(Summary.gearLabels[k], "0.00") << k;
+        EXPECT_STREQ(GearLabel(Summary, k).c_str(), "0.00") << k;
 }
 
 TEST_F(GearRatios, UnknownValueStopsWithErrorLineAndClearsTheRest)
@@ -61,9 +62,9 @@ TEST_F(GearRatios, UnknownValueStopsWithErrorLineAndClearsTheRest)
         const char* believable[8] = {"0.05", "-0.10", "0.15", "0.00", "-0.25", "0.30", "-0.05", "0.10"};
         for (int k = 0; k < 8; k++) {
             if (k < c.badGear)
-                EXPECT_STREQ(Summary.gearLabels[k], believable[k]) << c.badGear << " " << k;
+                EXPECT_STREQ(GearLabel(Summary, k).c_str(), believable[k]) << c.badGear << " " << k;
             else
-                EXPECT_STREQ(Summary.gearLabels[k], "") << c.badGear << " " << k;
+                EXPECT_STREQ(GearLabel(Summary, k).c_str(), "") << c.badGear << " " << k;
         }
         // The main and records passes still ran.
         EXPECT_STREQ(Summary.driverName, "Second");
@@ -95,7 +96,7 @@ TEST_F(GearRatios, GearCutByEndOfFileIsUnknown)
         ASSERT_EQ(LoadFixture(dir, f, c.size), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), ErrorLine) << c.size;
         for (int k = 0; k < 8; k++)
-            EXPECT_STREQ(Summary.gearLabels[k], k < c.labelled ? "0.25" : "") << c.size << " " << k;
+            EXPECT_STREQ(GearLabel(Summary, k).c_str(), k < c.labelled ? "0.25" : "") << c.size << " " << k;
     }
 }
 
@@ -107,8 +108,8 @@ TEST_F(GearRatios, FileThatCannotBeOpenedLeavesLabels)
     EXPECT_EQ(LoadPath(dir.File("missing.rpl")), -1);
     EXPECT_EQ(LoadPath(dir.path()), -1);  // a directory
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_STREQ(Summary.gearLabels[0], "0.05");
-    EXPECT_STREQ(Summary.gearLabels[7], "0.10");
+    EXPECT_STREQ(GearLabel(Summary, 0).c_str(), "0.05");
+    EXPECT_STREQ(GearLabel(Summary, 7).c_str(), "0.10");
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "dump_runner.h"
 #include "hostile_files.h"
 #include "test_support.h"
+#include "shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -74,9 +75,9 @@ std::string SummaryDiff(const ReplaySummary& want, const ReplaySummary& got)
     DiffText(out, "car", want.carName, got.carName);
     DiffText(out, "direction", want.direction ? want.direction : "(none)",
              got.direction ? got.direction : "(none)");
-    DiffText(out, "laps", want.lapsText, got.lapsText);
+    DiffText(out, "laps", LapsText(want).c_str(), LapsText(got).c_str());
     for (int k = 0; k < GearCount; k++)
-        DiffText(out, ("gear " + std::to_string(k)).c_str(), want.gearLabels[k], got.gearLabels[k]);
+        DiffText(out, ("gear " + std::to_string(k)).c_str(), GearLabel(want, k).c_str(), GearLabel(got, k).c_str());
     DiffNumber(out, "downforce left", want.downforceLeft, got.downforceLeft);
     DiffNumber(out, "downforce right", want.downforceRight, got.downforceRight);
     DiffNumber(out, "tire pressure left", want.tirePressureLeft, got.tirePressureLeft);
@@ -93,7 +94,7 @@ std::string SummaryDiff(const ReplaySummary& want, const ReplaySummary& got)
         std::string r = "record " + std::to_string(k) + " ";
         DiffText(out, (r + "name").c_str(), want.records[k].name, got.records[k].name);
         DiffText(out, (r + "car").c_str(), want.records[k].car, got.records[k].car);
-        DiffText(out, (r + "time").c_str(), want.records[k].timeText, got.records[k].timeText);
+        DiffText(out, (r + "time").c_str(), TimeText(want.records[k]).c_str(), TimeText(got.records[k]).c_str());
         DiffNumber(out, (r + "ticks").c_str(), want.records[k].ticks, got.records[k].ticks);
     }
     return out.str();
@@ -257,7 +258,7 @@ HostileCase CutCase(const std::string& dir, long size)
             firstCut = k;
     }
     for (int k = firstCut; k < GearCount; k++)
-        want.s.gearLabels[k][0] = '\0';
+        want.s.gearSteps[k] = 0;
 
     HostileCase c;
     char name[32];
@@ -277,14 +278,14 @@ void ExpectEmptyFile(const ReplaySummary& s)
     EXPECT_STREQ(s.carName, "");
     ASSERT_NE(s.direction, nullptr);
     EXPECT_STREQ(s.direction, "Forward");  // both flags read as 0
-    EXPECT_STREQ(s.lapsText, "0");
+    EXPECT_STREQ(LapsText(s).c_str(), "0");
     for (int k = 0; k < GearCount; k++)
-        EXPECT_STREQ(s.gearLabels[k], "") << k;
+        EXPECT_STREQ(GearLabel(s, k).c_str(), "") << k;
     for (const RecordEntry& r : s.records) {
         EXPECT_STREQ(r.name, "");
         EXPECT_STREQ(r.car, "");
         EXPECT_EQ(r.ticks, 0);
-        EXPECT_STREQ(r.timeText, "00:00:00");
+        EXPECT_STREQ(TimeText(r).c_str(), "00:00:00");
     }
     EXPECT_EQ(s.timeTableSelector, 0);
     EXPECT_EQ(s.stiffness, 0);
@@ -302,15 +303,15 @@ void ExpectAllFF(const ReplaySummary& s)
     EXPECT_EQ(std::string(s.driverName), std::string(8, '\xFF'));
     EXPECT_EQ(std::string(s.carName), std::string(15, '\xFF'));
     EXPECT_EQ(s.direction, nullptr);  // flags -1: no direction
-    EXPECT_STREQ(s.lapsText, "-1");
+    EXPECT_STREQ(LapsText(s).c_str(), "-1");
     for (int k = 0; k < GearCount; k++)
-        EXPECT_STREQ(s.gearLabels[k], "") << k;  // -1 is no ratio: stop at the 1st gear
+        EXPECT_STREQ(GearLabel(s, k).c_str(), "") << k;  // -1 is no ratio: stop at the 1st gear
     EXPECT_EQ(s.timeTableSelector, -1);
     for (const RecordEntry& r : s.records) {
         EXPECT_EQ(std::string(r.name), std::string(32, '\xFF'));
         EXPECT_EQ(std::string(r.car), std::string(32, '\xFF'));
         EXPECT_EQ(r.ticks, -1);
-        EXPECT_STREQ(r.timeText, "-00:00:01");  // -1.5625 hundredths, toward zero
+        EXPECT_STREQ(TimeText(r).c_str(), "-00:00:01");  // -1.5625 hundredths, toward zero
     }
     EXPECT_EQ(s.stiffness, -1);
     EXPECT_EQ(s.downforceLeft, -1);
@@ -332,7 +333,7 @@ void ExpectTextsWithoutNul(const ReplaySummary& s)
         EXPECT_EQ(std::string(s.records[k].name), f.records[k].name) << k;
         EXPECT_EQ(std::string(s.records[k].car), f.records[k].car) << k;
     }
-    EXPECT_STREQ(s.gearLabels[7], "0.10");
+    EXPECT_STREQ(GearLabel(s, 7).c_str(), "0.10");
 }
 
 // Random bytes: no field keeps a value from the earlier file (the summary
@@ -354,12 +355,12 @@ std::function<void(const ReplaySummary&)> RandomCheck(const std::vector<unsigned
         EXPECT_LE(strlen(s.trackName), 12u);
         EXPECT_EQ(s.direction, nullptr);
         for (int k = 0; k < GearCount; k++)
-            EXPECT_STREQ(s.gearLabels[k], "");
+            EXPECT_STREQ(GearLabel(s, k).c_str(), "");
         for (const RecordEntry& r : s.records) {
             EXPECT_LE(strlen(r.name), 32u);
             char text[TimeTextSize];
             FormatRecordTime(r.ticks, text, sizeof text);
-            EXPECT_STREQ(r.timeText, text);
+            EXPECT_STREQ(TimeText(r).c_str(), text);
         }
     };
 }

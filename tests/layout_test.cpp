@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ TEST(Layout, TextsAtTheirOffsets)
     EXPECT_STREQ(Summary.carName, "Car name 15 chr");
     EXPECT_STREQ(Summary.records[7].name, "eighth");
     EXPECT_STREQ(Summary.records[7].car, "eighth car");
-    EXPECT_STREQ(Summary.records[7].timeText, "00:01:00");
-    EXPECT_STREQ(Summary.lapsText, "12");
+    EXPECT_STREQ(TimeText(Summary.records[7]).c_str(), "00:01:00");
+    EXPECT_STREQ(LapsText(Summary).c_str(), "12");
     EXPECT_EQ(Direction(), "Forward/Mirrored");
-    EXPECT_STREQ(Summary.gearLabels[6], "-0.50");
-    EXPECT_STREQ(Summary.gearLabels[7], "0.50");
+    EXPECT_STREQ(GearLabel(Summary, 6).c_str(), "-0.50");
+    EXPECT_STREQ(GearLabel(Summary, 7).c_str(), "0.50");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(Records, SelectorPicksTheTimeTable)
             EXPECT_EQ(Summary.records[k].ticks, ticks) << selector << " " << k;
             char text[TimeTextSize];
             FormatRecordTime(ticks, text, sizeof text);
-            EXPECT_STREQ(Summary.records[k].timeText, text);
+            EXPECT_STREQ(TimeText(Summary.records[k]).c_str(), text);
             // Names and cars do not move with the selector.
             EXPECT_EQ(Summary.records[k].name, r.name);
             EXPECT_EQ(Summary.records[k].car, r.car);
@@ -35,8 +36,8 @@ TEST_F(Records, SelectorPicksTheTimeTable)
 TEST_F(Records, BelievableTimes)
 {
     ASSERT_EQ(LoadFixture(dir, BelievableFixture()), 0);
-    EXPECT_STREQ(Summary.records[0].timeText, "01:35:62");  // 6120 ticks
-    EXPECT_STREQ(Summary.records[7].timeText, "01:43:28");  // 6610 ticks
+    EXPECT_STREQ(TimeText(Summary.records[0]).c_str(), "01:35:62");  // 6120 ticks
+    EXPECT_STREQ(TimeText(Summary.records[7]).c_str(), "01:43:28");  // 6610 ticks
 }
 
 TEST_F(Records, FullWidthNamesAndCars)

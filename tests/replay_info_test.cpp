@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST_F(ReplayInfo, CompleteFileFillsEveryField)
     EXPECT_STREQ(Summary.driverName, "M.Keller");
     EXPECT_STREQ(Summary.carName, "Lancia Stratos");
     EXPECT_EQ(Direction(), "Forward");
-    EXPECT_STREQ(Summary.lapsText, "3");
+    EXPECT_STREQ(LapsText(Summary).c_str(), "3");
     EXPECT_EQ(Summary.downforceLeft, 12);
     EXPECT_EQ(Summary.downforceRight, 9);
     EXPECT_EQ(Summary.tirePressureLeft, 31);
@@ -100,7 +101,7 @@ TEST_F(ReplayInfo, LapsAsSignedDecimal)
         ReplayFixture f = BelievableFixture();
         f.laps = laps[i];
         ASSERT_EQ(LoadFixture(dir, f), 0);
-        EXPECT_STREQ(Summary.lapsText, texts[i]);
+        EXPECT_STREQ(LapsText(Summary).c_str(), texts[i]);
     }
 }
 
@@ -135,7 +136,7 @@ TEST_F(ReplayInfo, SecondFileReplacesTheFirst)
     EXPECT_STREQ(Summary.driverName, "Z");
     EXPECT_STREQ(Summary.carName, "Y");
     EXPECT_EQ(Direction(), "Backward/Mirrored");
-    EXPECT_STREQ(Summary.lapsText, "7");
+    EXPECT_STREQ(LapsText(Summary).c_str(), "7");
     EXPECT_EQ(Summary.downforceLeft, -3);
     EXPECT_EQ(Summary.tirePressureRight, 44);
     EXPECT_EQ(Summary.rideHeight, 20);

@@ -31,6 +31,7 @@
 #include "replay_scan.h"
 #include "temp_dir.h"
 #include "test_support.h"
+#include "shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -136,19 +137,19 @@ bool SameSummary(const ReplaySummary& a, const ReplaySummary& b)
 {
     // Every field by value: the direction is a pointer to a shared text.
     if (strcmp(a.trackName, b.trackName) != 0 || strcmp(a.driverName, b.driverName) != 0 ||
-        strcmp(a.carName, b.carName) != 0 || strcmp(a.lapsText, b.lapsText) != 0)
+        strcmp(a.carName, b.carName) != 0 || strcmp(LapsText(a).c_str(), LapsText(b).c_str()) != 0)
         return false;
     if ((a.direction == nullptr) != (b.direction == nullptr) ||
         (a.direction && strcmp(a.direction, b.direction) != 0))
         return false;
     for (int k = 0; k < GearCount; k++) {
-        if (strcmp(a.gearLabels[k], b.gearLabels[k]) != 0)
+        if (strcmp(GearLabel(a, k).c_str(), GearLabel(b, k).c_str()) != 0)
             return false;
     }
     for (int k = 0; k < Layout::RecordCount; k++) {
         if (strcmp(a.records[k].name, b.records[k].name) != 0 ||
             strcmp(a.records[k].car, b.records[k].car) != 0 ||
-            strcmp(a.records[k].timeText, b.records[k].timeText) != 0 ||
+            strcmp(TimeText(a.records[k]).c_str(), TimeText(b.records[k]).c_str()) != 0 ||
             a.records[k].ticks != b.records[k].ticks)
             return false;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ TEST_F(ShortFile, EmptyFileReadsAsZeros)
     EXPECT_STREQ(Summary.driverName, "");
     EXPECT_STREQ(Summary.carName, "");
     EXPECT_EQ(Direction(), "Forward");  // both flags read as 0
-    EXPECT_STREQ(Summary.lapsText, "0");
+    EXPECT_STREQ(LapsText(Summary).c_str(), "0");
     for (int k = 0; k < 8; k++) {
-        EXPECT_STREQ(Summary.gearLabels[k], "");
+        EXPECT_STREQ(GearLabel(Summary, k).c_str(), "");
         EXPECT_STREQ(Summary.records[k].name, "");
         EXPECT_STREQ(Summary.records[k].car, "");
-        EXPECT_STREQ(Summary.records[k].timeText, "00:00:00");
+        EXPECT_STREQ(TimeText(Summary.records[k]).c_str(), "00:00:00");
         EXPECT_EQ(Summary.records[k].ticks, 0);
     }
     EXPECT_EQ(Summary.stiffness, 0);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <limits.h>
 
+#include "gear_steps.h"
+#include "record_time.h"
 #include "replay_summary.h"
+#include "track_table.h"
 
 namespace {
 

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <stdio.h>
+#include <string.h>
 #include <wchar.h>
 
+#include "field_table.h"
+#include "summary_fields.h"
 #include "viewer.h"
 
 namespace {
@@ -14,17 +17,53 @@ namespace {
 enum class SortKind { Arrival, Text, Number, Time, Date };
 
 struct ColumnInfo {
-    const wchar_t* title;
-    int share;  // percent of the list's width
+    const wchar_t* title;  // null: the field's name
+    const char* field;     // the field table's row it shows, by name, or null
+    int share;             // percent of the list's width
     SortKind kind;
 };
 
+// The best time is place 1 of the track's records.
 const ColumnInfo ColumnTable[ListColumnCount] = {
-    {L"File", 17, SortKind::Arrival},   {L"Track", 15, SortKind::Text},
-    {L"Driver", 9, SortKind::Text},     {L"Car", 15, SortKind::Text},
-    {L"Direction", 12, SortKind::Text}, {L"Laps", 6, SortKind::Number},
-    {L"Best time", 10, SortKind::Time}, {L"Modified", 16, SortKind::Date},
+    {L"File", nullptr, 17, SortKind::Arrival},
+    {nullptr, "Track", 15, SortKind::Text},
+    {nullptr, "Driver", 9, SortKind::Text},
+    {nullptr, "Car", 15, SortKind::Text},
+    {nullptr, "Direction", 12, SortKind::Text},
+    {nullptr, "Laps", 6, SortKind::Number},
+    {L"Best time", "Record 1 Time", 10, SortKind::Time},
+    {L"Modified", nullptr, 16, SortKind::Date},
 };
+
+// The shown row of the field table named name, or null.
+const FieldRow* ShownRowNamed(const char* name)
+{
+    for (const FieldRow& row : FieldRows()) {
+        if (IsShownField(row) && strcmp(row.name, name) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// Each column's row of the field table, found once.
+struct ColumnRows {
+    const FieldRow* rows[ListColumnCount];
+    std::wstring titles[ListColumnCount];
+};
+
+const ColumnRows& Columns()
+{
+    static const ColumnRows columns = [] {
+        ColumnRows c;
+        for (int k = 0; k < ListColumnCount; k++) {
+            const ColumnInfo& info = ColumnTable[k];
+            c.rows[k] = info.field ? ShownRowNamed(info.field) : nullptr;
+            c.titles[k] = info.title ? info.title : AnsiToWide(info.field);
+        }
+        return c;
+    }();
+    return columns;
+}
 
 // The folded texts lie where the texts do, each ended by a NUL as well: a
 // word of the filter (which holds no NUL) is found within one text.
@@ -74,16 +113,17 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     std::wstring cells[ListColumnCount];
     if (row.replay) {
         const ReplaySummary& s = scanned.summary;
+        const ColumnRows& columns = Columns();
+        for (int column = 0; column < ListColumnCount; column++) {
+            if (!columns.rows[column])
+                continue;
+            FieldValue value;
+            ShownFieldValue(s, *columns.rows[column], value);
+            cells[column] = AnsiToWide(value.text);
+        }
         cells[FileColumn] = scanned.relative;
-        cells[TrackColumn] = AnsiToWide(s.trackName);
-        cells[DriverColumn] = AnsiToWide(s.driverName);
-        cells[CarColumn] = AnsiToWide(s.carName);
-        cells[DirectionColumn] = AnsiToWide(s.direction ? s.direction : "");
-        cells[LapsColumn] = AnsiToWide(s.lapsText);
-        // The best time is place 1 of the track's records.
-        cells[BestTimeColumn] = AnsiToWide(s.records[0].timeText);
         cells[ModifiedColumn] = DateText(scanned.modified);
-        row.laps = static_cast<int32_t>(wcstol(cells[LapsColumn].c_str(), nullptr, 10));
+        row.laps = s.laps;
         row.bestTicks = s.records[0].ticks;
     } else {
         cells[FileColumn] = ProblemText(scanned);
@@ -176,7 +216,7 @@ void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstrin
 
 const wchar_t* ColumnHeading(int column)
 {
-    return ColumnTable[column].title;
+    return Columns().titles[column].c_str();
 }
 
 int ColumnShare(int column)

@@ -8,6 +8,8 @@
 #include <stdlib.h>
 
 #include "caption.h"
+#include "gear_steps.h"
+#include "record_time.h"
 #include "replay_summary.h"
 #include "resource.h"
 #include "summary_format.h"
@@ -152,10 +154,12 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary)
     SetText(dialog, IDC_DRIVER, summary.driverName);
     SetText(dialog, IDC_CAR, summary.carName);
     SetText(dialog, IDC_DIRECTION, summary.direction ? summary.direction : "");
-    SetText(dialog, IDC_LAPS, summary.lapsText);
+    char laps[NumberTextSize];
+    FormatLaps(summary, laps, sizeof laps);
+    SetText(dialog, IDC_LAPS, laps);
 
     for (int k = 0; k < GearCount; k++)
-        SetText(dialog, IDC_GEAR1 + k, summary.gearLabels[k]);
+        SetText(dialog, IDC_GEAR1 + k, GearStepLabel(GearStepOf(summary, k)));
 
     for (const NumberControl& number : NumberTable) {
         char text[NumberTextSize];
@@ -187,7 +191,9 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary)
         SetRecordCell(list, k, 0, place);
         SetRecordCell(list, k, 1, record.name);
         SetRecordCell(list, k, 2, record.car);
-        SetRecordCell(list, k, 3, record.timeText);
+        char time[TimeTextSize];
+        FormatRecordTime(record.ticks, time, sizeof time);
+        SetRecordCell(list, k, 3, time);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -24,10 +25,9 @@ ScanRow Scanned(const wchar_t* relative, const char* driver, const char* laps, R
     row.modified = 1700000000;
     if (state != RowState::Unreadable) {
         strcpy(row.summary.driverName, driver);
-        strcpy(row.summary.lapsText, laps);
+        row.summary.laps = atoi(laps);
         strcpy(row.summary.trackName, "Alps");
         row.summary.records[0].ticks = 100;
-        strcpy(row.summary.records[0].timeText, "00:01:56");
     }
     return row;
 }
