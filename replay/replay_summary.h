@@ -39,6 +39,8 @@ struct GearStop {
 // Numbers are kept as the file stores them; what the window shows for
 // each is made where it is shown.
 struct ReplaySummary {
+    bool loaded;  // filled from a file's bytes; an empty summary shows no
+                  // laps and no record times
     char trackId[Layout::TrackIdWidth + 1];  // as stored
     char trackName[TrackNameSize];  // TrackTable's name, or the identifier
     bool trackKnown;                // the identifier is one of TrackTable's
@@ -85,7 +87,8 @@ LoadResult LoadReplaySummary(const PathChar* path, ReplaySummary& out);
 // The RatioOffsetTable index of gear k's step, or -1 for no label.
 int GearStepOf(const ReplaySummary& summary, int gear);
 
-// The text of the laps as the window shows them ("%d") into out.
+// The text of the laps as the window shows them ("%d"; "" for an empty
+// summary) into out.
 void FormatLaps(const ReplaySummary& summary, char* out, int size);
 
 #endif

@@ -123,6 +123,7 @@ void ReadRecords(const ReplayBytes& bytes, ReplaySummary& out)
 void SummarizeReplay(const ReplayBytes& bytes, ReplaySummary& out)
 {
     out = ReplaySummary{};
+    out.loaded = true;
     // The records pass depends on the selector the main pass stores.
     ReadGearRatios(bytes, out);
     ReadReplayInfo(bytes, out);
@@ -145,5 +146,8 @@ int GearStepOf(const ReplaySummary& summary, int gear)
 
 void FormatLaps(const ReplaySummary& summary, char* out, int size)
 {
-    snprintf(out, static_cast<size_t>(size), "%d", static_cast<int>(summary.laps));
+    if (summary.loaded)
+        snprintf(out, static_cast<size_t>(size), "%d", static_cast<int>(summary.laps));
+    else if (size > 0)
+        out[0] = '\0';
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <stdio.h>
-#include <string.h>
+#include <stddef.h>
 #include <wchar.h>
 
 #include "field_table.h"
@@ -18,28 +18,33 @@ enum class SortKind { Arrival, Text, Number, Time, Date };
 
 struct ColumnInfo {
     const wchar_t* title;  // null: the field's name
-    const char* field;     // the field table's row it shows, by name, or null
+    size_t field;          // the summary member of the field it shows, or NoField
     int share;             // percent of the list's width
     SortKind kind;
 };
 
+const size_t NoField = static_cast<size_t>(-1);
+#define FIELD(member) offsetof(ReplaySummary, member)
+
 // The best time is place 1 of the track's records.
 const ColumnInfo ColumnTable[ListColumnCount] = {
-    {L"File", nullptr, 17, SortKind::Arrival},
-    {nullptr, "Track", 15, SortKind::Text},
-    {nullptr, "Driver", 9, SortKind::Text},
-    {nullptr, "Car", 15, SortKind::Text},
-    {nullptr, "Direction", 12, SortKind::Text},
-    {nullptr, "Laps", 6, SortKind::Number},
-    {L"Best time", "Record 1 Time", 10, SortKind::Time},
-    {L"Modified", nullptr, 16, SortKind::Date},
+    {L"File", NoField, 17, SortKind::Arrival},
+    {nullptr, FIELD(trackId), 15, SortKind::Text},
+    {nullptr, FIELD(driverName), 9, SortKind::Text},
+    {nullptr, FIELD(carName), 15, SortKind::Text},
+    {nullptr, FIELD(mirroredFlag), 12, SortKind::Text},
+    {nullptr, FIELD(laps), 6, SortKind::Number},
+    {L"Best time", FIELD(records[0].ticks), 10, SortKind::Time},
+    {L"Modified", NoField, 16, SortKind::Date},
 };
 
-// The shown row of the field table named name, or null.
-const FieldRow* ShownRowNamed(const char* name)
+#undef FIELD
+
+// The shown row of the field table stored at slot, or null.
+const FieldRow* ShownRowAt(size_t slot)
 {
     for (const FieldRow& row : FieldRows()) {
-        if (IsShownField(row) && strcmp(row.name, name) == 0)
+        if (IsShownField(row) && row.slot == slot)
             return &row;
     }
     return nullptr;
@@ -57,8 +62,8 @@ const ColumnRows& Columns()
         ColumnRows c;
         for (int k = 0; k < ListColumnCount; k++) {
             const ColumnInfo& info = ColumnTable[k];
-            c.rows[k] = info.field ? ShownRowNamed(info.field) : nullptr;
-            c.titles[k] = info.title ? info.title : AnsiToWide(info.field);
+            c.rows[k] = info.field != NoField ? ShownRowAt(info.field) : nullptr;
+            c.titles[k] = info.title ? info.title : AnsiToWide(c.rows[k] ? c.rows[k]->name : "");
         }
         return c;
     }();

@@ -191,8 +191,9 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary)
         SetRecordCell(list, k, 0, place);
         SetRecordCell(list, k, 1, record.name);
         SetRecordCell(list, k, 2, record.car);
-        char time[TimeTextSize];
-        FormatRecordTime(record.ticks, time, sizeof time);
+        char time[TimeTextSize] = "";
+        if (summary.loaded)
+            FormatRecordTime(record.ticks, time, sizeof time);
         SetRecordCell(list, k, 3, time);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
