@@ -48,7 +48,9 @@ std::vector<FieldComparison> CompareSummaries(const ReplaySummary& a, const Repl
         c.name = row.name;
         c.a = x.text;
         c.b = y.text;
-        c.differs = strcmp(x.text, y.text) != 0;
+        c.aFileText = x.fileText;
+        c.bFileText = y.fileText;
+        c.differs = strcmp(x.text, y.text) != 0 || x.fileText != y.fileText;
         FieldKind kind = ShownFieldKind(row);
         c.numeric = kind != FieldKind::Text && x.hasNumber && y.hasNumber;
         if (c.differs && c.numeric)

@@ -10,8 +10,10 @@
 
 struct FieldComparison {
     std::string name;  // "Track", "Gear 4", "Brake Balance", "Record 1 Time", ...
-    std::string a;     // the value as the main window shows it (Windows-1252)
+    std::string a;     // the value as the main window shows it
     std::string b;
+    bool aFileText;    // a holds the file's bytes (a replay text), not the
+    bool bFileText;    // program's own Windows-1252 text; so for b
     bool differs;
     bool numeric;        // the field is a number: change is given when it differs
     std::string change;  // B - A in the units shown ("+14", "-0.10",

@@ -25,9 +25,10 @@ T Load(const ReplaySummary& s, const FieldRow& row)
     return value;
 }
 
-void SetText(FieldValue& out, const char* text)
+void SetText(FieldValue& out, const char* text, bool fileText)
 {
     CopyText(out.text, FieldValueSize, text ? text : "");
+    out.fileText = fileText;
     out.hasNumber = false;
     out.number = 0;
 }
@@ -36,6 +37,7 @@ void SetNumber(FieldValue& out, int64_t number)
 {
     std::to_chars_result end = std::to_chars(out.text, out.text + FieldValueSize - 1, number);
     *end.ptr = '\0';
+    out.fileText = false;
     out.hasNumber = true;
     out.number = number;
 }
@@ -91,13 +93,13 @@ void ShownFieldValue(const ReplaySummary& s, const FieldRow& row, FieldValue& ou
 {
     switch (row.show) {
     case FieldShow::TrackName:
-        SetText(out, s.trackName);
+        SetText(out, s.trackName, !s.trackKnown);
         return;
     case FieldShow::Text:
-        SetText(out, StoredFieldText(s, row));
+        SetText(out, StoredFieldText(s, row), true);
         return;
     case FieldShow::Direction:
-        SetText(out, s.direction);
+        SetText(out, s.direction, false);
         return;
     case FieldShow::Slider: {
         TuningSlider slider = static_cast<TuningSlider>(row.index);
@@ -106,7 +108,7 @@ void ShownFieldValue(const ReplaySummary& s, const FieldRow& row, FieldValue& ou
     }
     case FieldShow::GearStep: {
         int step = GearStepOf(s, row.index);
-        SetText(out, GearStepLabel(step));
+        SetText(out, GearStepLabel(step), false);
         out.hasNumber = step >= 0;
         out.number = GearStepHundredths(step);
         return;
@@ -114,6 +116,7 @@ void ShownFieldValue(const ReplaySummary& s, const FieldRow& row, FieldValue& ou
     case FieldShow::Time: {
         int32_t ticks = s.records[row.index].ticks;
         FormatRecordTime(ticks, out.text, FieldValueSize);
+        out.fileText = false;
         out.hasNumber = true;
         out.number = RecordHundredths(ticks);
         return;

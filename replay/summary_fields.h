@@ -20,7 +20,10 @@ enum class FieldKind {
 constexpr int FieldValueSize = 40;  // a record's text of 32 bytes and more
 
 struct FieldValue {
-    char text[FieldValueSize];  // as the window shows it (Windows-1252)
+    char text[FieldValueSize];  // as the window shows it
+    bool fileText;              // text holds the file's bytes (in the code
+                                // page of the replay's texts); else it is
+                                // the program's own (Windows-1252) or ASCII
     bool hasNumber;             // false for texts and unknown gears
     int64_t number;             // the number it shows, in the units shown
 };

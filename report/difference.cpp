@@ -8,9 +8,12 @@
 
 namespace {
 
-void AppendShown(std::string& out, const std::string& cp1252)
+void AppendShown(std::string& out, const std::string& text, bool fileText, const CodePage& replayTexts)
 {
-    AppendCp1252Text(out, cp1252.empty() ? UnknownGearText : cp1252.c_str());
+    if (text.empty())
+        out += UnknownGearText;
+    else
+        AppendDecodedUtf8(out, text.c_str(), fileText ? replayTexts : ProgramCodePage());
 }
 
 bool AnyDiffers(const std::vector<FieldComparison>& fields)
@@ -25,7 +28,7 @@ bool AnyDiffers(const std::vector<FieldComparison>& fields)
 }  // namespace
 
 void AppendDifferenceText(std::string& out, const char* pathA, const char* pathB,
-                          const std::vector<FieldComparison>& fields)
+                          const std::vector<FieldComparison>& fields, const CodePage& replayTexts)
 {
     out += "Differences between ";
     out += pathA;
@@ -37,9 +40,9 @@ void AppendDifferenceText(std::string& out, const char* pathA, const char* pathB
             continue;
         AppendCp1252Text(out, f.name.c_str());
         out += ": ";
-        AppendShown(out, f.a);
+        AppendShown(out, f.a, f.aFileText, replayTexts);
         out += " -> ";
-        AppendShown(out, f.b);
+        AppendShown(out, f.b, f.bFileText, replayTexts);
         if (!f.change.empty()) {
             out += " (";
             out += f.change;
@@ -50,21 +53,22 @@ void AppendDifferenceText(std::string& out, const char* pathA, const char* pathB
 }
 
 void AppendDifferenceJson(std::string& out, const char* pathA, const char* pathB,
-                          const std::vector<FieldComparison>& fields)
+                          const std::vector<FieldComparison>& fields, const CodePage& replayTexts)
 {
     JsonWriter json;
     json.text.swap(out);
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "a", pathA, strlen(pathA));
     JsonUtf8String(json, "b", pathB, strlen(pathB));
+    JsonString(json, "encoding", replayTexts.name);
     JsonBeginArray(json, "differences");
     for (const FieldComparison& f : fields) {
         if (!f.differs)
             continue;
         JsonBeginObject(json, nullptr);
         JsonString(json, "field", f.name.c_str());
-        JsonString(json, "a", f.a.c_str());
-        JsonString(json, "b", f.b.c_str());
+        JsonText(json, "a", f.a.c_str(), f.aFileText ? replayTexts : ProgramCodePage());
+        JsonText(json, "b", f.b.c_str(), f.bFileText ? replayTexts : ProgramCodePage());
         JsonString(json, "change", f.change.c_str());
         JsonEndObject(json);
     }

@@ -115,6 +115,14 @@ void JsonString(JsonWriter& json, const char* key, const char* cp1252Text)
     AppendQuotedCp1252(json.text, cp1252Text ? cp1252Text : "");
 }
 
+void JsonText(JsonWriter& json, const char* key, const char* text, const CodePage& page)
+{
+    BeginMember(json, key);
+    std::string utf8;
+    AppendDecodedUtf8(utf8, text, page);
+    AppendJsonQuoted(json.text, utf8);
+}
+
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
 {
     BeginMember(json, key);

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "replay_text.h"
+
 constexpr int JsonMaxDepth = 8;
 
 struct JsonWriter {
@@ -26,6 +28,9 @@ void JsonEndObject(JsonWriter& json);
 void JsonBeginArray(JsonWriter& json, const char* key);
 void JsonEndArray(JsonWriter& json);
 void JsonString(JsonWriter& json, const char* key, const char* cp1252Text);
+
+// A string member from a NUL-terminated text of page.
+void JsonText(JsonWriter& json, const char* key, const char* text, const CodePage& page);
 void JsonNumber(JsonWriter& json, const char* key, long long value);
 
 // A string member from UTF-8 bytes (size of them): ill-formed parts become

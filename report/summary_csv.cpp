@@ -50,29 +50,12 @@ const char SliderColumnSuffix[] = " slider";
 
 const char Crlf[] = "\r\n";
 
-// A Windows-1252 text as a UTF-8 field. The bytes that call for quotes are
-// ASCII, and the UTF-8 form of a byte above 0x7F holds no ASCII byte.
-void AppendCp1252Field(std::string& out, const char* cp1252)
+// A text of page as a UTF-8 field.
+void AppendTextField(std::string& out, const char* text, const CodePage& page)
 {
-    bool quote = strpbrk(cp1252, ",\"\r\n") != nullptr;
-    if (quote)
-        out += '"';
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252);
-    while (*p) {
-        const unsigned char* run = p;
-        while (*p && *p < 0x80 && *p != '"')
-            p++;
-        out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        if (!*p)
-            break;
-        if (*p == '"')
-            out += "\"\"";
-        else
-            AppendCp1252AsUtf8(out, *p);
-        p++;
-    }
-    if (quote)
-        out += '"';
+    std::string utf8;
+    AppendDecodedUtf8(utf8, text, page);
+    AppendCsvField(out, utf8.data(), utf8.size());
 }
 
 }  // namespace
@@ -113,19 +96,20 @@ void AppendCsvHeader(std::string& out)
             if (!IsShownField(row) || RunOf(row) != run)
                 continue;
             out += ',';
-            AppendCp1252Field(out, row.name);
+            AppendTextField(out, row.name, ProgramCodePage());
             if (run == ColumnRun::Sliders) {
                 std::string name = row.name;
                 name += SliderColumnSuffix;
                 out += ',';
-                AppendCp1252Field(out, name.c_str());
+                AppendTextField(out, name.c_str(), ProgramCodePage());
             }
         }
     }
     out += Crlf;
 }
 
-void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& s)
+void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& s,
+                         const CodePage& replayTexts)
 {
     std::string utf8;
     AppendUtf8Replacing(utf8, path, strlen(path));
@@ -147,7 +131,7 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
             if (row.show == FieldShow::GearStep && !value.text[0])
                 text = UnknownGearText;
             out += ',';
-            AppendCp1252Field(out, text);
+            AppendTextField(out, text, value.fileText ? replayTexts : ProgramCodePage());
         }
     }
     out += Crlf;

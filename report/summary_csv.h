@@ -14,12 +14,15 @@
 #include <string>
 
 #include "replay_summary.h"
+#include "replay_text.h"
 
 void AppendCsvHeader(std::string& out);
 
 // One row. path is the file name as given, meant as UTF-8: bytes that are
-// not are replaced by U+FFFD.
-void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& summary);
+// not are replaced by U+FFFD. The replay's texts are decoded from
+// replayTexts.
+void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& summary,
+                         const CodePage& replayTexts = ProgramCodePage());
 
 // One UTF-8 field, quoted when it must be.
 void AppendCsvField(std::string& out, const char* utf8, size_t size);

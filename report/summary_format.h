@@ -6,19 +6,26 @@
 #include <string>
 
 #include "replay_summary.h"
+#include "text_encoding.h"
 
 // The text shown for a gear whose label is unknown.
 constexpr char UnknownGearText[] = "-";
 
 // Plain text, one block per file: the path as given on the first line,
-// then the replay's texts converted from Windows-1252 to UTF-8.
-std::string FormatSummaryText(const char* path, const ReplaySummary& summary);
-void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& summary);
+// then the fields, texts in form (UTF-8 by default, the replay's texts
+// decoded from Windows-1252).
+std::string FormatSummaryText(const char* path, const ReplaySummary& summary,
+                              const TextForm& form = DefaultTextForm());
+void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& summary,
+                       const TextForm& form = DefaultTextForm());
 
 // One JSON object (serialised, UTF-8): "file" is the path as given, with
-// bytes that are not UTF-8 replaced by U+FFFD; the replay's texts and the
-// caption are converted from Windows-1252.
-std::string FormatSummaryJson(const char* path, const ReplaySummary& summary);
-void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& summary);
+// bytes that are not UTF-8 replaced by U+FFFD; the replay's texts are
+// decoded from replayTexts (named in "encoding"), the program's from
+// Windows-1252.
+std::string FormatSummaryJson(const char* path, const ReplaySummary& summary,
+                              const CodePage& replayTexts = ProgramCodePage());
+void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& summary,
+                       const CodePage& replayTexts = ProgramCodePage());
 
 #endif

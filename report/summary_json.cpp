@@ -37,7 +37,8 @@ void CloseObject(JsonWriter& json, JsonPlace& at)
     at = JsonPlace{};
 }
 
-void AppendRow(JsonWriter& json, JsonPlace& at, const ReplaySummary& s, const FieldRow& row)
+void AppendRow(JsonWriter& json, JsonPlace& at, const ReplaySummary& s, const FieldRow& row,
+               const CodePage& replayTexts)
 {
     const char* dot = strchr(row.key, '.');
     std::string object = dot ? std::string(row.key, dot) : std::string();
@@ -82,14 +83,15 @@ void AppendRow(JsonWriter& json, JsonPlace& at, const ReplaySummary& s, const Fi
             JsonNumber(json, member, value.number);
         return;
     default:
-        JsonString(json, member, value.text);
+        JsonText(json, member, value.text, value.fileText ? replayTexts : ProgramCodePage());
         return;
     }
 }
 
 }  // namespace
 
-void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& s)
+void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& s,
+                       const CodePage& replayTexts)
 {
     char caption[CaptionSize];
     FormatCaption(path, caption);
@@ -99,20 +101,21 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", path, strlen(path));
     JsonUtf8String(json, "caption", caption, strlen(caption));
+    JsonString(json, "encoding", replayTexts.name);
     JsonPlace at;
     for (const FieldRow& row : FieldRows()) {
         if (IsShownField(row))
-            AppendRow(json, at, s, row);
+            AppendRow(json, at, s, row, replayTexts);
     }
     CloseObject(json, at);
     JsonEndObject(json);
     out.swap(json.text);
 }
 
-std::string FormatSummaryJson(const char* path, const ReplaySummary& s)
+std::string FormatSummaryJson(const char* path, const ReplaySummary& s, const CodePage& replayTexts)
 {
     std::string out;
     out.reserve(4096);
-    AppendSummaryJson(out, path, s);
+    AppendSummaryJson(out, path, s, replayTexts);
     return out;
 }

@@ -38,11 +38,20 @@ void AppendNumber(std::string& out, long long value)
     out.append(digits, end.ptr);
 }
 
+// A file name as given: in UTF-8 as it is, in a code page's bytes encoded.
+void AppendPath(std::string& out, const char* path, const TextForm& form)
+{
+    if (form.replay)
+        out += path;
+    else
+        AppendFormPath(out, path, strlen(path), form);
+}
+
 // One shown row's part of the text. Rows of one line follow each other in
 // the table: the first gear opens the gear line and the last ends it; the
 // left of a pair opens its line and the right ends it; a record's name
 // opens its line and its time ends it.
-void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row)
+void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row, const TextForm& form)
 {
     FieldValue value;
     ShownFieldValue(s, row, value);
@@ -54,7 +63,7 @@ void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row)
             out += "  ";
         out += row.label;
         out += ": ";
-        AppendCp1252Text(out, value.text[0] ? value.text : UnknownGearText);
+        AppendFormText(out, value.text[0] ? value.text : UnknownGearText, false, form);
         if (row.index == GearCount - 1)
             out += '\n';
         return;
@@ -106,38 +115,39 @@ void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row)
         } else {
             out += " | ";
         }
-        AppendCp1252Text(out, value.text);
+        AppendFormText(out, value.text, value.fileText, form);
         return;
     }
     AppendNamedHead(out, row.name);
-    AppendCp1252Text(out, value.text);
+    AppendFormText(out, value.text, value.fileText, form);
     out += '\n';
 }
 
 }  // namespace
 
-void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& s)
+void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& s,
+                       const TextForm& form)
 {
     char windowCaption[CaptionSize];
     FormatCaption(path, windowCaption);
     // The file name as it was given; only the replay's own texts are
     // Windows-1252.
-    out += path;
+    AppendPath(out, path, form);
     out += '\n';
     // The caption is made of the file name as given, so it is not converted
     // either.
     AppendHead(out, "Caption:");
-    out += windowCaption;
+    AppendPath(out, windowCaption, form);
     out += '\n';
     for (const FieldRow& row : FieldRows()) {
         if (IsShownField(row))
-            AppendRow(out, s, row);
+            AppendRow(out, s, row, form);
     }
 }
 
-std::string FormatSummaryText(const char* path, const ReplaySummary& s)
+std::string FormatSummaryText(const char* path, const ReplaySummary& s, const TextForm& form)
 {
     std::string out;
-    AppendSummaryText(out, path, s);
+    AppendSummaryText(out, path, s, form);
     return out;
 }

@@ -4,14 +4,6 @@
 
 namespace {
 
-// Code points of bytes 0x80 to 0x9F; the rest of the page equals Latin-1.
-const uint16_t Cp1252HighTable[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 const char ReplacementCharacter[] = "\xEF\xBF\xBD";
 
 // The bytes that may follow lead byte lead as its first continuation, and
@@ -45,35 +37,13 @@ LeadRule RuleOf(unsigned char lead)
 
 void AppendCp1252AsUtf8(std::string& out, unsigned char byte)
 {
-    uint32_t cp = byte;
-    if (cp >= 0x80 && cp < 0xA0)
-        cp = Cp1252HighTable[cp - 0x80];
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char text[2] = {static_cast<char>(byte), '\0'};
+    AppendDecodedUtf8(out, text, ProgramCodePage());
 }
 
 void AppendCp1252Text(std::string& out, const char* text)
 {
-    if (!text)
-        return;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        // ASCII runs are copied whole.
-        const unsigned char* run = p;
-        while (*p && *p < 0x80)
-            p++;
-        out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        for (; *p >= 0x80; p++)
-            AppendCp1252AsUtf8(out, *p);
-    }
+    AppendDecodedUtf8(out, text, ProgramCodePage());
 }
 
 std::string Cp1252ToUtf8(const char* text)
@@ -81,6 +51,47 @@ std::string Cp1252ToUtf8(const char* text)
     std::string out;
     AppendCp1252Text(out, text);
     return out;
+}
+
+TextForm Utf8Form(const CodePage& page)
+{
+    return TextForm{&page, nullptr};
+}
+
+TextForm BytesForm(const CodePage& page)
+{
+    return TextForm{nullptr, &page};
+}
+
+const TextForm& DefaultTextForm()
+{
+    static const TextForm form = Utf8Form(ProgramCodePage());
+    return form;
+}
+
+void AppendFormText(std::string& out, const char* text, bool fileText, const TextForm& form)
+{
+    if (!text)
+        return;
+    if (form.replay) {
+        AppendDecodedUtf8(out, text, fileText ? *form.replay : ProgramCodePage());
+        return;
+    }
+    if (fileText) {
+        out += text;
+        return;
+    }
+    std::string utf8;
+    AppendDecodedUtf8(utf8, text, ProgramCodePage());
+    AppendUtf8AsCodePage(out, utf8.data(), utf8.size(), *form.bytes);
+}
+
+void AppendFormPath(std::string& out, const char* utf8, size_t size, const TextForm& form)
+{
+    if (form.replay)
+        AppendUtf8Replacing(out, utf8, size);
+    else
+        AppendUtf8AsCodePage(out, utf8, size, *form.bytes);
 }
 
 void AppendUtf8Replacing(std::string& out, const char* text, size_t size)

@@ -1,11 +1,40 @@
-// Texts in a replay and the program's own literals are Windows-1252; what
-// the writers put out is UTF-8.
+// What the writers put out: UTF-8 (the program's own literals are
+// Windows-1252, a replay's texts in the code page the caller names), or the
+// bytes of one code page, with a replay's texts as the file holds them.
 #ifndef TARVIK_TEXT_ENCODING_H
 #define TARVIK_TEXT_ENCODING_H
 
 #include <stddef.h>
 
 #include <string>
+
+#include "replay_text.h"
+
+// How a writer puts its texts out.
+struct TextForm {
+    // Replay texts decoded from this code page into UTF-8; null: the texts
+    // as the file's bytes, and everything else in the bytes of `bytes`.
+    const CodePage* replay;
+    const CodePage* bytes;  // with replay null: the code page written
+};
+
+// UTF-8, with replay texts decoded from page.
+TextForm Utf8Form(const CodePage& page);
+
+// The bytes of page: the replay's texts as the file holds them, the
+// program's texts and file names in page ("?" where it has no character).
+TextForm BytesForm(const CodePage& page);
+
+// UTF-8 with replay texts in Windows-1252: the writers' form by default.
+const TextForm& DefaultTextForm();
+
+// Appends a NUL-terminated text in form: a replay text when fileText, else
+// one of the program's (Windows-1252).
+void AppendFormText(std::string& out, const char* text, bool fileText, const TextForm& form);
+
+// Appends a file name given as UTF-8 (size bytes) in form: in UTF-8 with
+// ill-formed parts replaced, or encoded into the form's code page.
+void AppendFormPath(std::string& out, const char* utf8, size_t size, const TextForm& form);
 
 // Appends the UTF-8 form of one Windows-1252 byte to out. The five bytes
 // that code page leaves undefined map to the C1 control of the same value,

@@ -345,4 +345,73 @@ TEST(TextEncoding, Windows1252ToUtf8)
         EXPECT_EQ(Cp1252ToUtf8(c.in), c.out) << c.in;
 }
 
+// A replay whose texts are Cyrillic (Windows-1251) bytes, through every form
+// with --encoding and without.
+TEST_F(DumpTool, EncodingDecodesTheReplaysTextsInEveryForm)
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = "\xC8\xE2\xE0\xED\xEE\xE2";  // Иванов in 1251, Èâàíîâ in 1252
+    f.records[0].name = "\xCF\xE5\xF2\xF0\xEE\xE2";  // Петров
+    std::string cyrillic = dir.File("cyrillic.rpl");
+    ASSERT_TRUE(WriteReplayFile(cyrillic, f));
+    const std::string ivanov = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2";
+    const std::string petrov = "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2";
+    const std::string latin = "\xC3\x88\xC3\xA2\xC3\xA0\xC3\xAD\xC3\xAE\xC3\xA2";
+    struct Case {
+        std::vector<std::string> options;
+        std::string driver;
+    } const cases[] = {
+        {{"--encoding", "windows-1251"}, ivanov},
+        {{"--encoding=CP1251"}, ivanov},
+        {{"--encoding", "1251"}, ivanov},
+        {{"--encoding", "1252"}, latin},
+    };
+    for (const Case& c : cases) {
+        for (const char* form : {"", "--json", "--csv"}) {
+            std::vector<std::string> args = c.options;
+            if (*form)
+                args.push_back(form);
+            args.push_back(cyrillic);
+            DumpResult r = Dump(args);
+            EXPECT_EQ(r.status, 0) << form;
+            EXPECT_NE(r.out.find(c.driver), std::string::npos) << form << "\n" << r.out;
+            // The program's own texts stay Windows-1252 whatever the choice.
+            EXPECT_NE(r.out.find("Schwarzwald"), std::string::npos) << form;
+        }
+    }
+    DumpResult json = Dump({"--json", "--encoding", "cp1251", cyrillic});
+    nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc[0]["encoding"], "windows-1251");
+    EXPECT_EQ(doc[0]["driver"], ivanov);
+    EXPECT_EQ(doc[0]["records"][0]["name"], petrov);
+
+    DumpResult diff = Dump({"--diff", "--encoding", "1251", sample, cyrillic});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_NE(diff.out.find("Driver: M.Keller -> " + ivanov), std::string::npos) << diff.out;
+    DumpResult diffJson = Dump({"--diff", "--json", "--encoding", "1251", sample, cyrillic});
+    nlohmann::json d = nlohmann::json::parse(diffJson.out);
+    EXPECT_EQ(d["encoding"], "windows-1251");
+    bool found = false;
+    for (const nlohmann::json& field : d["differences"])
+        found = found || (field["field"] == "Driver" && field["b"] == ivanov);
+    EXPECT_TRUE(found) << diffJson.out;
+}
+
+TEST_F(DumpTool, EncodingNamesThatAreNotCodePages)
+{
+    DumpResult help = Dump({"--encoding", "help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("windows-1251"), std::string::npos);
+    EXPECT_NE(help.out.find("ibm866"), std::string::npos);
+    for (const char* name : {"koi8-r", "utf-8", "cp", "12510"}) {
+        DumpResult r = Dump({"--encoding", name, sample});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_NE(r.err.find(std::string("unknown encoding '") + name + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("windows-1251"), std::string::npos) << r.err;
+    }
+    DumpResult missing = Dump({sample, "--encoding"});
+    EXPECT_NE(missing.status, 0);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ constexpr size_t FlushSize = 1 << 16;
 
 struct DumpRun {
     DumpForm form;
+    const CodePage* replayTexts;
     FILE* out;
     FILE* err;
     std::string buffer;
@@ -53,14 +54,14 @@ void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
     case DumpForm::Text:
         if (run.printed > 0)
             run.buffer += '\n';
-        AppendSummaryText(run.buffer, path, summary);
+        AppendSummaryText(run.buffer, path, summary, Utf8Form(*run.replayTexts));
         break;
     case DumpForm::Json:
         run.buffer += run.printed == 0 ? "\n" : ",\n";
-        AppendSummaryJson(run.buffer, path, summary);
+        AppendSummaryJson(run.buffer, path, summary, *run.replayTexts);
         break;
     case DumpForm::Csv:
-        AppendSummaryCsvRow(run.buffer, path, summary);
+        AppendSummaryCsvRow(run.buffer, path, summary, *run.replayTexts);
         break;
     }
     run.printed++;
@@ -118,10 +119,10 @@ int RunDiff(const DumpOptions& options, char** files, FILE* out, FILE* err)
     std::vector<FieldComparison> fields = CompareSummaries(summaries[0], summaries[1]);
     std::string text;
     if (options.form == DumpForm::Json) {
-        AppendDifferenceJson(text, files[0], files[1], fields);
+        AppendDifferenceJson(text, files[0], files[1], fields, *options.replayTexts);
         text += '\n';
     } else {
-        AppendDifferenceText(text, files[0], files[1], fields);
+        AppendDifferenceText(text, files[0], files[1], fields, *options.replayTexts);
     }
     fwrite(text.data(), 1, text.size(), out);
     for (const FieldComparison& f : fields) {
@@ -142,7 +143,7 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
     if (options.diff)
         return RunDiff(options, argv + options.first, out, err);
 
-    DumpRun run{options.form, out, err, std::string()};
+    DumpRun run{options.form, options.replayTexts, out, err, std::string()};
     run.buffer.reserve(2 * FlushSize);
     if (run.form == DumpForm::Json)
         run.buffer += '[';

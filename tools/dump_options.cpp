@@ -2,14 +2,17 @@
 #include "dump_options.h"
 
 #include <string.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "tarvik_version.h"
 
 namespace {
 
 const char UsageText[] =
-    "Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER...\n"
-    "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
+    "Usage: tarvik-dump [--json | --csv] [-r] [--encoding NAME] FILE|FOLDER...\n"
+    "       tarvik-dump --diff [--json] [--encoding NAME] FILE-A FILE-B\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
     "\n"
@@ -19,6 +22,10 @@ const char UsageText[] =
     "  --diff A B      only the fields in which replay B differs from A, with\n"
     "                  both values and the change\n"
     "  -r, --recursive folders with all their sub-folders\n"
+    "  --encoding NAME the code page of the replays' texts (driver, car,\n"
+    "                  records): windows-1251, cp1251 or 1251 and so on;\n"
+    "                  --encoding help lists them. By default Windows-1252,\n"
+    "                  on Windows the system's ANSI code page\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
     "  --              end of the options: what follows is a file\n"
@@ -29,7 +36,8 @@ const char UsageText[] =
     "named, through its folder.\n"
     "\n"
     "Output is UTF-8. File names are printed as given; in JSON and CSV bytes\n"
-    "of a name that are not UTF-8 are replaced by U+FFFD.\n"
+    "of a name that are not UTF-8 are replaced by U+FFFD. JSON names the code\n"
+    "page of the replays' texts in each object's \"encoding\".\n"
     "\n"
     "Exit status: 0 every file read; 1 a file or folder could not be read\n"
     "(the rest is still printed); 2 bad usage.\n"
@@ -37,6 +45,24 @@ const char UsageText[] =
     "missing or unreadable, or bad usage).\n";
 
 const char VersionText[] = "tarvik-dump " TARVIK_VERSION_TEXT_LOWER "\n";
+
+// "windows-1252 (1252, cp1252): Western" for each code page.
+void ListCodePages(FILE* out)
+{
+    for (int k = 0; k < CodePageCount(); k++) {
+        const CodePage& page = CodePageAt(k);
+        fprintf(out, "%-13s %d, cp%d  %s\n", page.name, page.number, page.number, page.title);
+    }
+}
+
+int BadEncoding(FILE* err, const char* name)
+{
+    fprintf(err, "tarvik-dump: unknown encoding '%s'; one of:", name);
+    for (int k = 0; k < CodePageCount(); k++)
+        fprintf(err, " %s", CodePageAt(k).name);
+    fputs(" (or its number: 1251, cp1251)\n", err);
+    return DumpTrouble;
+}
 
 int BadUsage(FILE* err, const char* what, const char* arg)
 {
@@ -47,6 +73,15 @@ int BadUsage(FILE* err, const char* what, const char* arg)
 }
 
 }  // namespace
+
+const CodePage& DefaultReplayCodePage()
+{
+#ifdef _WIN32
+    if (const CodePage* page = FindCodePage(static_cast<int>(GetACP())))
+        return *page;
+#endif
+    return ProgramCodePage();
+}
 
 int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FILE* err)
 {
@@ -69,6 +104,20 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             options.diff = true;
         } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
             options.recursive = true;
+        } else if (strcmp(arg, "--encoding") == 0 || strncmp(arg, "--encoding=", 11) == 0) {
+            const char* name = arg[10] == '=' ? arg + 11 : nullptr;
+            if (!name) {
+                if (first + 1 >= argc)
+                    return BadUsage(err, "--encoding takes a name", nullptr);
+                name = argv[++first];
+            }
+            if (strcmp(name, "help") == 0) {
+                ListCodePages(out);
+                return DumpAllRead;
+            }
+            options.replayTexts = CodePageNamed(name);
+            if (!options.replayTexts)
+                return BadEncoding(err, name);
         } else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             fputs(UsageText, out);
             return DumpAllRead;
@@ -89,6 +138,8 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         return BadUsage(err, "--diff takes two files", nullptr);
     if (files <= 0)
         return BadUsage(err, nullptr, nullptr);
+    if (!options.replayTexts)
+        options.replayTexts = &DefaultReplayCodePage();
     options.form = json ? DumpForm::Json : csv ? DumpForm::Csv : DumpForm::Text;
     options.first = first;
     return -1;

@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include "replay_text.h"
+
 enum class DumpForm { Text, Json, Csv };
 
 struct DumpOptions {
@@ -11,7 +13,14 @@ struct DumpOptions {
     bool diff = false;       // --diff A B
     bool recursive = false;  // -r: folders with their sub-folders
     int first = 0;           // argv index of the first file
+    // The code page of the replays' texts (--encoding): by default the
+    // system's (DefaultReplayCodePage).
+    const CodePage* replayTexts = nullptr;
 };
+
+// The code page of replay texts when none is named: Windows-1252, or on
+// Windows the system's ANSI code page when it is one of CodePageTable's.
+const CodePage& DefaultReplayCodePage();
 
 // The exit statuses.
 constexpr int DumpAllRead = 0;      // every file read (--diff: the same)

@@ -1,0 +1,63 @@
+// A replay's texts are single bytes in the code page of the Windows that
+// wrote them; nothing in the file says which. The program's own texts
+// (track names, directions, labels) are Windows-1252 on every system. This
+// is the one decoding of both, for the windows (UTF-16) and the writers
+// (UTF-8), given a code page, from tables that behave alike everywhere.
+#ifndef TARVIK_REPLAY_TEXT_H
+#define TARVIK_REPLAY_TEXT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+struct CodePage {
+    int number;            // as Windows numbers it: 1252, 866
+    const char* name;      // "windows-1252", "ibm866"
+    const char* title;     // "Western", as the menu names it
+    const uint16_t* high;  // the characters of bytes 0x80 to 0xFF
+};
+
+// The code pages a user can pick, in the menu's order (Western first).
+int CodePageCount();
+const CodePage& CodePageAt(int index);
+
+// The code page numbered number, or null when it is not one of them.
+const CodePage* FindCodePage(int number);
+
+// The code page a name gives: "windows-1251", "cp1251" or "1251" (for 866
+// also "ibm866"), letter case ignored; null for any other name.
+const CodePage* CodePageNamed(const char* name);
+
+// Windows-1252: the program's own texts, and replay texts by default where
+// no system code page says otherwise.
+const CodePage& ProgramCodePage();
+
+// The character of one byte; U+FFFD for a byte the code page leaves
+// undefined.
+inline uint16_t DecodeByte(const CodePage& page, unsigned char byte)
+{
+    return byte < 0x80 ? byte : page.high[byte - 0x80];
+}
+
+// Appends a NUL-terminated text of page (null: none) decoded into UTF-8.
+void AppendDecodedUtf8(std::string& out, const char* text, const CodePage& page);
+
+// The same into UTF-16 (wchar_t on Windows).
+template <typename Unit>
+void AppendDecodedUtf16(std::basic_string<Unit>& out, const char* text, const CodePage& page)
+{
+    if (!text)
+        return;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++)
+        out += static_cast<Unit>(DecodeByte(page, *p));
+}
+
+// The byte of page that stands for character c, or 0 when it has none.
+unsigned char EncodeChar(const CodePage& page, uint32_t c);
+
+// Appends UTF-8 text (size bytes) in page's bytes: a character the page
+// does not hold, or a byte that is not UTF-8, becomes "?".
+void AppendUtf8AsCodePage(std::string& out, const char* utf8, size_t size, const CodePage& page);
+
+#endif
