@@ -11,8 +11,8 @@
 namespace {
 
 const char UsageText[] =
-    "Usage: tarvik-dump [--json | --csv] [-r] [--encoding NAME] FILE|FOLDER...\n"
-    "       tarvik-dump --diff [--json] [--encoding NAME] FILE-A FILE-B\n"
+    "Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
     "\n"
