@@ -110,6 +110,12 @@
 #define IDM_CLOSEWINDOW 40202
 #define IDM_OPENROW 40203
 
+// View > Replay texts: one command per code page of CodePageTable, in its
+// order (IDM_REPLAYTEXTS_FIRST + index), and the placeholder the menu
+// template holds until the items are made from that table
+#define IDM_REPLAYTEXTS_FIRST 40300
+#define IDM_REPLAYTEXTS_LAST 40331
+
 // About box: the icon (its number is IDCANCEL's)
 #define IDC_ABOUT_ICON 2
 

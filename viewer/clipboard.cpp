@@ -48,10 +48,27 @@ bool SetFormat(UINT format, const void* data, size_t size)
 
 }  // namespace
 
+static std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t k = 0; k < text.size(); k++) {
+        if (text[k] == '\n' && (k == 0 || text[k - 1] != '\r'))
+            out += '\r';
+        out += text[k];
+    }
+    return out;
+}
+
 bool PutClipboardText(HWND owner, const std::wstring& text)
 {
+    return PutClipboardTexts(owner, text, WideToAnsi(text));
+}
+
+bool PutClipboardTexts(HWND owner, const std::wstring& text, const std::string& bytes)
+{
     const std::wstring wide = WithCrLf(text);
-    const std::string ansi = WideToAnsi(wide);
+    const std::string ansi = WithCrLf(bytes);
     if (!OpenClipboard(owner))
         return false;
     bool done = EmptyClipboard() &&

@@ -161,8 +161,8 @@ void ShowComparison(HWND window, CompareState& state)
         const LPARAM index = static_cast<LPARAM>(k);
         SetCell(list, row, MarkColumn, field.differs ? DiffersMark : L"", index);
         SetCell(list, row, FieldColumn, Cp1252ToWide(field.name.c_str()), index);
-        SetCell(list, row, AColumn, Cp1252ToWide(field.a.c_str()), index);
-        SetCell(list, row, BColumn, Cp1252ToWide(field.b.c_str()), index);
+        SetCell(list, row, AColumn, TextToWide(field.a.c_str(), field.aFileText), index);
+        SetCell(list, row, BColumn, TextToWide(field.b.c_str(), field.bFileText), index);
         SetCell(list, row, ChangeColumn, Cp1252ToWide(field.change.c_str()), index);
         row++;
     }
@@ -254,7 +254,7 @@ INT_PTR OnNotify(HWND window, NMHDR* header)
 
 void OnCopy(HWND window)
 {
-    PutClipboardText(window, CompareWindowText(window));
+    PutClipboardTexts(window, CompareWindowText(window), CompareWindowBytes(window));
 }
 
 // Compare: this window's A with a replay the user picks.
@@ -455,6 +455,16 @@ void CloseCompareWindows()
         DestroyWindow(window);
 }
 
+void RefreshCompareWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectCompareWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        if (CompareState* state = StateOf(window))
+            ShowComparison(window, *state);
+    }
+}
+
 std::wstring CompareWindowText(HWND window)
 {
     const CompareState* state = StateOf(window);
@@ -469,10 +479,42 @@ std::wstring CompareWindowText(HWND window)
     for (const FieldComparison& field : state->fields) {
         if (onlyDifferences && !field.differs)
             continue;
-        text += Cp1252ToWide(field.name.c_str()) + L'\t' + Cp1252ToWide(field.a.c_str()) + L'\t' +
-                Cp1252ToWide(field.b.c_str()) + L'\t' + Cp1252ToWide(field.change.c_str()) + L'\n';
+        text += Cp1252ToWide(field.name.c_str()) + L'\t' + TextToWide(field.a.c_str(), field.aFileText) +
+                L'\t' + TextToWide(field.b.c_str(), field.bFileText) + L'\t' +
+                Cp1252ToWide(field.change.c_str()) + L'\n';
     }
     return text;
+}
+
+namespace {
+
+// A value as an ANSI program's paste takes it: a replay's text as the file
+// holds it, the program's own in the system's code page.
+std::string ValueBytes(const std::string& text, bool fileText)
+{
+    return fileText ? text : WideToAnsi(Cp1252ToWide(text.c_str()));
+}
+
+}  // namespace
+
+std::string CompareWindowBytes(HWND window)
+{
+    const CompareState* state = StateOf(window);
+    if (!state)
+        return std::string();
+    std::string bytes;
+    for (int column = FieldColumn; column < CompareColumnCount; column++) {
+        bytes += ValueBytes(CompareColumnTable[column].title, false);
+        bytes += column + 1 < CompareColumnCount ? '\t' : '\n';
+    }
+    const bool onlyDifferences = OnlyDifferences(window);
+    for (const FieldComparison& field : state->fields) {
+        if (onlyDifferences && !field.differs)
+            continue;
+        bytes += ValueBytes(field.name, false) + '\t' + ValueBytes(field.a, field.aFileText) + '\t' +
+                 ValueBytes(field.b, field.bFileText) + '\t' + ValueBytes(field.change, false) + '\n';
+    }
+    return bytes;
 }
 
 bool DroppedPair(HDROP drop, PathString& a, PathString& b)

@@ -63,7 +63,7 @@ const ColumnRows& Columns()
         for (int k = 0; k < ListColumnCount; k++) {
             const ColumnInfo& info = ColumnTable[k];
             c.rows[k] = info.field != NoField ? ShownRowAt(info.field) : nullptr;
-            c.titles[k] = info.title ? info.title : AnsiToWide(c.rows[k] ? c.rows[k]->name : "");
+            c.titles[k] = info.title ? info.title : Cp1252ToWide(c.rows[k] ? c.rows[k]->name : "");
         }
         return c;
     }();
@@ -115,6 +115,7 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     row.modified = scanned.modified;
     row.laps = 0;
     row.bestTicks = 0;
+    row.fileTexts = 0;
     std::wstring cells[ListColumnCount];
     if (row.replay) {
         const ReplaySummary& s = scanned.summary;
@@ -124,7 +125,9 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
                 continue;
             FieldValue value;
             ShownFieldValue(s, *columns.rows[column], value);
-            cells[column] = AnsiToWide(value.text);
+            cells[column] = TextToWide(value.text, value.fileText);
+            if (value.fileText)
+                row.fileTexts |= static_cast<uint8_t>(1u << column);
         }
         cells[FileColumn] = scanned.relative;
         cells[ModifiedColumn] = DateText(scanned.modified);
@@ -222,6 +225,32 @@ void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstrin
 const wchar_t* ColumnHeading(int column)
 {
     return Columns().titles[column].c_str();
+}
+
+std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>& which)
+{
+    std::string bytes;
+    for (int column = 0; column < ListColumnCount; column++) {
+        bytes += WideToAnsi(ColumnHeading(column));
+        bytes += column + 1 < ListColumnCount ? '\t' : '\n';
+    }
+    const CodePage& page = ReplayTextPage();
+    for (int index : which) {
+        const ListRow& row = rows[index];
+        for (int column = 0; column < ListColumnCount; column++) {
+            const wchar_t* text = RowText(row, column);
+            if (row.fileTexts & (1u << column)) {
+                for (const wchar_t* p = text; *p; p++) {
+                    unsigned char byte = EncodeChar(page, static_cast<uint16_t>(*p));
+                    bytes += byte ? static_cast<char>(byte) : '?';
+                }
+            } else {
+                bytes += WideToAnsi(text);
+            }
+            bytes += column + 1 < ListColumnCount ? '\t' : '\n';
+        }
+    }
+    return bytes;
 }
 
 int ColumnShare(int column)

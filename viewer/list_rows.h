@@ -40,6 +40,7 @@ struct ListRow {
     int64_t modified;
     uint32_t arrival;  // its place in the scan's (natural) order
     bool replay;       // read and a replay: the columns hold its values
+    uint8_t fileTexts; // bit k: column k holds one of the replay's own texts
 };
 
 // The row of a scanned file; scanned may be moved from.
@@ -70,6 +71,11 @@ const wchar_t* ColumnHeading(int column);
 // header line of the column titles, then a line per row, the texts of its
 // columns as shown, separated by tabs; LF line ends.
 std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>& which);
+
+// The same as the bytes of an ANSI program's paste: the replay's texts as
+// the file holds them (encoded back into ReplayTextPage), the rest in the
+// system's code page.
+std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>& which);
 
 // The column's share of the list's width, in percent.
 int ColumnShare(int column);

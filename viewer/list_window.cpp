@@ -393,7 +393,7 @@ void CopySelectedRows(HWND window)
     }
     std::vector<int> selected = SelectedRows();
     if (!selected.empty())
-        PutClipboardText(window, RowsAsText(State.rows, selected));
+        PutClipboardTexts(window, RowsAsText(State.rows, selected), RowsAsBytes(State.rows, selected));
 }
 
 // Esc: in a filter box with text, empties it; during a scan, stops it;
@@ -571,6 +571,14 @@ HWND OpenListWindow(const PathChar* folder)
     BringWindowToTop(ListWindow);
     SetFocus(Rows());
     return ListWindow;
+}
+
+void RefreshListTexts()
+{
+    // The rows keep their texts as shown: read the folder again, keeping
+    // sort, filter and the selected file, as F5 does.
+    if (ListWindow)
+        RescanListWindow();
 }
 
 void RescanListWindow()

@@ -69,6 +69,18 @@ void SetText(HWND dialog, int id, const char* text)
     SendDlgItemMessageA(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
+// A text the replay holds (fileText) or one of the program's: with the
+// ANSI call where the system's code page shows it as decoded, else with
+// the wide one (the control keeps its text in UTF-16, see WideTextProc).
+void SetShownText(HWND dialog, int id, const char* text, bool fileText)
+{
+    std::wstring wide = TextToWide(text, fileText);
+    if (AnsiShows(text, wide))
+        SetText(dialog, id, text);
+    else
+        SendDlgItemMessageW(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
 // Any flag byte other than 0 shows as checked.
 WPARAM CheckState(int8_t flag)
 {
@@ -93,6 +105,35 @@ LRESULT CALLBACK CaptionTextProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
+// The texts that may hold what the system's code page cannot show: kept in
+// UTF-16 by WideTextProc.
+const int WideTextControlTable[] = {IDC_TRACK, IDC_DRIVER, IDC_CAR, IDC_DIRECTION};
+const wchar_t ControlProcProperty[] = L"Tarvik.ControlProc";
+
+// A static's text in UTF-16, like the dialog's caption: its text messages
+// go to the wide default procedure (and a new text repaints it); every
+// other message goes on to the static's own procedure.
+LRESULT CALLBACK WideTextProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC before = reinterpret_cast<WNDPROC>(GetPropW(window, ControlProcProperty));
+    switch (message) {
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_NCDESTROY:
+        RemovePropW(window, ControlProcProperty);
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(before));
+        return CallWindowProcW(before, window, message, wParam, lParam);
+    default:
+        return CallWindowProcW(before, window, message, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 INT_PTR OnMainDialogInit(HWND dialog)
@@ -103,6 +144,11 @@ INT_PTR OnMainDialogInit(HWND dialog)
     ShownSummary = ReplaySummary{};
     ShownPath.clear();
     ShownLoaded = false;
+    for (int id : WideTextControlTable) {
+        HWND control = GetDlgItem(dialog, id);
+        LONG_PTR before = SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WideTextProc));
+        SetPropW(control, ControlProcProperty, reinterpret_cast<HANDLE>(before));
+    }
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
     // The dialog is not visible yet: its first paint draws the sliders, so
@@ -148,12 +194,29 @@ void SetRecordCell(HWND list, int row, int column, const char* text)
                  reinterpret_cast<LPARAM>(&item));
 }
 
+// A record's text: with the ANSI message where the system's code page shows
+// it as decoded, else with the wide one.
+static void SetShownRecordCell(HWND list, int row, int column, const char* text)
+{
+    std::wstring wide = TextToWide(text, true);
+    if (AnsiShows(text, wide)) {
+        SetRecordCell(list, row, column, text);
+        return;
+    }
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.pszText = &wide[0];
+    SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
 void ShowSummary(HWND dialog, const ReplaySummary& summary)
 {
-    SetText(dialog, IDC_TRACK, summary.trackName);
-    SetText(dialog, IDC_DRIVER, summary.driverName);
-    SetText(dialog, IDC_CAR, summary.carName);
-    SetText(dialog, IDC_DIRECTION, summary.direction ? summary.direction : "");
+    SetShownText(dialog, IDC_TRACK, summary.trackName, !summary.trackKnown);
+    SetShownText(dialog, IDC_DRIVER, summary.driverName, true);
+    SetShownText(dialog, IDC_CAR, summary.carName, true);
+    SetShownText(dialog, IDC_DIRECTION, summary.direction ? summary.direction : "", false);
     char laps[NumberTextSize];
     FormatLaps(summary, laps, sizeof laps);
     SetText(dialog, IDC_LAPS, laps);
@@ -189,8 +252,8 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary)
         char place[NumberTextSize];
         snprintf(place, sizeof place, "%d", k + 1);
         SetRecordCell(list, k, 0, place);
-        SetRecordCell(list, k, 1, record.name);
-        SetRecordCell(list, k, 2, record.car);
+        SetShownRecordCell(list, k, 1, record.name);
+        SetShownRecordCell(list, k, 2, record.car);
         char time[TimeTextSize] = "";
         if (summary.loaded)
             FormatRecordTime(record.ticks, time, sizeof time);
@@ -279,7 +342,8 @@ void OnCopy()
     if (!ShownLoaded)
         return;
     std::string path = WideToUtf8(ShownPath);
-    PutClipboardText(MainDialog, Utf8ToWide(FormatSummaryText(path.c_str(), ShownSummary)));
+    std::wstring text = Utf8ToWide(FormatSummaryText(path.c_str(), ShownSummary, Utf8Form(ReplayTextPage())));
+    PutClipboardTexts(MainDialog, text, FormatSummaryText(path.c_str(), ShownSummary, BytesForm(AnsiPage())));
 }
 
 // Compare with... and Copy need a replay shown.
@@ -288,6 +352,7 @@ INT_PTR OnInitMenuPopup(HMENU menu)
     const UINT state = MF_BYCOMMAND | (ShownLoaded ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, IDM_COMPARE, state);
     EnableMenuItem(menu, IDM_COPY, state);
+    CheckReplayTextsMenu(menu);
     return FALSE;
 }
 
@@ -331,6 +396,7 @@ INT_PTR OnCommand(HWND window, int command)
         OnCopy();
         return FALSE;
     default:
+        OnReplayTextsCommand(command);
         return FALSE;
     }
 }

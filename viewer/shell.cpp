@@ -58,7 +58,9 @@ BOOL InitInstance(HINSTANCE instance)
         LoadReplayPath(StartupPath);
     ShowWindow(MainDialog, SW_SHOW);
     // The template's German menu is replaced, not destroyed.
-    SetMenu(MainDialog, LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU)));
+    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(IDR_MAINMENU));
+    SetMenu(MainDialog, menu);
+    FillReplayTextsMenuOf(menu);
     // A folder opens as a list, in front of the empty main window.
     if (folder)
         OpenListWindow(StartupPath);

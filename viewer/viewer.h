@@ -15,6 +15,7 @@
 
 #include "replay_path.h"
 #include "replay_summary.h"
+#include "replay_text.h"
 
 // The file-open dialog's path buffer, in UTF-16 units with the NUL.
 constexpr int PathBufferSize = 256;
@@ -126,9 +127,17 @@ bool IsCompareWindow(HWND window);
 // Destroys every compare window of this thread.
 void CloseCompareWindows();
 
+// Shows every compare window's texts again (a new code page of replay
+// texts).
+void RefreshCompareWindows();
+
 // The rows a compare window shows, as Copy puts them on the clipboard: a
 // header line "Field\tA\tB\tChange", then one line per row, LF ends.
 std::wstring CompareWindowText(HWND window);
+
+// The same as the bytes of an ANSI program's paste: the replays' texts as
+// the files hold them, the rest in the system's code page.
+std::string CompareWindowBytes(HWND window);
 
 // The two paths of a drop that holds exactly two (the first is A); false
 // for any other count. Does not finish the drop.
@@ -141,9 +150,36 @@ bool DroppedPair(HDROP drop, PathString& a, PathString& b);
 // the chosen command goes to window as WM_COMMAND.
 void ShowRowMenu(HWND window, HWND list, LPARAM where);
 
+// --- Replay texts (replay_texts.cpp) ---
+
+// The code page the windows show replay texts in: the system's ANSI code
+// page (Windows-1252 when it is none of CodePageTable's) until View >
+// Replay texts picks another; the system's own.
+const CodePage& ReplayTextPage();
+const CodePage& AnsiPage();
+
+// Picks the code page of replay texts and shows every open window's texts
+// again in it.
+void ChooseReplayTextPage(const CodePage& page);
+
+// A text in UTF-16: a replay text (fileText) decoded from ReplayTextPage,
+// else one of the program's own, Windows-1252.
+std::wstring TextToWide(const char* text, bool fileText);
+std::wstring Cp1252ToWide(const char* text);
+
+// Whether the ANSI window calls show text as wide: it is ASCII, or the
+// system's code page turns it into wide.
+bool AnsiShows(const char* text, const std::wstring& wide);
+
+// View > Replay texts: its items (in the menu bar's submenu that holds
+// IDM_REPLAYTEXTS_FIRST), from CodePageTable; the check on the one chosen;
+// a command of it (false for any other command).
+void FillReplayTextsMenuOf(HMENU bar);
+void CheckReplayTextsMenu(HMENU menu);
+bool OnReplayTextsCommand(int command);
+
 // --- Text conversions (wide_text.cpp) ---
 
-std::wstring Cp1252ToWide(const char* text);
 std::wstring Utf8ToWide(const std::string& text);
 std::string WideToUtf8(const std::wstring& text);
 std::wstring AnsiToWide(const char* text);
@@ -155,6 +191,10 @@ std::string WideToAnsi(const std::wstring& text);
 // CF_UNICODETEXT, and CF_TEXT in the ANSI code page, both set here.
 // Returns false when the clipboard could not be opened or filled.
 bool PutClipboardText(HWND owner, const std::wstring& text);
+
+// The same with CF_TEXT given as bytes (LF line ends become CRLF): a
+// replay's texts as the file holds them.
+bool PutClipboardTexts(HWND owner, const std::wstring& text, const std::string& bytes);
 
 // --- Command line (command_line.cpp) ---
 
@@ -206,6 +246,9 @@ bool ListNeighbour(const PathChar* current, int step, PathString& out);
 
 // True while the list window's scan thread runs.
 bool ListScanRunning();
+
+// Shows the list's texts again (a new code page of replay texts).
+void RefreshListTexts();
 
 // --- Folder order (folder_order.cpp) ---
 

@@ -1,13 +1,11 @@
-// Conversions between the program's texts and the wide texts of the wide
-// window calls: a replay's texts are Windows-1252 whatever the system's code
-// page, the report writers' texts UTF-8, file names UTF-16.
+// Conversions between the wide texts of the wide window calls and the
+// report writers' UTF-8 and the system's ANSI code page; file names are
+// UTF-16. Replay texts and the program's own go through replay_texts.
 #include "viewer.h"
 
 #include <string.h>
 
 namespace {
-
-const UINT ReplayCodePage = 1252;
 
 std::wstring ToWide(UINT codePage, const char* text, int length)
 {
@@ -35,11 +33,6 @@ std::string FromWide(UINT codePage, const std::wstring& text)
 }
 
 }  // namespace
-
-std::wstring Cp1252ToWide(const char* text)
-{
-    return text ? ToWide(ReplayCodePage, text, static_cast<int>(strlen(text))) : std::wstring();
-}
 
 std::wstring Utf8ToWide(const std::string& text)
 {
