@@ -11,8 +11,11 @@ doc: |
   length field, and the bytes between and after these fields are not
   interpreted. Integers are little-endian two's complement. A 16.16 value
   is an s4 that stands for itself divided by 65536. Texts are fixed-width
-  runs of single bytes in Windows-1252, ended by their first NUL; a text
-  without a NUL fills its whole width. Record times count 1/64 s.
+  runs of single bytes, ended by their first NUL; a text without a NUL
+  fills its whole width. Record times count 1/64 s. The encoding declared
+  is Windows-1252, the code page of the game's own systems; a replay
+  written on a system of another code page carries its texts in that one
+  (Tarvik's View > Replay texts and tarvik-dump --encoding pick it).
 
   A complete file holds every field: it is at least 4,583 bytes long (the
   car name at 4568 is the last field, 15 bytes). Tarvik reads a shorter

@@ -38,15 +38,6 @@ void AppendNumber(std::string& out, long long value)
     out.append(digits, end.ptr);
 }
 
-// A file name as given: in UTF-8 as it is, in a code page's bytes encoded.
-void AppendPath(std::string& out, const char* path, const TextForm& form)
-{
-    if (form.replay)
-        out += path;
-    else
-        AppendFormPath(out, path, strlen(path), form);
-}
-
 // One shown row's part of the text. Rows of one line follow each other in
 // the table: the first gear opens the gear line and the last ends it; the
 // left of a pair opens its line and the right ends it; a record's name
@@ -132,12 +123,12 @@ void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& 
     FormatCaption(path, windowCaption);
     // The file name as it was given; only the replay's own texts are
     // Windows-1252.
-    AppendPath(out, path, form);
+    out += path;
     out += '\n';
     // The caption is made of the file name as given, so it is not converted
     // either.
     AppendHead(out, "Caption:");
-    AppendPath(out, windowCaption, form);
+    out += windowCaption;
     out += '\n';
     for (const FieldRow& row : FieldRows()) {
         if (IsShownField(row))

@@ -86,14 +86,6 @@ void AppendFormText(std::string& out, const char* text, bool fileText, const Tex
     AppendUtf8AsCodePage(out, utf8.data(), utf8.size(), *form.bytes);
 }
 
-void AppendFormPath(std::string& out, const char* utf8, size_t size, const TextForm& form)
-{
-    if (form.replay)
-        AppendUtf8Replacing(out, utf8, size);
-    else
-        AppendUtf8AsCodePage(out, utf8, size, *form.bytes);
-}
-
 void AppendUtf8Replacing(std::string& out, const char* text, size_t size)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

@@ -22,7 +22,8 @@ struct TextForm {
 TextForm Utf8Form(const CodePage& page);
 
 // The bytes of page: the replay's texts as the file holds them, the
-// program's texts and file names in page ("?" where it has no character).
+// program's texts in page ("?" where it has no character); a text writer's
+// file name is taken as given, in page's bytes.
 TextForm BytesForm(const CodePage& page);
 
 // UTF-8 with replay texts in Windows-1252: the writers' form by default.
@@ -31,10 +32,6 @@ const TextForm& DefaultTextForm();
 // Appends a NUL-terminated text in form: a replay text when fileText, else
 // one of the program's (Windows-1252).
 void AppendFormText(std::string& out, const char* text, bool fileText, const TextForm& form);
-
-// Appends a file name given as UTF-8 (size bytes) in form: in UTF-8 with
-// ill-formed parts replaced, or encoded into the form's code page.
-void AppendFormPath(std::string& out, const char* utf8, size_t size, const TextForm& form);
 
 // Appends the UTF-8 form of one Windows-1252 byte to out. The five bytes
 // that code page leaves undefined map to the C1 control of the same value,

@@ -343,7 +343,9 @@ void OnCopy()
         return;
     std::string path = WideToUtf8(ShownPath);
     std::wstring text = Utf8ToWide(FormatSummaryText(path.c_str(), ShownSummary, Utf8Form(ReplayTextPage())));
-    PutClipboardTexts(MainDialog, text, FormatSummaryText(path.c_str(), ShownSummary, BytesForm(AnsiPage())));
+    // The ANSI text: the file name as the system's code page has it.
+    std::string ansiPath = WideToAnsi(ShownPath);
+    PutClipboardTexts(MainDialog, text, FormatSummaryText(ansiPath.c_str(), ShownSummary, BytesForm(AnsiPage())));
 }
 
 // Compare with... and Copy need a replay shown.

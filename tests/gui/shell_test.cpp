@@ -63,12 +63,13 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     HMENU bar = GetMenu(MainDialog);
     ASSERT_TRUE(bar);
     // The menus and items of the first version, in their order and with
-    // their texts; Edit and the File menu's new items came later, between
-    // them.
-    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    // their texts; Edit, View and the File menu's new items came later,
+    // between them.
+    ASSERT_EQ(GetMenuItemCount(bar), 4);
     EXPECT_EQ(MenuText(bar, 0), "&File");
     EXPECT_EQ(MenuText(bar, 1), "&Edit");
-    EXPECT_EQ(MenuText(bar, 2), "Help");
+    EXPECT_EQ(MenuText(bar, 2), "&View");
+    EXPECT_EQ(MenuText(bar, 3), "Help");
     HMENU file = GetSubMenu(bar, 0);
     ASSERT_EQ(GetMenuItemCount(file), 7);
     EXPECT_EQ(MenuText(file, 0), "Load file ...");
@@ -86,10 +87,37 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(MenuText(file, 6), "Exit");
     EXPECT_EQ(GetMenuItemID(file, 6), static_cast<UINT>(IDM_EXIT));
-    HMENU help = GetSubMenu(bar, 2);
+    HMENU help = GetSubMenu(bar, 3);
     ASSERT_EQ(GetMenuItemCount(help), 1);
     EXPECT_EQ(MenuText(help, 0), "About ...");
     EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(IDM_ABOUT));
+}
+
+// View > Replay texts: an item per code page, Western first, the system's
+// checked; picking one checks it instead.
+TEST_F(ShellTest, ReplayTextsMenuListsTheCodePagesAndChecksTheOneShown)
+{
+    StartViewer();
+    HMENU bar = GetMenu(MainDialog);
+    HMENU view = GetSubMenu(bar, 2);
+    ASSERT_TRUE(view);
+    HMENU texts = nullptr;
+    for (int k = 0; k < GetMenuItemCount(view); k++) {
+        if (MenuText(view, k) == "Replay texts")
+            texts = GetSubMenu(view, k);
+    }
+    ASSERT_TRUE(texts);
+    ASSERT_EQ(GetMenuItemCount(texts), 11);
+    EXPECT_EQ(MenuText(texts, 0), "Western (windows-1252)");
+    EXPECT_EQ(MenuText(texts, 2), "Cyrillic (windows-1251)");
+    EXPECT_EQ(MenuText(texts, 10), "DOS Cyrillic (ibm866)");
+    SendMessageW(MainDialog, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(texts), 0);
+    EXPECT_TRUE(GetMenuState(texts, 0, MF_BYPOSITION) & MF_CHECKED);  // the session's 1252
+    SendMessageW(MainDialog, WM_COMMAND, GetMenuItemID(texts, 2), 0);
+    SendMessageW(MainDialog, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(texts), 0);
+    EXPECT_FALSE(GetMenuState(texts, 0, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(texts, 2, MF_BYPOSITION) & MF_CHECKED);
+    SendMessageW(MainDialog, WM_COMMAND, GetMenuItemID(texts, 0), 0);
 }
 
 TEST_F(ShellTest, TheTemplateCarriesTheGermanMenuUntilStartUpSwapsIt)
@@ -222,7 +250,8 @@ std::function<void(HWND)> CloseAbout(bool* sawVersion, bool escape)
 TEST_F(ShellTest, AboutBoxFromTheHelpMenuClosesWithClose)
 {
     StartViewer();
-    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 2), 0);
+    HMENU bar = GetMenu(MainDialog);
+    UINT command = GetMenuItemID(GetSubMenu(bar, GetMenuItemCount(bar) - 1), 0);
     bool sawVersion = false;
     DialogDriver driver(CloseAbout(&sawVersion, false));
     SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
