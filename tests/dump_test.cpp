@@ -184,6 +184,22 @@ TEST_F(DumpTool, CsvHasAHeaderAndARowPerReplay)
     EXPECT_EQ(records.size(), 1u);
 }
 
+// The caption is the window's on every system: the file's name after its
+// folders, while the block's first line (and JSON's "file") keep the path as
+// given. Natively the caption held the whole absolute path.
+TEST_F(DumpTool, TheCaptionIsTheWindowsForAnAbsolutePath)
+{
+    std::string race = dir.File("race3.rpl");
+    ASSERT_TRUE(WriteReplayFile(race, BelievableFixture()));
+    DumpResult text = Dump({race});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.rfind(race + "\n  Caption:              Tarvik : [race3.rpl]\n", 0), 0u) << text.out;
+    DumpResult json = Dump({"--json", race});
+    nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc[0]["file"], race);
+    EXPECT_EQ(doc[0]["caption"], "Tarvik : [race3.rpl]");
+}
+
 TEST_F(DumpTool, DiffExitsAsDiffDoes)
 {
     ReplayFixture f = BelievableFixture();

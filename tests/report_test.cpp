@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "caption.h"
 #include "compare.h"
 #include "csv_reader.h"
 #include "difference.h"
@@ -182,7 +183,10 @@ TEST(SummaryText, CaptionHoldsTheFileNameAsGiven)
     ReplaySummary s = SummaryOfFixture(BelievableFixture());
     const char name[] = "\xD0\x9B\xD1\x8B\xD0\xB6\xD0\xB8 \xC3\xA9.rpl";  // Cyrillic, é
     const std::string caption = std::string("Tarvik : [") + name + "]";
-    std::string text = FormatSummaryText((std::string("C:\\r\\") + name).c_str(), s);
+    // The folder is cut off at the system's separator (the backslash on
+    // Windows, the slash elsewhere: this path was "C:\\r\\" + name, which
+    // only Windows cuts).
+    std::string text = FormatSummaryText((std::string("r") + CaptionSeparator + name).c_str(), s);
     EXPECT_NE(text.find("  Caption:              " + caption + "\n"), std::string::npos) << text;
     nlohmann::json doc = nlohmann::json::parse(FormatSummaryJson(name, s));
     EXPECT_EQ(doc["caption"], caption);
