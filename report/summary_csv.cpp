@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "field_table.h"
+#include "spreadsheet_cell.h"
 #include "summary_fields.h"
 #include "summary_format.h"
 #include "text_encoding.h"
@@ -125,10 +126,12 @@ void AppendCsvHeader(std::string& out)
     out += Crlf;
 }
 
-void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& s)
+void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& s, CsvCells cells)
 {
     std::string utf8;
     AppendUtf8Replacing(utf8, path, strlen(path));
+    if (cells == CsvCells::Defused)
+        DefuseCell(utf8);
     AppendCsvField(out, utf8.data(), utf8.size());
     for (ColumnRun run : CsvColumnTable) {
         for (const FieldRow& row : FieldRows()) {
@@ -147,6 +150,13 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
             if (row.show == FieldShow::GearStep && !value.text[0])
                 text = UnknownGearText;
             out += ',';
+            if (cells == CsvCells::Defused && ShownFieldKind(row) == FieldKind::Text) {
+                // The text as the text form has it (UTF-8), then guarded.
+                std::string cell = Cp1252ToUtf8(text);
+                DefuseCell(cell);
+                AppendCsvField(out, cell.data(), cell.size());
+                continue;
+            }
             AppendCp1252Field(out, text);
         }
     }

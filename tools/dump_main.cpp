@@ -22,6 +22,7 @@ constexpr size_t FlushSize = 1 << 16;
 
 struct DumpRun {
     DumpForm form;
+    CsvCells cells;
     FILE* out;
     FILE* err;
     std::string buffer;
@@ -60,7 +61,7 @@ void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
         AppendSummaryJson(run.buffer, path, summary);
         break;
     case DumpForm::Csv:
-        AppendSummaryCsvRow(run.buffer, path, summary);
+        AppendSummaryCsvRow(run.buffer, path, summary, run.cells);
         break;
     }
     run.printed++;
@@ -142,7 +143,8 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
     if (options.diff)
         return RunDiff(options, argv + options.first, out, err);
 
-    DumpRun run{options.form, out, err, std::string()};
+    DumpRun run{options.form, options.rawCells ? CsvCells::Raw : CsvCells::Defused, out, err,
+                std::string()};
     run.buffer.reserve(2 * FlushSize);
     if (run.form == DumpForm::Json)
         run.buffer += '[';

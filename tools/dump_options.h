@@ -10,6 +10,7 @@ struct DumpOptions {
     DumpForm form = DumpForm::Text;
     bool diff = false;       // --diff A B
     bool recursive = false;  // -r: folders with their sub-folders
+    bool rawCells = false;   // --csv-raw: CSV cells exactly as the text shows them
     int first = 0;           // argv index of the first file
 };
 
