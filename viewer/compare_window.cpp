@@ -10,6 +10,7 @@
 
 #include "compare.h"
 #include "resource.h"
+#include "spreadsheet_cell.h"
 
 namespace {
 
@@ -469,8 +470,14 @@ std::wstring CompareWindowText(HWND window)
     for (const FieldComparison& field : state->fields) {
         if (onlyDifferences && !field.differs)
             continue;
-        text += Cp1252ToWide(field.name.c_str()) + L'\t' + Cp1252ToWide(field.a.c_str()) + L'\t' +
-                Cp1252ToWide(field.b.c_str()) + L'\t' + Cp1252ToWide(field.change.c_str()) + L'\n';
+        std::wstring a = Cp1252ToWide(field.a.c_str());
+        std::wstring b = Cp1252ToWide(field.b.c_str());
+        if (field.text) {  // a number or a change ("-0.10", "+14") never
+            DefuseCell(a);
+            DefuseCell(b);
+        }
+        text += Cp1252ToWide(field.name.c_str()) + L'\t' + a + L'\t' + b + L'\t' +
+                Cp1252ToWide(field.change.c_str()) + L'\n';
     }
     return text;
 }

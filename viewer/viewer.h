@@ -127,7 +127,10 @@ bool IsCompareWindow(HWND window);
 void CloseCompareWindows();
 
 // The rows a compare window shows, as Copy puts them on the clipboard: a
-// header line "Field\tA\tB\tChange", then one line per row, LF ends.
+// header line "Field\tA\tB\tChange", then one line per row, LF ends. The A
+// and B of a text field that a spreadsheet would run as a formula get a
+// "'" before them (DefuseCell), as the list's Copy and tarvik-dump --csv
+// do; numbers and changes are copied as shown.
 std::wstring CompareWindowText(HWND window);
 
 // The two paths of a drop that holds exactly two (the first is A); false
