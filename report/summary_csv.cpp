@@ -150,10 +150,12 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
             if (row.show == FieldShow::GearStep && !value.text[0])
                 text = UnknownGearText;
             out += ',';
-            if (cells == CsvCells::Defused && ShownFieldKind(row) == FieldKind::Text) {
-                // The text as the text form has it (UTF-8), then guarded.
+            if (ShownFieldKind(row) == FieldKind::Text) {
+                // A text cell: decoded as the text form has it (UTF-8),
+                // then guarded unless raw cells are asked for.
                 std::string cell = Cp1252ToUtf8(text);
-                DefuseCell(cell);
+                if (cells == CsvCells::Defused)
+                    DefuseCell(cell);
                 AppendCsvField(out, cell.data(), cell.size());
                 continue;
             }
