@@ -21,6 +21,7 @@
 #include "dump_main.h"
 #include "json_writer.h"
 #include "replay_summary.h"
+#include "spreadsheet_cell.h"
 #include "summary_csv.h"
 #include "summary_format.h"
 #include "summary_model.h"
@@ -228,30 +229,41 @@ void CheckComparison(const char* pathA, const ReplaySummary& a, const char* path
     }
 }
 
+// A text cell as --csv writes it: guarded when a spreadsheet would run it.
+std::string DefusedText(std::string utf8, CsvCells cells)
+{
+    if (cells == CsvCells::Defused)
+        DefuseCell(utf8);
+    return utf8;
+}
+
 void CheckCsv(const char* const paths[], const ReplaySummary* const summaries[], int count)
 {
-    std::string text;
-    AppendCsvHeader(text);
-    for (int i = 0; i < count; i++)
-        AppendSummaryCsvRow(text, paths[i], *summaries[i]);
-    Require(IsValidUtf8(text), "the CSV is not UTF-8");
-    std::vector<CsvRecord> records;
-    std::string why;
-    Require(ReadStrictCsv(text, records, &why), "the CSV is not strict RFC 4180");
-    Require(records.size() == static_cast<size_t>(count) + 1, "the CSV has other rows");
-    for (int i = 0; i < count; i++) {
-        const CsvRecord& row = records[static_cast<size_t>(i) + 1];
-        Require(row.size() == records[0].size() && row.size() == static_cast<size_t>(CsvColumnCount()),
-                "a CSV row of another length");
-        std::string path;
-        AppendUtf8Replacing(path, paths[i], strlen(paths[i]));
-        const ReplaySummary& s = *summaries[i];
-        Require(row[0] == path, "CSV file");
-        Require(row[1] == Cp1252ToUtf8(s.trackName), "CSV track");
-        Require(row[2] == Cp1252ToUtf8(s.driverName), "CSV driver");
-        Require(row[3] == Cp1252ToUtf8(s.carName), "CSV car");
-        Require(row[row.size() - 3] == Cp1252ToUtf8(s.records[7].name), "CSV record 8 name");
-        Require(row[row.size() - 1] == TimeText(s.records[7]).c_str(), "CSV record 8 time");
+    for (CsvCells cells : {CsvCells::Defused, CsvCells::Raw}) {
+        std::string text;
+        AppendCsvHeader(text);
+        for (int i = 0; i < count; i++)
+            AppendSummaryCsvRow(text, paths[i], *summaries[i], ProgramCodePage(), cells);
+        Require(IsValidUtf8(text), "the CSV is not UTF-8");
+        std::vector<CsvRecord> records;
+        std::string why;
+        Require(ReadStrictCsv(text, records, &why), "the CSV is not strict RFC 4180");
+        Require(records.size() == static_cast<size_t>(count) + 1, "the CSV has other rows");
+        for (int i = 0; i < count; i++) {
+            const CsvRecord& row = records[static_cast<size_t>(i) + 1];
+            Require(row.size() == records[0].size() && row.size() == static_cast<size_t>(CsvColumnCount()),
+                    "a CSV row of another length");
+            std::string path;
+            AppendUtf8Replacing(path, paths[i], strlen(paths[i]));
+            const ReplaySummary& s = *summaries[i];
+            Require(row[0] == DefusedText(path, cells), "CSV file");
+            Require(row[1] == DefusedText(Cp1252ToUtf8(s.trackName), cells), "CSV track");
+            Require(row[2] == DefusedText(Cp1252ToUtf8(s.driverName), cells), "CSV driver");
+            Require(row[3] == DefusedText(Cp1252ToUtf8(s.carName), cells), "CSV car");
+            Require(row[row.size() - 3] == DefusedText(Cp1252ToUtf8(s.records[7].name), cells),
+                    "CSV record 8 name");
+            Require(row[row.size() - 1] == TimeText(s.records[7]).c_str(), "CSV record 8 time");
+        }
     }
 }
 
@@ -312,6 +324,8 @@ const CommandLine CommandLineTable[] = {
     {{"/dev/null"}, 1},
     {{"--csv", "@", "@"}, 0},
     {{"--csv", "--json", "@"}, 2},
+    {{"--csv-raw", "@", "@"}, 0},
+    {{"--csv-raw", "--diff", "@", "@"}, 2},
     {{"--diff", "@", "@"}, 0},
     {{"--diff", "--json", "@", "@"}, 0},
     {{"--diff", "@", "@missing"}, 2},

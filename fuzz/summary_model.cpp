@@ -217,8 +217,8 @@ void CheckCaption(const char* path)
 
     const char* name = FileNameOnly(path);
     Require(name >= path && name <= path + strlen(path), "file name outside the path");
-    Require(name == path || name[-1] == '\\', "file name not after a backslash");
-    Require(strchr(name, '\\') == nullptr, "file name holds a backslash");
+    Require(name == path || name[-1] == CaptionSeparator, "file name not after a separator");
+    Require(strchr(name, CaptionSeparator) == nullptr, "file name holds a separator");
 
     std::string text = caption;
     std::string head = "Tarvik : [";

@@ -46,11 +46,11 @@ size_t TextLength(const wchar_t* text)
 }
 
 template <typename Char>
-const Char* AfterLastBackslash(const Char* path)
+const Char* AfterLastSeparator(const Char* path)
 {
     const Char* name = path;
     for (const Char* p = path; *p; p++)
-        if (*p == '\\')
+        if (*p == static_cast<Char>(CaptionSeparator))
             name = p + 1;
     return name;
 }
@@ -75,7 +75,7 @@ size_t AppendUnits(Char* out, size_t length, const Char* units, size_t count)
 template <typename Char>
 void FormatCaptionOf(const Char* path, Char* out)
 {
-    const Char* name = AfterLastBackslash(path);
+    const Char* name = AfterLastSeparator(path);
     size_t length = TextLength(name);
     size_t used = AppendAscii(out, 0, CaptionStart);
     if (length <= static_cast<size_t>(NameRoom)) {
@@ -100,12 +100,12 @@ void FormatCaptionOf(const Char* path, Char* out)
 
 const char* FileNameOnly(const char* path)
 {
-    return AfterLastBackslash(path);
+    return AfterLastSeparator(path);
 }
 
 const wchar_t* FileNameOnly(const wchar_t* path)
 {
-    return AfterLastBackslash(path);
+    return AfterLastSeparator(path);
 }
 
 void FormatCaption(const char* path, char* out)

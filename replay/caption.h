@@ -5,8 +5,19 @@
 // The caption buffer holds "Tarvik : [name]" and a NUL.
 constexpr int CaptionSize = 256;
 
-// The part of path after its last backslash, or the whole path when it has
-// none. Only the backslash separates.
+// What ends a path's folders, for the caption: on Windows the backslash
+// alone, as the window has always cut ("C:/x/a.rpl" is one name there);
+// elsewhere the slash, so that tarvik-dump's caption of
+// "/home/ann/replays/race3.rpl" is the window's "Tarvik : [race3.rpl]" (a
+// backslash is a character of a name there).
+#ifdef _WIN32
+constexpr char CaptionSeparator = '\\';
+#else
+constexpr char CaptionSeparator = '/';
+#endif
+
+// The part of path after its last CaptionSeparator, or the whole path when
+// it has none.
 const char* FileNameOnly(const char* path);
 
 // Writes "Tarvik : [name]" for path's file name into out (CaptionSize

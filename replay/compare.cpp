@@ -53,6 +53,7 @@ std::vector<FieldComparison> CompareSummaries(const ReplaySummary& a, const Repl
         c.differs = strcmp(x.text, y.text) != 0 || x.fileText != y.fileText;
         FieldKind kind = ShownFieldKind(row);
         c.numeric = kind != FieldKind::Text && x.hasNumber && y.hasNumber;
+        c.text = kind == FieldKind::Text;
         if (c.differs && c.numeric)
             c.change = ChangeText(kind, y.number - x.number);
         fields.push_back(std::move(c));

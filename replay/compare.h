@@ -16,6 +16,8 @@ struct FieldComparison {
     bool bFileText;    // program's own Windows-1252 text; so for b
     bool differs;
     bool numeric;        // the field is a number: change is given when it differs
+    bool text;           // the field is a text (FieldKind::Text): the Copy of
+                         // the compare window guards a and b as text cells
     std::string change;  // B - A in the units shown ("+14", "-0.10",
                          // "+00:01:25"); empty when equal or not a number
 };

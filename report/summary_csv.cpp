@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "field_table.h"
+#include "spreadsheet_cell.h"
 #include "summary_fields.h"
 #include "summary_format.h"
 #include "text_encoding.h"
@@ -109,10 +110,12 @@ void AppendCsvHeader(std::string& out)
 }
 
 void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& s,
-                         const CodePage& replayTexts)
+                         const CodePage& replayTexts, CsvCells cells)
 {
     std::string utf8;
     AppendUtf8Replacing(utf8, path, strlen(path));
+    if (cells == CsvCells::Defused)
+        DefuseCell(utf8);
     AppendCsvField(out, utf8.data(), utf8.size());
     for (ColumnRun run : CsvColumnTable) {
         for (const FieldRow& row : FieldRows()) {
@@ -131,7 +134,18 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
             if (row.show == FieldShow::GearStep && !value.text[0])
                 text = UnknownGearText;
             out += ',';
-            AppendTextField(out, text, value.fileText ? replayTexts : ProgramCodePage());
+            const CodePage& page = value.fileText ? replayTexts : ProgramCodePage();
+            if (ShownFieldKind(row) == FieldKind::Text) {
+                // A text cell: decoded as the text form has it (UTF-8),
+                // then guarded unless raw cells are asked for.
+                std::string cell;
+                AppendDecodedUtf8(cell, text, page);
+                if (cells == CsvCells::Defused)
+                    DefuseCell(cell);
+                AppendCsvField(out, cell.data(), cell.size());
+                continue;
+            }
+            AppendTextField(out, text, page);
         }
     }
     out += Crlf;

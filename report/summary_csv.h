@@ -5,7 +5,8 @@
 // five sliders as its value ("Brake Balance") and its position ("Brake
 // Balance slider"); Gear 1 .. Gear Final; Transmission/autom., Damage;
 // Record k Name, Car and Time for k = 1 to 8. Values are written as the
-// text form shows them.
+// text form shows them, but for the guard that a text cell gets when a
+// spreadsheet would run it as a formula (spreadsheet_cell.h).
 #ifndef TARVIK_SUMMARY_CSV_H
 #define TARVIK_SUMMARY_CSV_H
 
@@ -16,13 +17,20 @@
 #include "replay_summary.h"
 #include "replay_text.h"
 
+// How a row's text cells (File, Track, Driver, Car, Direction, the records'
+// names and cars) are written: Defused puts "'" before one that a
+// spreadsheet would run as a formula; Raw writes each exactly as the text
+// form shows it (tarvik-dump --csv-raw). Number cells are the same in both.
+enum class CsvCells { Defused, Raw };
+
 void AppendCsvHeader(std::string& out);
 
 // One row. path is the file name as given, meant as UTF-8: bytes that are
 // not are replaced by U+FFFD. The replay's texts are decoded from
 // replayTexts.
 void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& summary,
-                         const CodePage& replayTexts = ProgramCodePage());
+                         const CodePage& replayTexts = ProgramCodePage(),
+                         CsvCells cells = CsvCells::Defused);
 
 // One UTF-8 field, quoted when it must be.
 void AppendCsvField(std::string& out, const char* utf8, size_t size);

@@ -11,33 +11,48 @@ namespace {
 
 struct CaptionCase {
     const char* path;
-    const char* caption;
+    const char* windows;  // the window's caption, and tarvik-dump.exe's
+    const char* other;    // native tarvik-dump's, elsewhere
 };
 
+// Windows cuts at the backslash alone, as the window always has; elsewhere
+// the slash is the separator, so that the native dump's caption of an
+// absolute path is the file's name as the window shows it (it used to be
+// the whole path there) and a backslash is part of a name.
 const CaptionCase CaptionCaseTable[] = {
-    {"C:\\Games\\Replays\\race.rpl", "Tarvik : [race.rpl]"},
-    {"race.rpl", "Tarvik : [race.rpl]"},
-    {"\\\\server\\share\\a b.rpl", "Tarvik : [a b.rpl]"},
-    {"C:/Games/race.rpl", "Tarvik : [C:/Games/race.rpl]"},  // only '\' separates
-    {"C:\\Games\\", "Tarvik : []"},
-    {"", "Tarvik : []"},
+    {"C:\\Games\\Replays\\race.rpl", "Tarvik : [race.rpl]", "Tarvik : [C:\\Games\\Replays\\race.rpl]"},
+    {"race.rpl", "Tarvik : [race.rpl]", "Tarvik : [race.rpl]"},
+    {"\\\\server\\share\\a b.rpl", "Tarvik : [a b.rpl]", "Tarvik : [\\\\server\\share\\a b.rpl]"},
+    {"C:/Games/race.rpl", "Tarvik : [C:/Games/race.rpl]", "Tarvik : [race.rpl]"},
+    {"/home/ann/replays/race3.rpl", "Tarvik : [/home/ann/replays/race3.rpl]", "Tarvik : [race3.rpl]"},
+    {"dir\\sub/a\\b.rpl", "Tarvik : [b.rpl]", "Tarvik : [a\\b.rpl]"},
+    {"./race.rpl", "Tarvik : [./race.rpl]", "Tarvik : [race.rpl]"},
+    {"C:\\Games\\", "Tarvik : []", "Tarvik : [C:\\Games\\]"},
+    {"/home/ann/", "Tarvik : [/home/ann/]", "Tarvik : []"},
+    {"", "Tarvik : []", "Tarvik : []"},
 };
 
-TEST(Caption, FileNameAfterTheLastBackslash)
+#ifdef _WIN32
+const bool OnWindows = true;
+#else
+const bool OnWindows = false;
+#endif
+
+TEST(Caption, FileNameAfterTheLastSeparatorOfTheSystem)
 {
     for (const CaptionCase& c : CaptionCaseTable) {
         char caption[CaptionSize];
         FormatCaption(c.path, caption);
-        EXPECT_STREQ(caption, c.caption) << c.path;
+        EXPECT_STREQ(caption, OnWindows ? c.windows : c.other) << c.path;
     }
-    EXPECT_STREQ(FileNameOnly("a\\b\\c.rpl"), "c.rpl");
+    EXPECT_STREQ(FileNameOnly(OnWindows ? "a\\b\\c.rpl" : "a/b/c.rpl"), "c.rpl");
 }
 
 TEST(Caption, NamesUpTo244CharactersFitWhole)
 {
     std::string name = std::string(240, 'n') + ".rpl";  // 244
     char caption[CaptionSize];
-    FormatCaption(("C:\\x\\" + name).c_str(), caption);
+    FormatCaption((std::string("x") + CaptionSeparator + name).c_str(), caption);
     EXPECT_EQ(std::string(caption), "Tarvik : [" + name + "]");
     EXPECT_EQ(strlen(caption), 255u);
 }
@@ -61,14 +76,20 @@ TEST(Caption, LongerNamesKeepStartAndEnd)
 
 // The UTF-16 caption: the same rule, counted in UTF-16 units, never cutting
 // a surrogate pair.
-TEST(WideCaption, FileNameAfterTheLastBackslash)
+TEST(WideCaption, FileNameAfterTheLastSeparator)
 {
+    const std::wstring sep(1, static_cast<wchar_t>(CaptionSeparator));
+    const std::wstring name = L"\x041B\x044B\x0436\x0438 \x0433\x043E\x043D\x043A\x0430.rpl";
     wchar_t caption[CaptionSize];
-    FormatCaption(L"C:\\\x041B\x044B\x0436\x0438\\\x041B\x044B\x0436\x0438 \x0433\x043E\x043D\x043A\x0430.rpl", caption);
-    EXPECT_EQ(std::wstring(caption), std::wstring(L"Tarvik : [\x041B\x044B\x0436\x0438 \x0433\x043E\x043D\x043A\x0430.rpl]"));
+    FormatCaption((L"C:" + sep + L"\x041B\x044B\x0436\x0438" + sep + name).c_str(), caption);
+    EXPECT_EQ(std::wstring(caption), L"Tarvik : [" + name + L"]");
     FormatCaption(L"", caption);
     EXPECT_EQ(std::wstring(caption), L"Tarvik : []");
-    EXPECT_EQ(std::wstring(FileNameOnly(L"a\\b\\c.rpl")), L"c.rpl");
+    EXPECT_EQ(std::wstring(FileNameOnly((L"a" + sep + L"b" + sep + L"c.rpl").c_str())), L"c.rpl");
+    // The window's own rule on Windows: a slash does not separate there,
+    // and elsewhere a backslash does not.
+    FormatCaption(L"C:\\x\\y/z.rpl", caption);
+    EXPECT_EQ(std::wstring(caption), OnWindows ? L"Tarvik : [y/z.rpl]" : L"Tarvik : [z.rpl]");
 }
 
 TEST(WideCaption, LongNamesKeepStartAndEndAndWholePairs)

@@ -191,4 +191,23 @@ TEST(CompareSummaries, UnknownGearsHaveNoChange)
     }
 }
 
+// The texts, which the compare window's Copy guards for spreadsheets: the
+// track, driver, car, direction and the records' names and cars; never a
+// number, a gear (known or not) or a time.
+TEST(CompareSummaries, TextFieldsAreMarked)
+{
+    ReplayFixture fb = BelievableFixture();
+    fb.gears[3] = 1;  // Gear 4 on unknown: no number either side
+    std::vector<FieldComparison> fields =
+        CompareSummaries(SummaryOfFixture(BelievableFixture()), SummaryOfFixture(fb));
+    ASSERT_EQ(fields.size(), sizeof FieldNameTable / sizeof FieldNameTable[0]);
+    for (const FieldComparison& f : fields) {
+        const std::string& n = f.name;
+        bool text = n == "Track" || n == "Driver" || n == "Car" || n == "Direction" ||
+                    (n.rfind("Record ", 0) == 0 && n.find(" Time") == std::string::npos);
+        EXPECT_EQ(f.text, text) << n;
+        EXPECT_FALSE(f.text && f.numeric) << n;
+    }
+}
+
 }  // namespace

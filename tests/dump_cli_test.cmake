@@ -50,12 +50,27 @@ run(status out err ${DUMP} ${sample})
 expect("text on the sample: exit ${status}" status EQUAL 0)
 string(FIND "${out}" "Lancia Stratos" at)
 expect("text output lacks the car: ${out}" NOT at EQUAL -1)
+# The caption is the window's: the file's name after its folders, while the
+# block's first line is the path as given. Natively an absolute path gave
+# the whole path here; tarvik-dump.exe cuts at backslashes only, as the
+# window does, and is given a path with slashes here, so this is for the
+# native build.
+if(NOT EMULATOR)
+  string(FIND "${out}" "${sample}\n  Caption:              Tarvik : [sample.rpl]\n" at)
+  expect("text on the sample: the caption is not the window's: ${out}" at EQUAL 0)
+endif()
 run(status out err ${DUMP} --csv ${sample})
 expect("--csv on the sample: exit ${status}: ${err}" status EQUAL 0)
 string(FIND "${out}" "File,Track,Driver,Car,Direction,Laps," at)
 expect("--csv: no header row: ${out}" at EQUAL 0)
 string(FIND "${out}" "Schwarzwald,M.Keller,Lancia Stratos,Forward,3," at)
 expect("--csv: no row for the sample: ${out}" NOT at EQUAL -1)
+
+# --csv-raw: the same row, for the sample's texts start no formula.
+set(csv_out "${out}")
+run(status out err ${DUMP} --csv-raw ${sample})
+expect("--csv-raw on the sample: exit ${status}: ${err}" status EQUAL 0)
+expect("--csv-raw differs from --csv on the sample: ${out}" out STREQUAL csv_out)
 
 run(status out err ${DUMP} --diff ${sample} ${sample})
 expect("--diff of the sample with itself: exit ${status}, want 0: ${err}" status EQUAL 0)
@@ -88,7 +103,7 @@ file(REMOVE "${named}")
 
 run(status out err ${DUMP} --help)
 expect("--help: exit ${status}" status EQUAL 0)
-foreach(option --json --csv --diff --recursive --version "Exit status")
+foreach(option --json --csv --csv-raw --diff --recursive --version "Exit status")
   string(FIND "${out}" "${option}" at)
   expect("--help does not name ${option}" NOT at EQUAL -1)
 endforeach()

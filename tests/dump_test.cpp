@@ -148,7 +148,8 @@ TEST_F(DumpTool, Usage)
         DumpResult r = Dump(c.args);
         EXPECT_EQ(r.status, c.status);
         if (c.usageOnErr) {
-            EXPECT_NE(r.err.find("Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER..."), std::string::npos);
+            EXPECT_NE(r.err.find("Usage: tarvik-dump [--json | --csv | --csv-raw] [-r] FILE|FOLDER..."),
+                      std::string::npos);
         }
     }
     EXPECT_NE(Dump({"--help"}).out.find("Usage: tarvik-dump"), std::string::npos);
@@ -184,6 +185,58 @@ TEST_F(DumpTool, CsvHasAHeaderAndARowPerReplay)
     EXPECT_EQ(records.size(), 1u);
 }
 
+// --csv guards the text cells that a spreadsheet would run as formulas (a
+// driver "-=Ace=-", a file name that starts with "="); --csv-raw writes them
+// as the text form shows them; number cells are the same in both.
+TEST_F(DumpTool, CsvGuardsFormulasAndCsvRawDoesNot)
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = "-=Ace=-";
+    f.records[0].name = "=HYPERLINK(\"http://e.x\",\"y\")";
+    std::string formula = dir.File("=1+1.rpl");
+    ASSERT_TRUE(WriteReplayFile(formula, f));
+    const struct {
+        const char* option;
+        const char* driver;
+        const char* record;
+    } cases[] = {
+        {"--csv", "'-=Ace=-", "'=HYPERLINK(\"http://e.x\",\"y\")"},
+        {"--csv-raw", "-=Ace=-", "=HYPERLINK(\"http://e.x\",\"y\")"},
+    };
+    for (const auto& c : cases) {
+        DumpResult r = Dump({c.option, dir.path()});
+        ASSERT_EQ(r.status, 0) << c.option << ": " << r.err;
+        std::vector<CsvRecord> records;
+        std::string why;
+        ASSERT_TRUE(ReadStrictCsv(r.out, records, &why)) << why;
+        ASSERT_EQ(records.size(), 3u) << c.option;  // =1+1.rpl, sample.rpl
+        const CsvRecord& row = records[1];
+        // The folder's path comes first: a name inside it starts no formula.
+        EXPECT_EQ(row[0], formula) << c.option;
+        EXPECT_EQ(row[2], c.driver) << c.option;
+        EXPECT_EQ(row[30], c.record) << c.option;
+        EXPECT_EQ(row[10], "-4") << c.option;     // Shocks - Ride Height
+        EXPECT_EQ(row[21], "-0.10") << c.option;  // Gear 2
+        EXPECT_EQ(records[2][2], "M.Keller") << c.option;
+    }
+}
+
+// The caption is the window's on every system: the file's name after its
+// folders, while the block's first line (and JSON's "file") keep the path as
+// given. Natively the caption held the whole absolute path.
+TEST_F(DumpTool, TheCaptionIsTheWindowsForAnAbsolutePath)
+{
+    std::string race = dir.File("race3.rpl");
+    ASSERT_TRUE(WriteReplayFile(race, BelievableFixture()));
+    DumpResult text = Dump({race});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.rfind(race + "\n  Caption:              Tarvik : [race3.rpl]\n", 0), 0u) << text.out;
+    DumpResult json = Dump({"--json", race});
+    nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc[0]["file"], race);
+    EXPECT_EQ(doc[0]["caption"], "Tarvik : [race3.rpl]");
+}
+
 TEST_F(DumpTool, DiffExitsAsDiffDoes)
 {
     ReplayFixture f = BelievableFixture();
@@ -212,6 +265,9 @@ TEST_F(DumpTool, DiffExitsAsDiffDoes)
         {{"--diff", sample, copy, other}, 2, "", "--diff takes two files"},
         {{"--diff", "--csv", sample, copy}, 2, "", "cannot go together"},
         {{"--csv", "--json", sample}, 2, "", "cannot go together"},
+        {{"--diff", "--csv-raw", sample, copy}, 2, "", "--diff and --csv-raw cannot go together"},
+        {{"--json", "--csv-raw", sample}, 2, "", "--json and --csv-raw cannot go together"},
+        {{"--csv", "--csv-raw", sample}, 2, "", "--csv and --csv-raw cannot go together"},
     };
     for (const Case& c : cases) {
         DumpResult r = Dump(c.args);

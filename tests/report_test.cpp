@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "caption.h"
 #include "compare.h"
 #include "csv_reader.h"
 #include "difference.h"
 #include "fixture_writer.h"
 #include "test_support.h"
 #include "json_writer.h"
+#include "spreadsheet_cell.h"
 #include "summary_csv.h"
 #include "summary_format.h"
 #include "text_encoding.h"
@@ -115,6 +117,113 @@ TEST(Csv, FieldQuoting)
     }
 }
 
+// Texts that a spreadsheet would run as a formula, and texts that only look
+// close: whether --csv puts "'" before them.
+struct FormulaCase {
+    const char* text;
+    bool guarded;
+};
+
+const FormulaCase FormulaCaseTable[] = {
+    {"=HYPERLINK(\"http://e.x\",\"y\")", true},
+    {"+1", true},
+    {"-=Ace=-", true},
+    {"-", true},
+    {"@SUM(A1)", true},
+    {"\tTab", true},
+    {"\rCR", true},
+    {" =x", true},
+    {"   -", true},
+    {"Ace", false},
+    {"a=b", false},
+    {"'=x", false},  // a spreadsheet already takes it for text
+    {"   ", false},
+    {"", false},
+};
+const size_t FormulaCases = sizeof FormulaCaseTable / sizeof FormulaCaseTable[0];
+
+std::string Guarded(const FormulaCase& c, bool defused)
+{
+    return std::string(defused && c.guarded ? "'" : "") + c.text;
+}
+
+TEST(SpreadsheetCell, AQuoteBeforeWhatWouldBeAFormula)
+{
+    for (const FormulaCase& c : FormulaCaseTable) {
+        std::string utf8 = c.text;
+        EXPECT_EQ(IsFormulaStart(utf8.data(), utf8.size()), c.guarded) << c.text;
+        DefuseCell(utf8);
+        EXPECT_EQ(utf8, Guarded(c, true)) << c.text;
+        std::wstring wide(c.text, c.text + strlen(c.text));  // ASCII
+        DefuseCell(wide);
+        EXPECT_EQ(std::string(wide.begin(), wide.end()), Guarded(c, true)) << c.text;
+    }
+    // The size given counts, not a NUL: "=" after the end is not looked at.
+    EXPECT_FALSE(IsFormulaStart("  =", 2));
+    EXPECT_TRUE(IsFormulaStart("=\0", 2));
+    // A letter beyond ASCII is no formula, nor a UTF-8 byte taken alone.
+    std::string umlaut = "\xC3\x96=";
+    DefuseCell(umlaut);
+    EXPECT_EQ(umlaut, "\xC3\x96=");
+}
+
+// In a row: the text cells (the file name, the replay's texts) are guarded,
+// the number cells never (a negative lap count, downforce, a slider's value,
+// the gear steps "-0.10" and the unknown "-", a negative time); --csv-raw
+// writes every cell as the text form shows it.
+TEST(Csv, TextCellsThatWouldBeFormulasGetAQuoteNumbersNever)
+{
+    ReplayFixture f = BelievableFixture();
+    ASSERT_LE(FormulaCases, 16u);
+    for (size_t k = 0; k < FormulaCases; k++) {
+        FixtureRecord& record = f.records[k / 2];
+        (k % 2 ? record.car : record.name) = FormulaCaseTable[k].text;
+    }
+    f.driver = "-";
+    f.car = "=a,b";  // guarded, then quoted
+    f.laps = -1;
+    f.downforceLeft = -3;
+    f.tirePressureRight = -2;
+    f.gears[6] = 1;  // Reverse and Final unknown: "-"
+    f.records[7].firstTicks = -1;
+    f.records[7].secondTicks = -1;
+    const ReplaySummary s = SummaryOfFixture(f);
+
+    for (CsvCells cells : {CsvCells::Defused, CsvCells::Raw}) {
+        const bool defused = cells == CsvCells::Defused;
+        SCOPED_TRACE(defused ? "--csv" : "--csv-raw");
+        std::string text;
+        AppendCsvHeader(text);
+        for (const FormulaCase& c : FormulaCaseTable)  // each as a file name
+            AppendSummaryCsvRow(text, c.text, s, ProgramCodePage(), cells);
+        std::vector<CsvRecord> records;
+        std::string why;
+        ASSERT_TRUE(ReadStrictCsv(text, records, &why)) << why << "\n" << text;
+        ASSERT_EQ(records.size(), FormulaCases + 1);
+        for (size_t k = 0; k < FormulaCases; k++)
+            EXPECT_EQ(records[k + 1][0], Guarded(FormulaCaseTable[k], defused)) << "file " << k;
+        const CsvRecord& row = records[1];
+        ASSERT_EQ(row.size(), CsvColumns);
+        EXPECT_EQ(row[2], defused ? "'-" : "-");
+        EXPECT_EQ(row[3], defused ? "'=a,b" : "=a,b");
+        for (size_t k = 0; k < FormulaCases; k++) {
+            size_t column = 30 + 3 * (k / 2) + k % 2;  // Record n Name, Car
+            EXPECT_EQ(row[column], Guarded(FormulaCaseTable[k], defused)) << CsvHeaderTable[column];
+        }
+        const struct {
+            size_t column;
+            const char* number;
+        } numbers[] = {
+            {5, "-1"},  {6, "-3"},     {9, "-2"},  {10, "-4"},         {21, "-0.10"},
+            {24, "-0.25"}, {26, "-"},  {27, "-"},  {53, "-00:00:01"},
+        };
+        for (const auto& n : numbers)
+            EXPECT_EQ(row[n.column], n.number) << CsvHeaderTable[n.column];
+        for (size_t column = 0; column < CsvColumns; column++)
+            EXPECT_EQ(records[0][column], CsvHeaderTable[column]);  // the header never
+    }
+}
+
 // File names: UTF-8 passes, the rest becomes U+FFFD as the JSON library's
 // replacing serialiser writes it.
 const char* const Utf8NameTable[] = {
@@ -182,7 +291,10 @@ TEST(SummaryText, CaptionHoldsTheFileNameAsGiven)
     ReplaySummary s = SummaryOfFixture(BelievableFixture());
     const char name[] = "\xD0\x9B\xD1\x8B\xD0\xB6\xD0\xB8 \xC3\xA9.rpl";  // Cyrillic, é
     const std::string caption = std::string("Tarvik : [") + name + "]";
-    std::string text = FormatSummaryText((std::string("C:\\r\\") + name).c_str(), s);
+    // The folder is cut off at the system's separator (the backslash on
+    // Windows, the slash elsewhere: this path was "C:\\r\\" + name, which
+    // only Windows cuts).
+    std::string text = FormatSummaryText((std::string("r") + CaptionSeparator + name).c_str(), s);
     EXPECT_NE(text.find("  Caption:              " + caption + "\n"), std::string::npos) << text;
     nlohmann::json doc = nlohmann::json::parse(FormatSummaryJson(name, s));
     EXPECT_EQ(doc["caption"], caption);

@@ -23,6 +23,7 @@ constexpr size_t FlushSize = 1 << 16;
 struct DumpRun {
     DumpForm form;
     const CodePage* replayTexts;
+    CsvCells cells;
     FILE* out;
     FILE* err;
     std::string buffer;
@@ -61,7 +62,7 @@ void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
         AppendSummaryJson(run.buffer, path, summary, *run.replayTexts);
         break;
     case DumpForm::Csv:
-        AppendSummaryCsvRow(run.buffer, path, summary, *run.replayTexts);
+        AppendSummaryCsvRow(run.buffer, path, summary, *run.replayTexts, run.cells);
         break;
     }
     run.printed++;
@@ -143,7 +144,8 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
     if (options.diff)
         return RunDiff(options, argv + options.first, out, err);
 
-    DumpRun run{options.form, options.replayTexts, out, err, std::string()};
+    DumpRun run{options.form, options.replayTexts, options.rawCells ? CsvCells::Raw : CsvCells::Defused,
+                out, err, std::string()};
     run.buffer.reserve(2 * FlushSize);
     if (run.form == DumpForm::Json)
         run.buffer += '[';

@@ -1,6 +1,7 @@
 // tarvik-dump's options and its help.
 #include "dump_options.h"
 
+#include <stdio.h>
 #include <string.h>
 #ifdef _WIN32
 #include <windows.h>
@@ -11,14 +12,18 @@
 namespace {
 
 const char UsageText[] =
-    "Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER...\n"
+    "Usage: tarvik-dump [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
     "\n"
     "  --json          one JSON array, an object per replay (with --diff: one\n"
     "                  object of the differences)\n"
-    "  --csv           CSV (RFC 4180): a header row, then a row per replay\n"
+    "  --csv           CSV (RFC 4180): a header row, then a row per replay; a\n"
+    "                  text cell that starts with =, +, -, @, a tab or a CR\n"
+    "                  (after any spaces) gets a ' before it, so that a\n"
+    "                  spreadsheet shows it as text; numbers stay as they are\n"
+    "  --csv-raw       the same CSV with every cell exactly as the text shows it\n"
     "  --diff A B      only the fields in which replay B differs from A, with\n"
     "                  both values and the change\n"
     "  -r, --recursive folders with all their sub-folders\n"
@@ -86,7 +91,7 @@ const CodePage& DefaultReplayCodePage()
 int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FILE* err)
 {
     bool json = false;
-    bool csv = false;
+    const char* csv = nullptr;  // --csv or --csv-raw, as given
     int first = 1;
     for (; first < argc; first++) {
         const char* arg = argv[first];
@@ -98,8 +103,11 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             break;
         if (strcmp(arg, "--json") == 0) {
             json = true;
-        } else if (strcmp(arg, "--csv") == 0) {
-            csv = true;
+        } else if (strcmp(arg, "--csv") == 0 || strcmp(arg, "--csv-raw") == 0) {
+            if (csv && strcmp(csv, arg) != 0)
+                return BadUsage(err, "--csv and --csv-raw cannot go together", nullptr);
+            csv = arg;
+            options.rawCells = strcmp(arg, "--csv-raw") == 0;
         } else if (strcmp(arg, "--diff") == 0) {
             options.diff = true;
         } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
@@ -129,10 +137,11 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             return BadUsage(err, nullptr, nullptr);
         }
     }
-    if (json && csv)
-        return BadUsage(err, "--json and --csv cannot go together", nullptr);
-    if (options.diff && csv)
-        return BadUsage(err, "--diff and --csv cannot go together", nullptr);
+    if (csv && (json || options.diff)) {
+        char what[64];
+        snprintf(what, sizeof what, "%s and %s cannot go together", json ? "--json" : "--diff", csv);
+        return BadUsage(err, what, nullptr);
+    }
     int files = argc - first;
     if (options.diff && files != 2)
         return BadUsage(err, "--diff takes two files", nullptr);

@@ -12,6 +12,7 @@ struct DumpOptions {
     DumpForm form = DumpForm::Text;
     bool diff = false;       // --diff A B
     bool recursive = false;  // -r: folders with their sub-folders
+    bool rawCells = false;   // --csv-raw: CSV cells exactly as the text shows them
     int first = 0;           // argv index of the first file
     // The code page of the replays' texts (--encoding): by default the
     // system's (DefaultReplayCodePage).

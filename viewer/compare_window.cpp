@@ -10,6 +10,7 @@
 
 #include "compare.h"
 #include "resource.h"
+#include "spreadsheet_cell.h"
 
 namespace {
 
@@ -479,8 +480,13 @@ std::wstring CompareWindowText(HWND window)
     for (const FieldComparison& field : state->fields) {
         if (onlyDifferences && !field.differs)
             continue;
-        text += Cp1252ToWide(field.name.c_str()) + L'\t' + TextToWide(field.a.c_str(), field.aFileText) +
-                L'\t' + TextToWide(field.b.c_str(), field.bFileText) + L'\t' +
+        std::wstring a = TextToWide(field.a.c_str(), field.aFileText);
+        std::wstring b = TextToWide(field.b.c_str(), field.bFileText);
+        if (field.text) {  // a number or a change ("-0.10", "+14") never
+            DefuseCell(a);
+            DefuseCell(b);
+        }
+        text += Cp1252ToWide(field.name.c_str()) + L'\t' + a + L'\t' + b + L'\t' +
                 Cp1252ToWide(field.change.c_str()) + L'\n';
     }
     return text;
@@ -511,8 +517,13 @@ std::string CompareWindowBytes(HWND window)
     for (const FieldComparison& field : state->fields) {
         if (onlyDifferences && !field.differs)
             continue;
-        bytes += ValueBytes(field.name, false) + '\t' + ValueBytes(field.a, field.aFileText) + '\t' +
-                 ValueBytes(field.b, field.bFileText) + '\t' + ValueBytes(field.change, false) + '\n';
+        std::string a = ValueBytes(field.a, field.aFileText);
+        std::string b = ValueBytes(field.b, field.bFileText);
+        if (field.text) {
+            DefuseCell(a);
+            DefuseCell(b);
+        }
+        bytes += ValueBytes(field.name, false) + '\t' + a + '\t' + b + '\t' + ValueBytes(field.change, false) + '\n';
     }
     return bytes;
 }

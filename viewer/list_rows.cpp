@@ -9,6 +9,7 @@
 #include <wchar.h>
 
 #include "field_table.h"
+#include "spreadsheet_cell.h"
 #include "summary_fields.h"
 #include "viewer.h"
 
@@ -98,6 +99,17 @@ std::wstring ProblemText(const ScanRow& scanned)
     if (scanned.state == RowState::NotReplay)
         return scanned.relative + L" (not a replay)";
     return scanned.relative + L" (cannot be read: " + AnsiToWide(LoadResultText(scanned.result)) + L")";
+}
+
+// Whether the column's cells are texts, which Copy guards as a spreadsheet
+// needs (the file's name, the replay's texts); numbers, times and dates
+// are copied as shown.
+bool IsTextColumn(int column)
+{
+    if (column == FileColumn)
+        return true;
+    const FieldRow* row = Columns().rows[column];
+    return row && ShownFieldKind(*row) == FieldKind::Text;
 }
 
 int CompareNumbers(int64_t a, int64_t b)
@@ -239,14 +251,18 @@ std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>
         const ListRow& row = rows[index];
         for (int column = 0; column < ListColumnCount; column++) {
             const wchar_t* text = RowText(row, column);
+            std::string cell;
             if (row.fileTexts & (1u << column)) {
                 for (const wchar_t* p = text; *p; p++) {
                     unsigned char byte = EncodeChar(page, static_cast<uint16_t>(*p));
-                    bytes += byte ? static_cast<char>(byte) : '?';
+                    cell += byte ? static_cast<char>(byte) : '?';
                 }
             } else {
-                bytes += WideToAnsi(text);
+                cell = WideToAnsi(text);
             }
+            if (IsTextColumn(column))
+                DefuseCell(cell);
+            bytes += cell;
             bytes += column + 1 < ListColumnCount ? '\t' : '\n';
         }
     }
@@ -267,7 +283,10 @@ std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>
     }
     for (int index : which) {
         for (int column = 0; column < ListColumnCount; column++) {
-            text += RowText(rows[index], column);
+            std::wstring cell = RowText(rows[index], column);
+            if (IsTextColumn(column))
+                DefuseCell(cell);
+            text += cell;
             text += column + 1 < ListColumnCount ? L'\t' : L'\n';
         }
     }

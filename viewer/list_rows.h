@@ -69,7 +69,10 @@ const wchar_t* ColumnHeading(int column);
 
 // The rows which (indices into rows) as Copy puts them on the clipboard: a
 // header line of the column titles, then a line per row, the texts of its
-// columns as shown, separated by tabs; LF line ends.
+// columns as shown, separated by tabs; LF line ends. A spreadsheet takes
+// such rows on paste: a text cell (File, Track, Driver, Car, Direction)
+// that it would run as a formula gets a "'" before it (DefuseCell); Laps,
+// Best time and Modified are never changed.
 std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>& which);
 
 // The same as the bytes of an ANSI program's paste: the replay's texts as

@@ -132,7 +132,10 @@ void CloseCompareWindows();
 void RefreshCompareWindows();
 
 // The rows a compare window shows, as Copy puts them on the clipboard: a
-// header line "Field\tA\tB\tChange", then one line per row, LF ends.
+// header line "Field\tA\tB\tChange", then one line per row, LF ends. The A
+// and B of a text field that a spreadsheet would run as a formula get a
+// "'" before them (DefuseCell), as the list's Copy and tarvik-dump --csv
+// do; numbers and changes are copied as shown.
 std::wstring CompareWindowText(HWND window);
 
 // The same as the bytes of an ANSI program's paste: the replays' texts as

@@ -420,6 +420,46 @@ TEST_F(CompareWindowTest, CopyInTheCompareWindowPutsTheRowsShownInBothFormats)
     EXPECT_EQ(all.substr(0, start.size()), start);
 }
 
+// The rows go to spreadsheets: a text (driver, car, a record's name) that
+// one would run as a formula gets a "'" before it on the clipboard, in both
+// formats, while the window shows it as it is; numbers and changes ("-1",
+// "-0.25", "-0.15") are copied as shown.
+TEST_F(CompareWindowTest, CopyGuardsTextsThatASpreadsheetWouldRunAsFormulas)
+{
+    ReplayFixture fa = BelievableFixture();
+    fa.driver = "-=Ace=-";
+    fa.car = " @car";
+    fa.records[0].name = "=HYPERLINK(\"http://e.x\",\"y\")";
+    ReplayFixture fb = fa;
+    fb.driver = "+1";
+    fb.laps = -1;
+    fb.gears[1] = -16384;  // -0.10 to -0.25
+    fb.records[0].name = "Anna";
+    a = Write("a.rpl", fa);
+    b = Write("b.rpl", fb);
+    StartViewer(a.c_str());
+    HWND window = Open(a, b);
+    ASSERT_TRUE(window);
+    SendDlgItemMessageW(window, IDC_COMPARE_ONLYDIFF, BM_CLICK, 0, 0);
+    EXPECT_EQ(CellText(window, 0, 1), "Driver");
+    EXPECT_EQ(CellText(window, 0, 2), "-=Ace=-");  // the window shows it as it is
+    EmptyTheClipboard();
+    PressControl(List(window), 'C');
+    const std::string expected =
+        "Field\tA\tB\tChange\r\n"
+        "Driver\t'-=Ace=-\t'+1\t\r\n"
+        "Laps\t3\t-1\t-4\r\n"
+        "Gear 2\t-0.10\t-0.25\t-0.15\r\n"
+        "Record 1 Name\t'=HYPERLINK(\"http://e.x\",\"y\")\tAnna\t\r\n";
+    EXPECT_EQ(Narrow(ClipboardUnicode()), expected);
+    EXPECT_EQ(ClipboardAnsi(), expected);
+
+    // Every row: the car that is the same in both is guarded on both sides.
+    SendDlgItemMessageW(window, IDC_COMPARE_ONLYDIFF, BM_CLICK, 0, 0);
+    PressControl(List(window), 'C');
+    EXPECT_NE(Narrow(ClipboardUnicode()).find("\r\nCar\t' @car\t' @car\t\r\n"), std::string::npos);
+}
+
 TEST_F(CompareWindowTest, CopyInTheMainWindowPutsWhatTarvikDumpPrints)
 {
     a = Write("a.rpl", BelievableFixture());

@@ -113,6 +113,60 @@ TEST_F(ListCompareTest, ControlCCopiesTheSelectedRowsWithAHeaderLine)
     EXPECT_EQ(ClipboardUnicode(), L"");
 }
 
+// Copy's rows go to spreadsheets: a text cell that one would run as a
+// formula (a file's name, a driver or car starting with =, +, -, @, after
+// spaces too) gets a "'" before it on the clipboard, in both formats, while
+// the list shows the texts as they are; laps and times are copied as shown.
+TEST_F(ListCompareTest, ControlCGuardsTextsThatASpreadsheetWouldRunAsFormulas)
+{
+    std::string folder = dir.File("formulas");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const struct {
+        const char* file;
+        const char* driver;
+        const char* car;
+        const wchar_t* copied;  // the row's line on the clipboard, up to Modified
+    } table[] = {
+        {"=a.rpl", "-", "@x", L"'=a.rpl\tSchwarzwald\t'-\t'@x\tForward\t-1\t01:35:62\t"},
+        {" @b.rpl", "-=Ace=-", " =car", L"' @b.rpl\tSchwarzwald\t'-=Ace=-\t' =car\tForward\t-1\t01:35:62\t"},
+        {"+c.rpl", "+1", "   -", L"'+c.rpl\tSchwarzwald\t'+1\t'   -\tForward\t-1\t01:35:62\t"},
+        {"plain.rpl", "a=b", "'=x", L"plain.rpl\tSchwarzwald\ta=b\t'=x\tForward\t-1\t01:35:62\t"},
+    };
+    const int count = sizeof table / sizeof table[0];
+    for (const auto& t : table) {
+        ReplayFixture f = BelievableFixture();
+        f.driver = t.driver;
+        f.car = t.car;
+        f.laps = -1;
+        ASSERT_TRUE(WriteReplayFile(folder + "\\" + t.file, f)) << t.file;
+    }
+    StartViewer();
+    ASSERT_TRUE(OpenListWindow(Wide(folder).c_str()));
+    ASSERT_TRUE(WaitForListScan());
+    ASSERT_EQ(ListRowCount(), count);
+    for (int row = 0; row < count; row++)
+        SelectListRow(row);
+    EmptyTheClipboard();
+    PressKey(ListRowsControl(), 'C', {VK_CONTROL});
+    std::wstring copied = ClipboardUnicode();
+    EXPECT_EQ(copied.rfind(ListHeader, 0), 0u);
+    int found = 0;
+    for (int row = 0; row < count; row++) {
+        for (const auto& t : table) {
+            if (ListCell(row, FileColumn) != Wide(t.file))
+                continue;
+            found++;
+            EXPECT_EQ(ListCell(row, DriverColumn), Wide(t.driver)) << t.file;
+            EXPECT_EQ(ListCell(row, CarColumn), Wide(t.car)) << t.file;
+            std::wstring line = std::wstring(t.copied) + ListCell(row, ModifiedColumn) + L"\r\n";
+            EXPECT_NE(copied.find(line), std::wstring::npos) << t.file;
+        }
+    }
+    EXPECT_EQ(found, count);
+    std::string ansi(copied.begin(), copied.end());  // the texts are ASCII
+    EXPECT_EQ(ClipboardAnsi(), ansi);
+}
+
 // Waits for the context menu on a second thread, then types key to it.
 struct MenuDriver {
     DWORD thread;

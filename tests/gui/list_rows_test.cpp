@@ -98,4 +98,39 @@ TEST(ListRows, NumbersSortAsNumbersAndTheFilterNeedsEveryWord)
     EXPECT_EQ(FilterWords(L"  A\tb  "), (std::vector<std::wstring>{L"a", L"b"}));
 }
 
+// An ASCII text for a failure's message.
+std::string Ascii(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+// Copy's rows go to spreadsheets: the text cells that one would run as a
+// formula get a "'" before them, the File cell of a file that is not a
+// replay too; laps and times are copied as shown; the row keeps its texts.
+TEST(ListRows, CopyGuardsTextCellsThatWouldBeFormulas)
+{
+    ScanRow formula = Scanned(L"-x.rpl", "=d", "-3");
+    strcpy(formula.summary.carName, " @car");
+    ScanRow plain = Scanned(L"a-b.rpl", "d=e", "-4");
+    strcpy(plain.summary.carName, "'=x");
+    ScanRow problem = Scanned(L"+bad.rpl", "", "0", RowState::NotReplay);
+    std::vector<ListRow> rows;
+    rows.push_back(MakeListRow(formula, 0));
+    rows.push_back(MakeListRow(plain, 1));
+    rows.push_back(MakeListRow(problem, 2));
+    EXPECT_STREQ(RowText(rows[0], DriverColumn), L"=d");  // shown as it is
+    std::wstring text = RowsAsText(rows, {0, 1, 2});
+    std::vector<std::wstring> lines;
+    for (size_t at = 0, end; (end = text.find(L'\n', at)) != std::wstring::npos; at = end + 1)
+        lines.push_back(text.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 4u) << Ascii(text);
+    EXPECT_EQ(lines[0], L"File\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified");
+    EXPECT_EQ(lines[1].rfind(L"'-x.rpl\tAlps\t'=d\t' @car\t\t-3\t00:01:56\t", 0), 0u) << Ascii(lines[1]);
+    EXPECT_EQ(lines[2].rfind(L"a-b.rpl\tAlps\td=e\t'=x\t\t-4\t00:01:56\t", 0), 0u) << Ascii(lines[2]);
+    EXPECT_EQ(lines[3].rfind(L"'+bad.rpl", 0), 0u) << Ascii(lines[3]);
+}
+
 }  // namespace
