@@ -68,13 +68,6 @@ const PathString& PathB(const CompareState& state)
     return state.paths[state.swapped ? 0 : 1];
 }
 
-// The part of path after its last backslash or slash.
-const PathChar* WideFileName(const PathString& path)
-{
-    size_t cut = path.find_last_of(L"\\/");
-    return path.c_str() + (cut == PathString::npos ? 0 : cut + 1);
-}
-
 int DialogUnitsX(HWND window, int units)
 {
     RECT rect = {0, 0, units, 0};
@@ -125,8 +118,8 @@ bool OnlyDifferences(HWND window)
 
 void ShowCaption(HWND window, const CompareState& state)
 {
-    std::wstring caption = std::wstring(WideFileName(PathA(state))) + CaptionJoin +
-                           WideFileName(PathB(state)) + CaptionEnd;
+    std::wstring caption = std::wstring(LastPathPart(PathA(state))) + CaptionJoin +
+                           LastPathPart(PathB(state)) + CaptionEnd;
     SetWindowTextW(window, caption.c_str());
 }
 

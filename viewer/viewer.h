@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "path_parts.h"
 #include "replay_path.h"
 #include "replay_summary.h"
+#include "system_dll.h"
+#include "wide_text.h"
 
 // The file-open dialog's path buffer, in UTF-16 units with the NUL.
 constexpr int PathBufferSize = 256;
@@ -141,14 +144,6 @@ bool DroppedPair(HDROP drop, PathString& a, PathString& b);
 // the chosen command goes to window as WM_COMMAND.
 void ShowRowMenu(HWND window, HWND list, LPARAM where);
 
-// --- Text conversions (wide_text.cpp) ---
-
-std::wstring Cp1252ToWide(const char* text);
-std::wstring Utf8ToWide(const std::string& text);
-std::string WideToUtf8(const std::wstring& text);
-std::wstring AnsiToWide(const char* text);
-std::string WideToAnsi(const std::wstring& text);
-
 // --- Clipboard (clipboard.cpp) ---
 
 // Replaces the clipboard's contents with text (LF line ends become CRLF):
@@ -215,13 +210,6 @@ std::vector<PathString> ReplaysInFolder(const PathString& folder);
 // The folder part of path: everything before its last backslash ("" when
 // it has none).
 PathString FolderOf(const PathString& path);
-
-// --- System DLLs loaded on first use (system_dll.cpp) ---
-
-// The function name of dll, loaded from the system folder (and kept loaded
-// for the run), or null. The common dialogs and the shell are loaded this
-// way when they are first needed, so that start-up does not pay for them.
-FARPROC SystemDllProc(const char* dll, const char* name);
 
 // --- Dropped files (drop_files.cpp) ---
 

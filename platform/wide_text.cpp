@@ -1,8 +1,6 @@
-// Conversions between the program's texts and the wide texts of the wide
-// window calls: a replay's texts are Windows-1252 whatever the system's code
-// page, the report writers' texts UTF-8, file names UTF-16.
-#include "viewer.h"
+#include "wide_text.h"
 
+#include <windows.h>
 #include <string.h>
 
 namespace {
