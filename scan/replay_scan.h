@@ -98,6 +98,10 @@ struct ScanResult {
 // is kept, so memory grows only with the list of names.
 ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options);
 
+// The names of folder's replays (not its sub-folders'), as the scan lists
+// them, in the scan's order; none is read. Empty when it cannot be listed.
+std::vector<PathString> ReplayNamesInFolder(const PathChar* folder);
+
 // The natural order: digit runs compare as numbers ("race2" before
 // "race10"), letters without regard to case ("a" before "B"). On Windows it
 // is StrCmpLogicalW's; elsewhere a comparison of the same rules on bytes.
