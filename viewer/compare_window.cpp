@@ -467,24 +467,3 @@ std::wstring CompareWindowText(HWND window)
     }
     return text;
 }
-
-bool DroppedPair(HDROP drop, PathString& a, PathString& b)
-{
-    typedef UINT(WINAPI * DragQueryFileWProc)(HDROP, UINT, LPWSTR, UINT);
-    DragQueryFileWProc query = reinterpret_cast<DragQueryFileWProc>(
-        reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragQueryFileW")));
-    const UINT AllFiles = 0xFFFFFFFF;
-    if (!query || query(drop, AllFiles, nullptr, 0) != 2)
-        return false;
-    PathString* paths[2] = {&a, &b};
-    for (UINT k = 0; k < 2; k++) {
-        UINT length = query(drop, k, nullptr, 0);
-        if (length == 0 || length >= LongPathSize)
-            return false;
-        std::vector<wchar_t> buffer(length + 1);
-        if (query(drop, k, buffer.data(), length + 1) != length)
-            return false;
-        paths[k]->assign(buffer.data(), length);
-    }
-    return true;
-}

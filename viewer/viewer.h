@@ -133,10 +133,6 @@ void CloseCompareWindows();
 // header line "Field\tA\tB\tChange", then one line per row, LF ends.
 std::wstring CompareWindowText(HWND window);
 
-// The two paths of a drop that holds exactly two (the first is A); false
-// for any other count. Does not finish the drop.
-bool DroppedPair(HDROP drop, PathString& a, PathString& b);
-
 // --- The lists' context menu (row_menu.cpp) ---
 
 // Shows the menu of Open, Compare and Copy for list (in window) at where,
@@ -220,5 +216,9 @@ PathString FolderOf(const PathString& path);
 // (when the shell's functions can be loaded at all). A compare window's
 // drop (compareOwner, the window) takes only a pair.
 void OnDropFiles(HDROP drop, HWND compareOwner = nullptr);
+
+// The two paths of a drop that holds exactly two (the first is A); false
+// for any other count. Does not finish the drop.
+bool DroppedPair(HDROP drop, PathString& a, PathString& b);
 
 #endif
