@@ -22,7 +22,7 @@
 #include "json_writer.h"
 #include "replay_summary.h"
 #include "summary_csv.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "summary_model.h"
 #include "text_encoding.h"
 #include "shown_text.h"

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "json_writer.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 
 namespace {

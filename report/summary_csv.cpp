@@ -6,7 +6,7 @@
 
 #include "field_table.h"
 #include "summary_fields.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 
 namespace {

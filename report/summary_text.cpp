@@ -9,7 +9,7 @@
 #include "caption.h"
 #include "field_table.h"
 #include "summary_fields.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 #include "tuning_slider.h"
 

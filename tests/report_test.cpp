@@ -15,7 +15,7 @@
 #include "test_support.h"
 #include "json_writer.h"
 #include "summary_csv.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "replay_scan.h"
 #include "replay_summary.h"
 #include "summary_csv.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The text and JSON forms of one loaded summary: what tarvik-dump prints
 // for one file, and what the viewer's Copy puts on the clipboard.
-#ifndef TARVIK_SUMMARY_FORMAT_H
-#define TARVIK_SUMMARY_FORMAT_H
+#ifndef TARVIK_SUMMARY_WRITERS_H
+#define TARVIK_SUMMARY_WRITERS_H
 
 #include <string>
 
