@@ -10,7 +10,7 @@ namespace {
 
 void AppendShown(std::string& out, const std::string& cp1252)
 {
-    AppendCp1252Text(out, cp1252.empty() ? UnknownGearText : cp1252.c_str());
+    AppendCp1252Text(out, cp1252.empty() ? EmptyValueText : cp1252.c_str());
 }
 
 bool AnyDiffers(const std::vector<FieldComparison>& fields)

@@ -145,7 +145,7 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
             ShownFieldValue(s, row, value);
             const char* text = value.text;
             if (row.show == FieldShow::GearStep && !value.text[0])
-                text = UnknownGearText;
+                text = EmptyValueText;
             out += ',';
             AppendCp1252Field(out, text);
         }

@@ -54,7 +54,7 @@ void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row)
             out += "  ";
         out += row.label;
         out += ": ";
-        AppendCp1252Text(out, value.text[0] ? value.text : UnknownGearText);
+        AppendCp1252Text(out, value.text[0] ? value.text : EmptyValueText);
         if (row.index == GearCount - 1)
             out += '\n';
         return;

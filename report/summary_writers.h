@@ -7,8 +7,9 @@
 
 #include "replay_summary.h"
 
-// The text shown for a gear whose label is unknown.
-constexpr char UnknownGearText[] = "-";
+// What the writers put for a value that shows as nothing: a gear whose
+// step is unknown, an empty text in the difference.
+constexpr char EmptyValueText[] = "-";
 
 // Plain text, one block per file: the path as given on the first line,
 // then the replay's texts converted from Windows-1252 to UTF-8.
