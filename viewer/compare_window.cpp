@@ -165,7 +165,8 @@ void ShowComparison(HWND window, CompareState& state)
     ShowStatus(window, state);
 }
 
-void Layout(HWND window)
+// Places the list and the strip under it in the window's client area.
+void PlaceControls(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
@@ -207,7 +208,7 @@ INT_PTR OnInit(HWND window, CompareState* state)
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     InitColumns(window, list);
     state->boldFont = MakeBoldFont(list);
-    Layout(window);
+    PlaceControls(window);
     ShowComparison(window, *state);
     return TRUE;
 }
@@ -336,7 +337,7 @@ INT_PTR CALLBACK CompareDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG:
         return OnInit(window, reinterpret_cast<CompareState*>(lParam));
     case WM_SIZE:
-        Layout(window);
+        PlaceControls(window);
         return TRUE;
     case WM_GETMINMAXINFO:
         return OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
