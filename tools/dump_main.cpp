@@ -132,9 +132,9 @@ int RunDiff(const DumpOptions& options, char** files, FILE* out, FILE* err)
     fwrite(text.data(), 1, text.size(), out);
     for (const FieldComparison& f : fields) {
         if (f.differs)
-            return DumpSomeUnread;
+            return DumpDiffer;
     }
-    return DumpAllRead;
+    return DumpSame;
 }
 
 }  // namespace
