@@ -2,8 +2,9 @@
 // whole tree, in natural order of their paths, each read into a summary of
 // its own or marked with why it could not be.
 //
-// One interface, two implementations: replay_scan_posix.cpp and
-// replay_scan_win32.cpp (wide calls). The walk keeps its own stack of
+// One interface; the walk, the sort and the reading in scan_rows.cpp, the
+// listing of one folder in replay_scan_posix.cpp and replay_scan_win32.cpp
+// (wide calls). The walk keeps its own stack of
 // folders (depth is not bounded by the call stack) and follows a link or
 // junction into a folder only when the scan has not reached that folder
 // yet (identified by device and inode, or volume and file index).
