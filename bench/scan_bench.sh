@@ -22,9 +22,7 @@ sizes=(1000 10000 100000)
 work=$(mktemp -d /tmp/tarvik-bench-scan.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-median() {
-  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/median.sh"
 
 # Microseconds that one mode took over one folder.
 run_us() {

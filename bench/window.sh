@@ -81,9 +81,7 @@ shown_ms() {
   awk '$1 == "shown_ms" { print $2 }' <<<"$out"
 }
 
-median() {
-  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/median.sh"
 
 # Each program once first: the prefix's files are then in the page cache.
 shown_ms tarvik >/dev/null

@@ -23,7 +23,7 @@
 #include "replay_summary.h"
 #include "spreadsheet_cell.h"
 #include "summary_csv.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "summary_model.h"
 #include "text_encoding.h"
 #include "shown_text.h"

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "json_writer.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 void AppendShown(std::string& out, const std::string& text, bool fileText, const CodePage& replayTexts)
 {
     if (text.empty())
-        out += UnknownGearText;
+        out += EmptyValueText;
     else
         AppendDecodedUtf8(out, text.c_str(), fileText ? replayTexts : ProgramCodePage());
 }

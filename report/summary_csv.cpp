@@ -7,7 +7,7 @@
 #include "field_table.h"
 #include "spreadsheet_cell.h"
 #include "summary_fields.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 
 namespace {
@@ -132,7 +132,7 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
             ShownFieldValue(s, row, value);
             const char* text = value.text;
             if (row.show == FieldShow::GearStep && !value.text[0])
-                text = UnknownGearText;
+                text = EmptyValueText;
             out += ',';
             const CodePage& page = value.fileText ? replayTexts : ProgramCodePage();
             if (ShownFieldKind(row) == FieldKind::Text) {

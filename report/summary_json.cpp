@@ -9,7 +9,7 @@
 #include "field_table.h"
 #include "json_writer.h"
 #include "summary_fields.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "tuning_slider.h"
 
 namespace {

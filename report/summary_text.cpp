@@ -9,7 +9,7 @@
 #include "caption.h"
 #include "field_table.h"
 #include "summary_fields.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 #include "tuning_slider.h"
 
@@ -54,7 +54,7 @@ void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row, co
             out += "  ";
         out += row.label;
         out += ": ";
-        AppendFormText(out, value.text[0] ? value.text : UnknownGearText, false, form);
+        AppendFormText(out, value.text[0] ? value.text : EmptyValueText, false, form);
         if (row.index == GearCount - 1)
             out += '\n';
         return;

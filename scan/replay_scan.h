@@ -2,8 +2,9 @@
 // whole tree, in natural order of their paths, each read into a summary of
 // its own or marked with why it could not be.
 //
-// One interface, two implementations: replay_scan_posix.cpp and
-// replay_scan_win32.cpp (wide calls). The walk keeps its own stack of
+// One interface; the walk, the sort and the reading in scan_rows.cpp, the
+// listing of one folder in replay_scan_posix.cpp and replay_scan_win32.cpp
+// (wide calls). The walk keeps its own stack of
 // folders (depth is not bounded by the call stack) and follows a link or
 // junction into a folder only when the scan has not reached that folder
 // yet (identified by device and inode, or volume and file index).
@@ -97,6 +98,10 @@ struct ScanResult {
 // Scans folder. Rows go to options.row as each file is read; nothing else
 // is kept, so memory grows only with the list of names.
 ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options);
+
+// The names of folder's replays (not its sub-folders'), as the scan lists
+// them, in the scan's order; none is read. Empty when it cannot be listed.
+std::vector<PathString> ReplayNamesInFolder(const PathChar* folder);
 
 // The natural order: digit runs compare as numbers ("race2" before
 // "race10"), letters without regard to case ("a" before "B"). On Windows it

@@ -7,20 +7,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <utility>
-
 #include "replay_scan.h"
 #include "scan_rows.h"
 
 namespace {
-
-typedef std::pair<dev_t, ino_t> FolderId;
-
-struct SubFolder {
-    PathString relative;
-    FolderId id;
-    bool viaLink;
-};
 
 PathString JoinRelative(const PathString& relative, const char* name)
 {
@@ -41,13 +31,17 @@ FoundFile Found(const PathString& relative, const struct stat* info, FoundKind k
     return file;
 }
 
-// Lists one folder: its replays into files, its sub-folders (when the scan
-// is recursive) into folders. Returns 0, or the errno of a listing that failed (what
-// it found before failing is kept).
-int ListFolder(const PathString& path, const PathString& relative, bool recursive,
+FolderId IdOf(const struct stat& info)
+{
+    return FolderId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+int ListFolder(const PathPrefix& base, const PathString& relative, bool recursive,
                std::vector<FoundFile>& files, std::vector<SubFolder>& folders)
 {
-    DIR* dir = opendir(path.c_str());
+    DIR* dir = opendir(JoinPath(base, relative).c_str());
     if (!dir)
         return errno;
     int fd = dirfd(dir);
@@ -95,7 +89,7 @@ int ListFolder(const PathString& path, const PathString& relative, bool recursiv
             if (recursive) {
                 SubFolder folder;
                 folder.relative = JoinRelative(relative, name);
-                folder.id = FolderId(info.st_dev, info.st_ino);
+                folder.id = IdOf(info);
                 folder.viaLink = viaLink;
                 folders.push_back(folder);
             }
@@ -110,8 +104,6 @@ int ListFolder(const PathString& path, const PathString& relative, bool recursiv
     return error;
 }
 
-}  // namespace
-
 bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
 {
     struct stat info;
@@ -122,36 +114,27 @@ bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
     return true;
 }
 
-ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+PathPrefix PrefixOfFolder(const PathString& folder)
 {
-    ScanResult result;
-    ProgressPacer pacer(options);
-    PathString given = folder;
-    PathPrefix base = MakePathPrefix(given, '/', PathString(), static_cast<size_t>(-1));
-    struct stat rootInfo;
-    if (stat(folder, &rootInfo) != 0) {
-        result.problems.push_back(ScanProblem{given, errno});
-        return result;
-    }
-    if (!S_ISDIR(rootInfo.st_mode)) {
-        result.problems.push_back(ScanProblem{given, ENOTDIR});
-        return result;
-    }
-    std::vector<FoundFile> files;
-    auto list = [&base, &options](const PathString& relative, std::vector<FoundFile>& found,
-                                  std::vector<SubFolder>& folders) {
-        return ListFolder(JoinPath(base, relative), relative, options.recursive, found, folders);
-    };
-    // The listing's look at a sub-folder gave its identity already.
-    auto identify = [](const SubFolder& sub, FolderId& id, int&) {
-        id = sub.id;
-        return true;
-    };
-    if (!WalkFolders<FolderId, SubFolder>(base, options, pacer, FolderId(rootInfo.st_dev, rootInfo.st_ino),
-                                          list, identify, files, result))
-        return result;
-    ReadFoundFiles(base, files, options, pacer, result);
-    return result;
+    return MakePathPrefix(folder, '/', PathString(), static_cast<size_t>(-1));
+}
+
+int LookAtRootFolder(const PathPrefix& base, FolderId& id)
+{
+    struct stat info;
+    if (stat(base.folder.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    id = IdOf(info);
+    return 0;
+}
+
+// The listing's look at a sub-folder gave its identity already.
+int IdentifyFolder(const PathPrefix&, const SubFolder& sub, FolderId& id)
+{
+    id = sub.id;
+    return 0;
 }
 
 int NaturalCompare(const PathChar* a, const PathChar* b)

@@ -5,28 +5,12 @@
 #include <errno.h>
 #include <string.h>
 
-#include <tuple>
-
 #include "replay_scan.h"
+#include "file_time.h"
 #include "scan_rows.h"
+#include "system_dll.h"
 
 namespace {
-
-typedef std::tuple<DWORD, DWORD, DWORD> FolderId;  // volume, index high, low
-
-struct SubFolder {
-    PathString relative;
-    bool viaLink;
-};
-
-// Seconds from 1601-01-01 (FILETIME's start) to 1970-01-01.
-constexpr int64_t FileTimeEpochSeconds = 11644473600LL;
-
-int64_t UnixSeconds(const FILETIME& time)
-{
-    uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    return static_cast<int64_t>(ticks / 10000000u) - FileTimeEpochSeconds;
-}
 
 int ErrnoOf(DWORD error)
 {
@@ -134,9 +118,14 @@ HANDLE FindFirst(const PathString& pattern, WIN32_FIND_DATAW& data)
     return find;
 }
 
-// Lists one folder: its replays into files, its sub-folders (when the scan
-// is recursive) into folders. Returns 0, or the errno of a listing that
-// failed (what it found before failing is kept).
+FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info)
+{
+    return FolderId{info.dwVolumeSerialNumber,
+                    (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+}  // namespace
+
 int ListFolder(const PathPrefix& base, const PathString& relative, bool recursive,
                std::vector<FoundFile>& files, std::vector<SubFolder>& folders)
 {
@@ -160,7 +149,7 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
         bool link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         if (folder) {
             if (recursive)
-                folders.push_back(SubFolder{JoinName(relative, name), link});
+                folders.push_back(SubFolder{JoinName(relative, name), link, FolderId()});
             continue;
         }
         if (!replay && !(link && recursive))
@@ -185,7 +174,7 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
         }
         if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (recursive)
-                folders.push_back(SubFolder{fileRelative, true});
+                folders.push_back(SubFolder{fileRelative, true, FolderId()});
             continue;
         }
         if (!replay)
@@ -200,13 +189,6 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
     return result;
 }
 
-FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info)
-{
-    return FolderId(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
-}
-
-}  // namespace
-
 bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -217,71 +199,52 @@ bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
     return true;
 }
 
-ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+PathPrefix PrefixOfFolder(const PathString& folder)
 {
-    ScanResult result;
-    ProgressPacer pacer(options);
-    PathString given = folder;
-    PathPrefix base = MakePathPrefix(given, L'\\', LongFormOf(given), ShortPathLimit);
+    return MakePathPrefix(folder, L'\\', LongFormOf(folder), ShortPathLimit);
+}
 
-    BY_HANDLE_FILE_INFORMATION rootInfo;
-    DWORD rootError = 0;
-    if (!InfoOfTarget(JoinPath(base, PathString()), rootInfo, rootError) &&
-        (base.longForm.empty() || !InfoOfTarget(base.longForm, rootInfo, rootError))) {
-        result.problems.push_back(ScanProblem{given, ErrnoOf(rootError)});
-        return result;
-    }
-    if (!(rootInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        result.problems.push_back(ScanProblem{given, ENOTDIR});
-        return result;
-    }
-    std::vector<FoundFile> files;
-    auto list = [&base, &options](const PathString& relative, std::vector<FoundFile>& found,
-                                  std::vector<SubFolder>& folders) {
-        return ListFolder(base, relative, options.recursive, found, folders);
-    };
-    // The folder a sub-folder's name leads to, through a link or junction.
-    auto identify = [&base](const SubFolder& sub, FolderId& id, int& error) {
-        BY_HANDLE_FILE_INFORMATION info;
-        DWORD infoError = 0;
-        if (!InfoOfTarget(JoinPath(base, sub.relative), info, infoError)) {
-            error = ErrnoOf(infoError);
-            return false;
-        }
-        id = IdOf(info);
-        return true;
-    };
-    if (!WalkFolders<FolderId, SubFolder>(base, options, pacer, IdOf(rootInfo), list, identify, files,
-                                          result))
-        return result;
-    ReadFoundFiles(base, files, options, pacer, result);
-    return result;
+int LookAtRootFolder(const PathPrefix& base, FolderId& id)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    DWORD error = 0;
+    if (!InfoOfTarget(JoinPath(base, PathString()), info, error) &&
+        (base.longForm.empty() || !InfoOfTarget(base.longForm, info, error)))
+        return ErrnoOf(error);
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ENOTDIR;
+    id = IdOf(info);
+    return 0;
+}
+
+// The folder a sub-folder's name leads to, through a link or junction.
+int IdentifyFolder(const PathPrefix& base, const SubFolder& sub, FolderId& id)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    DWORD error = 0;
+    if (!InfoOfTarget(JoinPath(base, sub.relative), info, error))
+        return ErrnoOf(error);
+    id = IdOf(info);
+    return 0;
 }
 
 namespace {
 
 typedef int(WINAPI* StrCmpLogicalProc)(const wchar_t*, const wchar_t*);
 
-// shlwapi's StrCmpLogicalW, loaded from the system folder when an order is
-// first needed rather than at every start of the program; null when it
-// cannot be.
+StrCmpLogicalProc LoadLogicalCompare()
+{
+    return reinterpret_cast<StrCmpLogicalProc>(
+        reinterpret_cast<void*>(SystemDllProc("shlwapi.dll", "StrCmpLogicalW")));
+}
+
+// shlwapi's StrCmpLogicalW, loaded when an order is first needed rather
+// than at every start of the program; null when it cannot be. The scan's
+// thread and the window's thread both sort: the static is made once, the
+// first caller loading it while any other waits.
 StrCmpLogicalProc LogicalCompareFunction()
 {
-    static StrCmpLogicalProc function;
-    static bool tried;
-    if (!tried) {
-        tried = true;
-        wchar_t path[MAX_PATH];
-        UINT length = GetSystemDirectoryW(path, MAX_PATH);
-        const wchar_t dll[] = L"\\shlwapi.dll";
-        if (length > 0 && length + sizeof dll / sizeof dll[0] <= MAX_PATH) {
-            memcpy(path + length, dll, sizeof dll);
-            HMODULE module = LoadLibraryW(path);
-            if (module)
-                function = reinterpret_cast<StrCmpLogicalProc>(
-                    reinterpret_cast<void*>(GetProcAddress(module, "StrCmpLogicalW")));
-        }
-    }
+    static const StrCmpLogicalProc function = LoadLogicalCompare();
     return function;
 }
 

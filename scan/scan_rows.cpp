@@ -1,31 +1,14 @@
-// The reading half of a scan, the same on every system: the files found are
-// sorted, then each becomes one row with its own summary or its reason.
+// The scan, the same on every system but for the listing of one folder: the
+// walk over the tree, then the files found sorted and each read into one
+// row with its own summary or its reason.
 #include "scan_rows.h"
 
 #include <errno.h>
 
 #include <algorithm>
-
-ProgressPacer::ProgressPacer(const ScanOptions& scanOptions)
-    : options(&scanOptions), last(std::chrono::steady_clock::now())
-{
-}
-
-void ProgressPacer::Report(size_t done, size_t found, bool force)
-{
-    if (!options->progress)
-        return;
-    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-    if (!force && now - last < std::chrono::milliseconds(options->progressInterval))
-        return;
-    last = now;
-    options->progress(done, found);
-}
-
-bool CancelRequested(const ScanOptions& options)
-{
-    return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
-}
+#include <chrono>
+#include <set>
+#include <utility>
 
 PathPrefix MakePathPrefix(const PathString& folder, PathChar separator, const PathString& longForm,
                           size_t shortLimit)
@@ -56,6 +39,34 @@ PathString JoinPath(const PathPrefix& prefix, const PathString& relative)
 }
 
 namespace {
+
+// Calls options.progress at most once per options.progressInterval.
+struct ProgressPacer {
+    const ScanOptions* options;
+    std::chrono::steady_clock::time_point last;
+};
+
+ProgressPacer MakePacer(const ScanOptions& options)
+{
+    return ProgressPacer{&options, std::chrono::steady_clock::now()};
+}
+
+// Reports unless the last report is too recent; force reports anyway.
+void Report(ProgressPacer& pacer, size_t done, size_t found, bool force)
+{
+    if (!pacer.options->progress)
+        return;
+    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (!force && now - pacer.last < std::chrono::milliseconds(pacer.options->progressInterval))
+        return;
+    pacer.last = now;
+    pacer.options->progress(done, found);
+}
+
+bool CancelRequested(const ScanOptions& options)
+{
+    return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+}
 
 bool ScanOrder(const FoundFile& a, const FoundFile& b)
 {
@@ -111,14 +122,14 @@ void FillRow(const FoundFile& file, ScanRow& row)
     row.state = whole && gameValues ? RowState::Replay : RowState::NotReplay;
 }
 
-}  // namespace
-
+// Sorts files in the scan's order, then reads them one by one into rows
+// for options.row. Stops between two files when cancelled.
 void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
                     const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
     std::sort(files.begin(), files.end(), ScanOrder);
     size_t found = files.size();
-    pacer.Report(0, found, true);
+    Report(pacer, 0, found, true);
     for (size_t k = 0; k < found; k++) {
         if (CancelRequested(options)) {
             result.cancelled = true;
@@ -134,6 +145,89 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
         result.rows++;
         if (options.row)
             options.row(row);
-        pacer.Report(k + 1, found, k + 1 == found);
+        Report(pacer, k + 1, found, k + 1 == found);
     }
+}
+
+// The folder given, then (when the scan is recursive) its sub-folders from
+// a stack of the walk's own, so that depth is not bounded by the call
+// stack. A folder is entered once: a link to one already reached is named
+// in result.linksNotFollowed. Returns false when cancelled (result.cancelled
+// set), with files holding what was found so far.
+bool WalkFolders(const PathPrefix& base, const ScanOptions& options, ProgressPacer& pacer,
+                 const FolderId& rootId, std::vector<FoundFile>& files, ScanResult& result)
+{
+    std::set<FolderId> reached;
+    reached.insert(rootId);
+    std::vector<PathString> pending(1, PathString());
+    std::vector<SubFolder> folders;
+    while (!pending.empty()) {
+        if (CancelRequested(options)) {
+            result.cancelled = true;
+            return false;
+        }
+        PathString relative;
+        relative.swap(pending.back());
+        pending.pop_back();
+        folders.clear();
+        int error = ListFolder(base, relative, options.recursive, files, folders);
+        if (error != 0)
+            result.problems.push_back(ScanProblem{JoinPath(base, relative), error});
+        // The folder's own sub-folders are taken before links into others,
+        // so that a folder reached both ways is scanned under its own name.
+        for (int pass = 0; pass < 2; pass++) {
+            for (const SubFolder& sub : folders) {
+                if (sub.viaLink != (pass == 1))
+                    continue;
+                FolderId id = FolderId();
+                int idError = IdentifyFolder(base, sub, id);
+                if (idError != 0) {
+                    result.problems.push_back(ScanProblem{JoinPath(base, sub.relative), idError});
+                    continue;
+                }
+                if (!reached.insert(id).second) {
+                    result.linksNotFollowed.push_back(JoinPath(base, sub.relative));
+                    continue;
+                }
+                pending.push_back(sub.relative);
+            }
+        }
+        Report(pacer, 0, files.size(), false);
+    }
+    return true;
+}
+
+}  // namespace
+
+ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+{
+    ScanResult result;
+    ProgressPacer pacer = MakePacer(options);
+    PathString given = folder;
+    PathPrefix base = PrefixOfFolder(given);
+    FolderId rootId = FolderId();
+    int error = LookAtRootFolder(base, rootId);
+    if (error != 0) {
+        result.problems.push_back(ScanProblem{given, error});
+        return result;
+    }
+    std::vector<FoundFile> files;
+    if (!WalkFolders(base, options, pacer, rootId, files, result))
+        return result;
+    ReadFoundFiles(base, files, options, pacer, result);
+    return result;
+}
+
+std::vector<PathString> ReplayNamesInFolder(const PathChar* folder)
+{
+    PathPrefix base = PrefixOfFolder(folder);
+    std::vector<FoundFile> files;
+    std::vector<SubFolder> folders;
+    ListFolder(base, PathString(), false, files, folders);
+    std::sort(files.begin(), files.end(), ScanOrder);
+    std::vector<PathString> names;
+    names.reserve(files.size());
+    for (FoundFile& file : files)
+        names.push_back(std::move(file.relative));
+    return names;
 }

@@ -1,12 +1,11 @@
-// What the two walks share: the files a listing found, their order, the
-// reading of them into rows, and the pacing of progress calls.
+// The scan's two halves: each system lists folders (the functions below,
+// one file per system); scan_rows.cpp walks the tree with them, sorts what
+// they found and reads it into rows, the same on every system.
 #ifndef TARVIK_SCAN_ROWS_H
 #define TARVIK_SCAN_ROWS_H
 
 #include <stdint.h>
 
-#include <chrono>
-#include <set>
 #include <vector>
 
 #include "replay_scan.h"
@@ -30,18 +29,6 @@ struct FoundFile {
 // read and whose listing did not say. False when it cannot be looked at.
 bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified);
 
-// Calls options.progress at most once per options.progressInterval.
-struct ProgressPacer {
-    const ScanOptions* options;
-    std::chrono::steady_clock::time_point last;
-
-    explicit ProgressPacer(const ScanOptions& scanOptions);
-    // Reports unless the last report is too recent; force reports anyway.
-    void Report(size_t done, size_t found, bool force);
-};
-
-bool CancelRequested(const ScanOptions& options);
-
 // How a walk joins the folder given with a relative path: in the short
 // form while the result is at most shortLimit units long, else (on Windows,
 // past MAX_PATH) in the long form when there is one.
@@ -58,65 +45,43 @@ PathPrefix MakePathPrefix(const PathString& folder, PathChar separator, const Pa
 // The folder itself for an empty relative.
 PathString JoinPath(const PathPrefix& prefix, const PathString& relative);
 
-// The walk both systems share: the folder given, then (when the scan is
-// recursive) its sub-folders from a stack of the walk's own, so that depth
-// is not bounded by the call stack. rootId is the folder given's identity.
-// list(relative, files, folders) lists one folder into files and folders
-// (objects with relative and viaLink) and returns 0 or the errno of a
-// listing that failed; identify(folder, id, error) tells a sub-folder's
-// identity, or false with an errno when it cannot be looked at. A folder is
-// entered once: a link to one already reached is named in
-// result.linksNotFollowed. Returns false when cancelled (result.cancelled
-// set), with files holding what was found so far.
-template <typename Id, typename Folder, typename List, typename Identify>
-bool WalkFolders(const PathPrefix& base, const ScanOptions& options, ProgressPacer& pacer,
-                 const Id& rootId, List list, Identify identify, std::vector<FoundFile>& files,
-                 ScanResult& result)
+// A folder's identity: device and inode, or volume and file index.
+struct FolderId {
+    uint64_t volume;
+    uint64_t index;
+};
+
+inline bool operator<(const FolderId& a, const FolderId& b)
 {
-    std::set<Id> reached;
-    reached.insert(rootId);
-    std::vector<PathString> pending(1, PathString());
-    std::vector<Folder> folders;
-    while (!pending.empty()) {
-        if (CancelRequested(options)) {
-            result.cancelled = true;
-            return false;
-        }
-        PathString relative;
-        relative.swap(pending.back());
-        pending.pop_back();
-        folders.clear();
-        int error = list(relative, files, folders);
-        if (error != 0)
-            result.problems.push_back(ScanProblem{JoinPath(base, relative), error});
-        // The folder's own sub-folders are taken before links into others,
-        // so that a folder reached both ways is scanned under its own name.
-        for (int pass = 0; pass < 2; pass++) {
-            for (const Folder& sub : folders) {
-                if (sub.viaLink != (pass == 1))
-                    continue;
-                Id id;
-                int idError = 0;
-                if (!identify(sub, id, idError)) {
-                    result.problems.push_back(ScanProblem{JoinPath(base, sub.relative), idError});
-                    continue;
-                }
-                if (!reached.insert(id).second) {
-                    result.linksNotFollowed.push_back(JoinPath(base, sub.relative));
-                    continue;
-                }
-                pending.push_back(sub.relative);
-            }
-        }
-        pacer.Report(0, files.size(), false);
-    }
-    return true;
+    return a.volume != b.volume ? a.volume < b.volume : a.index < b.index;
 }
 
-// Sorts files in the scan's order (NaturalCompare of relative, ties in the
-// plain order of the code units), then reads them one by one into rows for
-// options.row. Stops between two files when cancelled.
-void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
-                    const ScanOptions& options, ProgressPacer& pacer, ScanResult& result);
+// A sub-folder that a listing found.
+struct SubFolder {
+    PathString relative;
+    bool viaLink;  // reached through a link or junction
+    FolderId id;   // when the listing told it (POSIX)
+};
+
+// --- What each system's walk gives (replay_scan_posix.cpp,
+// replay_scan_win32.cpp) ---
+
+// The prefix of the folder given, with the system's separator and, on
+// Windows, the long form for paths past MAX_PATH.
+PathPrefix PrefixOfFolder(const PathString& folder);
+
+// The folder given's identity: 0, ENOTDIR when it is not a folder, or the
+// errno of why it cannot be looked at.
+int LookAtRootFolder(const PathPrefix& base, FolderId& id);
+
+// Lists the folder relative (below base): its replays into files, its
+// sub-folders (when recursive) into folders. Returns 0, or the errno of a
+// listing that failed (what it found before failing is kept).
+int ListFolder(const PathPrefix& base, const PathString& relative, bool recursive,
+               std::vector<FoundFile>& files, std::vector<SubFolder>& folders);
+
+// The identity of the folder a sub-folder's name leads to: 0, or the errno
+// of why it cannot be looked at.
+int IdentifyFolder(const PathPrefix& base, const SubFolder& sub, FolderId& id);
 
 #endif

@@ -28,7 +28,7 @@
 
 #include "caption.h"
 #include "csv_reader.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "dump_runner.h"
 #include "hostile_files.h"
 #include "test_support.h"

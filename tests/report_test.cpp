@@ -17,7 +17,7 @@
 #include "json_writer.h"
 #include "spreadsheet_cell.h"
 #include "summary_csv.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "text_encoding.h"
 
 namespace {

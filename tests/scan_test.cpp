@@ -663,6 +663,28 @@ TEST(ScanFolder, FolderNamedLikeAReplayIsAFolder)
     EXPECT_TRUE(deep.result.problems.empty());
 }
 
+// Next and Previous replay without a list step through these names: the
+// flat scan's rows, in its order, whatever the files hold.
+TEST(ScanFolder, ReplayNamesAreTheFlatScansRows)
+{
+    TempDir dir;
+    ASSERT_TRUE(MakeFolder(dir, "x.RPL"));
+    ASSERT_TRUE(MakeFolder(dir, "sub"));
+    ASSERT_TRUE(WriteDriverFile(dir, "x.RPL/inside.rpl", "inside"));
+    ASSERT_TRUE(WriteDriverFile(dir, "sub/deeper.rpl", "deeper"));
+    for (const char* name : {"race10.rpl", "race2.rpl", "B.RPL", "a.rpl", "notes.txt", "z.rpl.bak"})
+        ASSERT_TRUE(WriteDriverFile(dir, name, name));
+    ASSERT_TRUE(WriteBytes(dir.File("garbage.rpl"), std::vector<unsigned char>(100, 0xEE)));
+    std::vector<PathString> names = ReplayNamesInFolder(TestPath(dir.path()).c_str());
+    std::vector<std::string> got;
+    for (const PathString& name : names)
+        got.push_back(Narrow(name));
+    std::vector<std::string> want = {"a.rpl", "B.RPL", "garbage.rpl", "race2.rpl", "race10.rpl"};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(got, Relatives(Scan(dir.path())));
+    EXPECT_TRUE(ReplayNamesInFolder(TestPath(dir.File("missing")).c_str()).empty());
+}
+
 // ---- trees ------------------------------------------------------------------------
 
 TEST(ScanTree, RecursiveOrNotAndRelativePaths)

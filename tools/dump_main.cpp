@@ -13,7 +13,7 @@
 #include "replay_scan.h"
 #include "replay_summary.h"
 #include "summary_csv.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 
 namespace {
 
@@ -38,9 +38,15 @@ void Flush(DumpRun& run)
     run.buffer.clear();
 }
 
+// The one line for a path that does not load, in every mode.
+void PrintCannotOpen(FILE* err, const char* path, const LoadResult& result)
+{
+    fprintf(err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
+}
+
 void CannotOpen(DumpRun& run, const char* path, const LoadResult& result)
 {
-    fprintf(run.err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
+    PrintCannotOpen(run.err, path, result);
     run.status = DumpSomeUnread;
 }
 
@@ -111,7 +117,7 @@ int RunDiff(const DumpOptions& options, char** files, FILE* out, FILE* err)
         PathString path = NativePath(files[i]);
         LoadResult result = LoadReplaySummary(path.c_str(), summaries[i]);
         if (result.status != LoadStatus::Loaded) {
-            fprintf(err, "tarvik-dump: cannot open '%s': %s\n", files[i], LoadResultText(result));
+            PrintCannotOpen(err, files[i], result);
             return DumpTrouble;
         }
         if (summaries[i].gearStop.stopped)
@@ -128,9 +134,9 @@ int RunDiff(const DumpOptions& options, char** files, FILE* out, FILE* err)
     fwrite(text.data(), 1, text.size(), out);
     for (const FieldComparison& f : fields) {
         if (f.differs)
-            return DumpSomeUnread;
+            return DumpDiffer;
     }
-    return DumpAllRead;
+    return DumpSame;
 }
 
 }  // namespace

@@ -24,9 +24,12 @@ struct DumpOptions {
 const CodePage& DefaultReplayCodePage();
 
 // The exit statuses.
-constexpr int DumpAllRead = 0;      // every file read (--diff: the same)
-constexpr int DumpSomeUnread = 1;   // a file or folder could not be read (--diff: they differ)
+constexpr int DumpAllRead = 0;      // every file read
+constexpr int DumpSomeUnread = 1;   // a file or folder could not be read
 constexpr int DumpTrouble = 2;      // bad usage (--diff: a file that cannot be read)
+// --diff's, as diff and cmp have them (trouble is DumpTrouble).
+constexpr int DumpSame = 0;         // the two files hold the same values
+constexpr int DumpDiffer = 1;       // some field differs
 
 // Reads the options before the files. Returns -1 to go on with options
 // filled in, else the exit status to end with (--help and --version print

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "path_parts.h"
 #include "replay_path.h"
 
 // An argument (UTF-8) as the path the platform opens. Linux: the bytes as
@@ -12,8 +13,5 @@ PathString NativePath(const char* arg);
 
 // A path as printed: Linux the bytes as they are, Windows UTF-8.
 std::string PrintedPath(const PathString& path);
-
-// True when path names a folder (following links).
-bool IsFolder(const PathString& path);
 
 #endif

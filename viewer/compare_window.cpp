@@ -69,13 +69,6 @@ const PathString& PathB(const CompareState& state)
     return state.paths[state.swapped ? 0 : 1];
 }
 
-// The part of path after its last backslash or slash.
-const PathChar* WideFileName(const PathString& path)
-{
-    size_t cut = path.find_last_of(L"\\/");
-    return path.c_str() + (cut == PathString::npos ? 0 : cut + 1);
-}
-
 int DialogUnitsX(HWND window, int units)
 {
     RECT rect = {0, 0, units, 0};
@@ -126,8 +119,8 @@ bool OnlyDifferences(HWND window)
 
 void ShowCaption(HWND window, const CompareState& state)
 {
-    std::wstring caption = std::wstring(WideFileName(PathA(state))) + CaptionJoin +
-                           WideFileName(PathB(state)) + CaptionEnd;
+    std::wstring caption = std::wstring(LastPathPart(PathA(state))) + CaptionJoin +
+                           LastPathPart(PathB(state)) + CaptionEnd;
     SetWindowTextW(window, caption.c_str());
 }
 
@@ -173,7 +166,8 @@ void ShowComparison(HWND window, CompareState& state)
     ShowStatus(window, state);
 }
 
-void Layout(HWND window)
+// Places the list and the strip under it in the window's client area.
+void PlaceControls(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
@@ -215,7 +209,7 @@ INT_PTR OnInit(HWND window, CompareState* state)
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     InitColumns(window, list);
     state->boldFont = MakeBoldFont(list);
-    Layout(window);
+    PlaceControls(window);
     ShowComparison(window, *state);
     return TRUE;
 }
@@ -344,7 +338,7 @@ INT_PTR CALLBACK CompareDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG:
         return OnInit(window, reinterpret_cast<CompareState*>(lParam));
     case WM_SIZE:
-        Layout(window);
+        PlaceControls(window);
         return TRUE;
     case WM_GETMINMAXINFO:
         return OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
@@ -528,23 +522,3 @@ std::string CompareWindowBytes(HWND window)
     return bytes;
 }
 
-bool DroppedPair(HDROP drop, PathString& a, PathString& b)
-{
-    typedef UINT(WINAPI * DragQueryFileWProc)(HDROP, UINT, LPWSTR, UINT);
-    DragQueryFileWProc query = reinterpret_cast<DragQueryFileWProc>(
-        reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragQueryFileW")));
-    const UINT AllFiles = 0xFFFFFFFF;
-    if (!query || query(drop, AllFiles, nullptr, 0) != 2)
-        return false;
-    PathString* paths[2] = {&a, &b};
-    for (UINT k = 0; k < 2; k++) {
-        UINT length = query(drop, k, nullptr, 0);
-        if (length == 0 || length >= LongPathSize)
-            return false;
-        std::vector<wchar_t> buffer(length + 1);
-        if (query(drop, k, buffer.data(), length + 1) != length)
-            return false;
-        paths[k]->assign(buffer.data(), length);
-    }
-    return true;
-}

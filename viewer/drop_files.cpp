@@ -1,5 +1,5 @@
 // Files and folders dropped on a Tarvik window: the first opens; two open a
-// compare window of the pair as well.
+// compare window of the pair as well. The one reader of a drop's paths.
 #include "viewer.h"
 
 #include <vector>
@@ -12,39 +12,61 @@ typedef UINT(WINAPI* DragQueryFileProc)(HDROP, UINT, LPWSTR, UINT);
 typedef void(WINAPI* DragFinishProc)(HDROP);
 
 // shell32's two drop functions, loaded at the first drop.
-DragQueryFileProc DragQueryFileFunction;
-DragFinishProc DragFinishFunction;
-
-bool LoadDropFunctions()
+DragQueryFileProc QueryFunction()
 {
-    if (!DragQueryFileFunction || !DragFinishFunction) {
-        DragQueryFileFunction = reinterpret_cast<DragQueryFileProc>(
-            reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragQueryFileW")));
-        DragFinishFunction = reinterpret_cast<DragFinishProc>(
-            reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragFinish")));
-    }
-    return DragQueryFileFunction && DragFinishFunction;
+    static const DragQueryFileProc function = reinterpret_cast<DragQueryFileProc>(
+        reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragQueryFileW")));
+    return function;
+}
+
+DragFinishProc FinishFunction()
+{
+    static const DragFinishProc function = reinterpret_cast<DragFinishProc>(
+        reinterpret_cast<void*>(SystemDllProc("shell32.dll", "DragFinish")));
+    return function;
+}
+
+UINT DroppedCount(HDROP drop)
+{
+    return QueryFunction()(drop, AllFiles, nullptr, 0);
+}
+
+// The drop's path number index into path; false, path untouched, when it
+// cannot be read or does not fit LongPathSize.
+bool DroppedPath(HDROP drop, UINT index, PathString& path)
+{
+    DragQueryFileProc query = QueryFunction();
+    // The length without the NUL.
+    UINT length = query(drop, index, nullptr, 0);
+    if (length == 0 || length >= LongPathSize)
+        return false;
+    std::vector<wchar_t> buffer(length + 1);
+    if (query(drop, index, buffer.data(), length + 1) != length)
+        return false;
+    path.assign(buffer.data(), length);
+    return true;
 }
 
 }  // namespace
 
+bool DroppedPair(HDROP drop, PathString& a, PathString& b)
+{
+    if (!QueryFunction() || DroppedCount(drop) != 2)
+        return false;
+    return DroppedPath(drop, 0, a) && DroppedPath(drop, 1, b);
+}
+
 void OnDropFiles(HDROP drop, HWND compareOwner)
 {
-    if (!LoadDropFunctions())
+    if (!QueryFunction() || !FinishFunction())
         return;
     PathString path;
     PathString pair[2];
     const bool twoFiles = DroppedPair(drop, pair[0], pair[1]);
-    if (!compareOwner && DragQueryFileFunction(drop, AllFiles, nullptr, 0) > 0) {
-        // The length without the NUL; a name that does not fit is ignored.
-        UINT length = DragQueryFileFunction(drop, 0, nullptr, 0);
-        if (length > 0 && length < LongPathSize) {
-            std::vector<wchar_t> buffer(length + 1);
-            if (DragQueryFileFunction(drop, 0, buffer.data(), length + 1) == length)
-                path.assign(buffer.data(), length);
-        }
-    }
-    DragFinishFunction(drop);
+    // A name that does not fit is ignored.
+    if (!compareOwner && DroppedCount(drop) > 0)
+        DroppedPath(drop, 0, path);
+    FinishFunction()(drop);
     // Opened after the drop is finished: a folder's list may take a while
     // to set up and the dropping program need not wait for it.
     if (!path.empty())

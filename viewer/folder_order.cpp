@@ -2,8 +2,6 @@
 // without a list: the names only, read from the folder's listing.
 #include "viewer.h"
 
-#include <algorithm>
-
 #include "replay_scan.h"
 
 PathString FolderOf(const PathString& path)
@@ -14,22 +12,9 @@ PathString FolderOf(const PathString& path)
 
 std::vector<PathString> ReplaysInFolder(const PathString& folder)
 {
-    std::vector<PathString> names;
-    PathString pattern = (folder.empty() ? PathString(L".") : folder) + L"\\*";
-    WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoStandard, &entry,
-                                   FindExSearchNameMatch, nullptr, 0);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            HasReplayExtension(entry.cFileName))
-            names.push_back(entry.cFileName);
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    std::stable_sort(names.begin(), names.end(), [](const PathString& a, const PathString& b) {
-        return NaturalCompare(a.c_str(), b.c_str()) < 0;
-    });
+    // The scan's own listing and order (a bare name's folder is the
+    // current one).
+    std::vector<PathString> names = ReplayNamesInFolder(folder.empty() ? L"." : folder.c_str());
     for (PathString& name : names)
         name = folder.empty() ? name : folder + L"\\" + name;
     return names;

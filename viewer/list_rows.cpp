@@ -10,6 +10,7 @@
 
 #include "field_table.h"
 #include "spreadsheet_cell.h"
+#include "file_time.h"
 #include "summary_fields.h"
 #include "viewer.h"
 
@@ -75,14 +76,10 @@ const ColumnRows& Columns()
 // word of the filter (which holds no NUL) is found within one text.
 const wchar_t FoldedSeparator = L'\0';
 
-// Seconds from 1601-01-01 (FILETIME's start) to 1970-01-01.
-const int64_t FileTimeEpochSeconds = 11644473600LL;
-
 // "2026-12-22 09:45" in the local time zone.
 std::wstring DateText(int64_t seconds)
 {
-    uint64_t ticks = static_cast<uint64_t>(seconds + FileTimeEpochSeconds) * 10000000u;
-    FILETIME utc = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    FILETIME utc = FileTimeOf(seconds);
     FILETIME local;
     SYSTEMTIME time;
     if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time))

@@ -5,8 +5,11 @@
 
 namespace {
 
-// A batch is posted when this many rows wait, or when this long has passed
-// since the last one, and never while one is still waiting to be taken.
+// The window is told (a message; the batch is what waits when it takes it)
+// when this many rows wait or this long has passed since it was last told,
+// rows or only progress, but not while an earlier message waits to be
+// taken; at once for the scan's first row; and always when the scan ends,
+// whether a message waits or not.
 const size_t BatchRows = 2048;
 const DWORD BatchIntervalMs = 100;
 

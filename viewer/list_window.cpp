@@ -547,8 +547,7 @@ PathString FolderName(const PathString& folder)
     PathString name = folder;
     while (name.size() > 1 && (name.back() == L'\\' || name.back() == L'/'))
         name.pop_back();
-    size_t slash = name.find_last_of(L"\\/");
-    return slash == PathString::npos ? name : name.substr(slash + 1);
+    return LastPathPart(name);
 }
 
 }  // namespace

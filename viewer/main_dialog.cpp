@@ -12,7 +12,7 @@
 #include "record_time.h"
 #include "replay_summary.h"
 #include "resource.h"
-#include "summary_format.h"
+#include "summary_writers.h"
 #include "tuning_slider.h"
 
 HWND RecordList;

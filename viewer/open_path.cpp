@@ -5,8 +5,7 @@ bool OpensAsList(const PathChar* path)
 {
     // A folder is not a replay, whatever its name: its list is what the
     // user asked for.
-    DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return IsFolder(path);
 }
 
 void OpenPath(const PathChar* path)

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "path_parts.h"
 #include "replay_path.h"
 #include "replay_summary.h"
 #include "replay_text.h"
+#include "system_dll.h"
+#include "wide_text.h"
 
 // The file-open dialog's path buffer, in UTF-16 units with the NUL.
 constexpr int PathBufferSize = 256;
@@ -142,10 +145,6 @@ std::wstring CompareWindowText(HWND window);
 // the files hold them, the rest in the system's code page.
 std::string CompareWindowBytes(HWND window);
 
-// The two paths of a drop that holds exactly two (the first is A); false
-// for any other count. Does not finish the drop.
-bool DroppedPair(HDROP drop, PathString& a, PathString& b);
-
 // --- The lists' context menu (row_menu.cpp) ---
 
 // Shows the menu of Open, Compare and Copy for list (in window) at where,
@@ -180,13 +179,6 @@ bool AnsiShows(const char* text, const std::wstring& wide);
 void FillReplayTextsMenuOf(HMENU bar);
 void CheckReplayTextsMenu(HMENU menu);
 bool OnReplayTextsCommand(int command);
-
-// --- Text conversions (wide_text.cpp) ---
-
-std::wstring Utf8ToWide(const std::string& text);
-std::string WideToUtf8(const std::wstring& text);
-std::wstring AnsiToWide(const char* text);
-std::string WideToAnsi(const std::wstring& text);
 
 // --- Clipboard (clipboard.cpp) ---
 
@@ -262,13 +254,6 @@ std::vector<PathString> ReplaysInFolder(const PathString& folder);
 // it has none).
 PathString FolderOf(const PathString& path);
 
-// --- System DLLs loaded on first use (system_dll.cpp) ---
-
-// The function name of dll, loaded from the system folder (and kept loaded
-// for the run), or null. The common dialogs and the shell are loaded this
-// way when they are first needed, so that start-up does not pay for them.
-FARPROC SystemDllProc(const char* dll, const char* name);
-
 // --- Dropped files (drop_files.cpp) ---
 
 // WM_DROPFILES on any Tarvik window: opens the first dropped path as
@@ -278,5 +263,9 @@ FARPROC SystemDllProc(const char* dll, const char* name);
 // (when the shell's functions can be loaded at all). A compare window's
 // drop (compareOwner, the window) takes only a pair.
 void OnDropFiles(HDROP drop, HWND compareOwner = nullptr);
+
+// The two paths of a drop that holds exactly two (the first is A); false
+// for any other count. Does not finish the drop.
+bool DroppedPair(HDROP drop, PathString& a, PathString& b);
 
 #endif

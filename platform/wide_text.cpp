@@ -1,8 +1,10 @@
-// Conversions between the wide texts of the wide window calls and the
+// Conversions between the wide texts of the wide Windows calls and the
 // report writers' UTF-8 and the system's ANSI code page; file names are
-// UTF-16. Replay texts and the program's own go through replay_texts.
-#include "viewer.h"
+// UTF-16. Replay texts and the program's own go through the viewer's
+// replay_texts.
+#include "wide_text.h"
 
+#include <windows.h>
 #include <string.h>
 
 namespace {

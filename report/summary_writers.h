@@ -1,15 +1,16 @@
 // The text and JSON forms of one loaded summary: what tarvik-dump prints
 // for one file, and what the viewer's Copy puts on the clipboard.
-#ifndef TARVIK_SUMMARY_FORMAT_H
-#define TARVIK_SUMMARY_FORMAT_H
+#ifndef TARVIK_SUMMARY_WRITERS_H
+#define TARVIK_SUMMARY_WRITERS_H
 
 #include <string>
 
 #include "replay_summary.h"
 #include "text_encoding.h"
 
-// The text shown for a gear whose label is unknown.
-constexpr char UnknownGearText[] = "-";
+// What the writers put for a value that shows as nothing: a gear whose
+// step is unknown, an empty text in the difference.
+constexpr char EmptyValueText[] = "-";
 
 // Plain text, one block per file: the path as given on the first line,
 // then the fields, texts in form (UTF-8 by default, the replay's texts

@@ -1,5 +1,4 @@
-// Functions of system DLLs that the program needs only on a user's action.
-#include "viewer.h"
+#include "system_dll.h"
 
 #include <string.h>
 
