@@ -68,7 +68,7 @@ for file in "$zip" "$setup" "$deb" "$a/SHA256SUMS"; do
 done
 
 (cd "$a" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS fails"
-[[ $(cut -d ' ' -f 3 "$a/SHA256SUMS" | sort | tr '\n' ' ') == "$(basename "$zip") $(basename "$setup") $(basename "$deb") " ]] ||
+[[ $(cut -d ' ' -f 3 "$a/SHA256SUMS" | sort | tr '\n' ' ') == "$(basename "$setup") $(basename "$zip") $(basename "$deb") " ]] ||
   fail "SHA256SUMS lists $(cut -d ' ' -f 3 "$a/SHA256SUMS" | tr '\n' ' ')"
 
 # The zip: exactly these files, with the commit's date (UTC; a zip stores
