@@ -100,8 +100,13 @@ wine "$build/tests/make-sample.exe" "$(winepath -w "$replays/race 1.rpl")"
 # shown PROGRAM CAPTION: waits for the window CAPTION, checks that PROGRAM
 # (a Windows path) owns it, and closes it.
 shown() {
-  local got
-  got=$(wine "$wait_window" "$2" | tr -d '\r') || { fail "no window \"$2\" of $1"; return 0; }
+  local got status=0
+  got=$(wine "$wait_window" "$2" | tr -d '\r') || status=$?
+  case $status in
+    0) ;;
+    3) fail "the program of window \"$2\" had to be ended" ;;
+    *) fail "no window \"$2\" of $1"; return 0 ;;
+  esac
   [[ $got == "$2"$'\t'"$1" ]] || fail "window \"$2\": want it of $1, got: $got"
 }
 
@@ -213,7 +218,7 @@ if [[ $command =~ ^\"([^\"]+)\"\ \"%1\"$ ]]; then
   wine "${BASH_REMATCH[1]}" "$(winepath -w "$replays")" >"$work/folder.log" 2>&1 &
   pid=$!
   shown "$chosen_dir\\tarvik.exe" "my replays"
-  wait "$pid" || true
+  wait "$pid" || fail "tarvik.exe on the folder: exit status $?: $(cat "$work/folder.log")"
   passed "the folder entry's command opens the folder's list"
 else
   fail "the folder entry's command is $command"
@@ -226,7 +231,9 @@ uninstall_from "$chosen_dir"
   fail "classes differ from before: $(diff <(echo "$classes_before") <(tree "$classes"))"
 [[ $(tree "$uninstall") == "$uninstall_before" ]] ||
   fail "uninstall entries differ from before: $(diff <(echo "$uninstall_before") <(tree "$uninstall"))"
-[[ -z $(tree 'HKLM\Software\Classes\Tarvik.Replay') ]] || fail "HKLM\\Software\\Classes\\Tarvik.Replay is left"
+for key in .rpl Tarvik.Replay; do
+  [[ -z $(tree "HKLM\\Software\\Classes\\$key") ]] || fail "HKLM\\Software\\Classes\\$key is left"
+done
 passed "uninstall /S: no file and no key left"
 
 # 4. Another program holds .rpl before Tarvik comes.
