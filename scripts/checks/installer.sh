@@ -160,11 +160,12 @@ $uninstall\\Tarvik	NoRepair	REG_DWORD	0x1"
     fail "EstimatedSize is ${size:-missing} KiB, the files hold $bytes bytes"
 }
 
-# uninstall_from DIR: runs DIR's uninstaller /S and waits for it, then for the start of Windows that
-# deletes its copy in %TEMP%.
+# uninstall_from DIR: runs DIR's uninstaller /S and waits for it. It copies
+# itself to %TEMP% and runs from there, so every process of the prefix is
+# waited for; the copy is deleted at the next start of Windows, which
+# wineboot -r makes.
 uninstall_from() {
   wine "$(winepath -u "$1")/uninstall.exe" /S || fail "the uninstaller of $1 failed"
-  # It copies itself to %TEMP% and runs from there: wait for every process.
   wineserver -w
   wineboot -r >/dev/null 2>&1
   wineserver -w
@@ -249,6 +250,7 @@ for want in "$classes\\.rpl	(Default)	REG_SZ	OtherApp.rpl" \
   grep -q -x -F -e "$want" <<<"$got" || fail "with another program's .rpl, missing: $want"
 done
 uninstall_from "$default_dir"
+[[ $(drive_c) == "$files_before" ]] || fail "files differ from before: $(diff <(echo "$files_before") <(drive_c))"
 [[ $(tree "$classes") == "$classes_before" ]] ||
   fail "the other program's association changed: $(diff <(echo "$classes_before") <(tree "$classes"))"
 passed "another program's .rpl: kept by the setup and by the uninstaller"
