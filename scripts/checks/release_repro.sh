@@ -5,7 +5,9 @@
 # files are checked: SHA256SUMS passes sha256sum -c; the zip holds exactly
 # its four files, with the commit's date, and programs that import only
 # system DLLs and hold no link time; tarvik.exe's manifest carries the
-# version; no build folder is named inside a program; the .deb's control
+# version; the setup installs the zip's four files and its uninstaller, asks
+# for no administrator rights and carries the programs' version; no build
+# folder is named inside a program or the setup; the .deb's control
 # fields, contents, owners and dates; its tarvik-dump's version; its man
 # page renders without a warning; its copyright file and the zip's
 # LICENSE.txt carry every licence. Last, a tree with an uncommitted change
@@ -59,13 +61,14 @@ done
 
 version=$(sed -n 's/^project(Tarvik VERSION \([0-9.]*\) .*/\1/p' "$work/a/tarvik/CMakeLists.txt")
 zip=$a/tarvik-$version-win32.zip
+setup=$a/tarvik-$version-setup.exe
 deb=$a/tarvik-dump_${version}_$(dpkg --print-architecture).deb
-for file in "$zip" "$deb" "$a/SHA256SUMS"; do
+for file in "$zip" "$setup" "$deb" "$a/SHA256SUMS"; do
   [[ -f $file ]] || { fail "no $(basename "$file")"; exit 1; }
 done
 
 (cd "$a" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS fails"
-[[ $(cut -d ' ' -f 3 "$a/SHA256SUMS" | sort | tr '\n' ' ') == "$(basename "$zip") $(basename "$deb") " ]] ||
+[[ $(cut -d ' ' -f 3 "$a/SHA256SUMS" | sort | tr '\n' ' ') == "$(basename "$setup") $(basename "$zip") $(basename "$deb") " ]] ||
   fail "SHA256SUMS lists $(cut -d ' ' -f 3 "$a/SHA256SUMS" | tr '\n' ' ')"
 
 # The zip: exactly these files, with the commit's date (UTC; a zip stores
@@ -102,8 +105,36 @@ done
 grep -a -q -F "name=\"Tarvik.Viewer\" version=\"$version.0.0\"" "$files/zip/tarvik.exe" ||
   fail "tarvik.exe's manifest does not carry the version $version.0.0"
 
-# No build folder in the programs (the builds ran in $work).
-for program in "$files/zip/tarvik.exe" "$files/zip/tarvik-dump.exe" "$files/deb/usr/bin/tarvik-dump"; do
+# The setup (7-Zip reads NSIS archives): the zip's four files, the same
+# bytes, and the uninstaller it writes; the rest is NSIS's own plugins.
+7zz x -y -o"$files/setup" "$setup" >/dev/null || fail "7zz cannot unpack the setup"
+SetupFilesTable="LICENSE.txt
+README.txt
+tarvik-dump.exe
+tarvik.exe
+uninstall.exe"
+setup_files=$(find "$files/setup" -maxdepth 1 -type f -printf '%f\n' | sort)
+[[ $setup_files == "$SetupFilesTable" ]] || fail "the setup installs: $(tr '\n' ' ' <<<"$setup_files")"
+for name in LICENSE.txt README.txt tarvik-dump.exe tarvik.exe; do
+  cmp -s "$files/zip/$name" "$files/setup/$name" || fail "the setup's $name is not the zip's"
+done
+# A setup for one user: the manifest asks for the caller's rights only.
+grep -a -q -F 'requestedExecutionLevel level="asInvoker"' "$setup" ||
+  fail "the setup's manifest asks for more than the caller's rights"
+# Its version resource gives the product and version tarvik.exe gives.
+for exe in "$setup" "$files/zip/tarvik.exe"; do
+  i686-w64-mingw32-windres -i "$exe" -O rc -o "$files/$(basename "$exe").rc" ||
+    fail "windres cannot read the resources of $(basename "$exe")"
+done
+for key in ProductName ProductVersion CompanyName; do
+  want=$(grep -F "VALUE \"$key\"" "$files/tarvik.exe.rc" || echo none)
+  got=$(grep -F "VALUE \"$key\"" "$files/$(basename "$setup").rc" || echo none)
+  [[ $got == "$want" && $want != none ]] || fail "the setup's $key is '$got', tarvik.exe's '$want'"
+done
+
+# No build folder in the programs or the setup (the builds ran in $work).
+for program in "$files/zip/tarvik.exe" "$files/zip/tarvik-dump.exe" "$files/deb/usr/bin/tarvik-dump" \
+  "$setup" "$files/setup/uninstall.exe"; do
   if grep -a -q -e "$work" -e tarvik-release. "$program"; then
     fail "$(basename "$program") names a build folder: $(grep -a -o -e "$work[^[:cntrl:]]*" -e "[^[:cntrl:]]*tarvik-release[^[:cntrl:]]*" "$program" | head -n 1)"
   fi
