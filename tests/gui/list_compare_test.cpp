@@ -159,10 +159,10 @@ TEST_F(ListCompareTest, TheContextMenuHoldsOpenCompareAndCopy)
     HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ROWPOPUP));
     ASSERT_TRUE(menu);
     HMENU popup = GetSubMenu(menu, 0);
-    ASSERT_EQ(GetMenuItemCount(popup), 3);
-    const UINT commands[] = {IDM_OPENROW, IDM_COMPARE, IDM_COPY};
-    const char* texts[] = {"&Open\tEnter", "&Compare\tCtrl+D", "Co&py\tCtrl+C"};
-    for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(GetMenuItemCount(popup), 4);
+    const UINT commands[] = {IDM_OPENROW, IDM_COMPARE, IDM_COPY, IDM_FIELDS};
+    const char* texts[] = {"&Open\tEnter", "&Compare\tCtrl+D", "Co&py\tCtrl+C", "&Fields\x85\tCtrl+I"};
+    for (int k = 0; k < 4; k++) {
         char text[64] = "";
         GetMenuStringA(popup, k, text, sizeof text, MF_BYPOSITION);
         EXPECT_STREQ(text, texts[k]);

@@ -63,12 +63,13 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     HMENU bar = GetMenu(MainDialog);
     ASSERT_TRUE(bar);
     // The menus and items of the first version, in their order and with
-    // their texts; Edit and the File menu's new items came later, between
-    // them.
-    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    // their texts; Edit, View and the File menu's new items came later,
+    // between them.
+    ASSERT_EQ(GetMenuItemCount(bar), 4);
     EXPECT_EQ(MenuText(bar, 0), "&File");
     EXPECT_EQ(MenuText(bar, 1), "&Edit");
-    EXPECT_EQ(MenuText(bar, 2), "Help");
+    EXPECT_EQ(MenuText(bar, 2), "&View");
+    EXPECT_EQ(MenuText(bar, 3), "Help");
     HMENU file = GetSubMenu(bar, 0);
     ASSERT_EQ(GetMenuItemCount(file), 7);
     EXPECT_EQ(MenuText(file, 0), "Load file ...");
@@ -86,7 +87,7 @@ TEST_F(ShellTest, MenuBarAfterStartUpIsTheEnglishMenu)
     EXPECT_TRUE(GetMenuState(file, 5, MF_BYPOSITION) & MF_SEPARATOR);
     EXPECT_EQ(MenuText(file, 6), "Exit");
     EXPECT_EQ(GetMenuItemID(file, 6), static_cast<UINT>(IDM_EXIT));
-    HMENU help = GetSubMenu(bar, 2);
+    HMENU help = GetSubMenu(bar, 3);
     ASSERT_EQ(GetMenuItemCount(help), 1);
     EXPECT_EQ(MenuText(help, 0), "About ...");
     EXPECT_EQ(GetMenuItemID(help, 0), static_cast<UINT>(IDM_ABOUT));
@@ -222,7 +223,7 @@ std::function<void(HWND)> CloseAbout(bool* sawVersion, bool escape)
 TEST_F(ShellTest, AboutBoxFromTheHelpMenuClosesWithClose)
 {
     StartViewer();
-    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 2), 0);
+    UINT command = GetMenuItemID(GetSubMenu(GetMenu(MainDialog), 3), 0);
     bool sawVersion = false;
     DialogDriver driver(CloseAbout(&sawVersion, false));
     SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
