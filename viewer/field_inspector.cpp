@@ -1,6 +1,6 @@
 // The field inspector: every byte range of one file (each field of the
 // table and the bytes between them that no field explains) as a list, the
-// bytes in a hex view beside it, one selection shared by both, a filter box
+// bytes in a hex view below it, one selection shared by both, a filter box
 // and a status line. Each window reads its file once and keeps the bytes;
 // any number can be open, one per file.
 #include "viewer.h"
@@ -46,7 +46,7 @@ struct ColumnSpec {
 
 // The columns in order; Copy's header line is their titles.
 const ColumnSpec FieldColumnTable[FieldColumnCount] = {
-    {"Offset", 44}, {"Size", 24}, {"Field", 70}, {"Type", 38}, {"Raw", 70}, {"Value", 56}, {"Shown as", 60},
+    {"Offset", 46}, {"Size", 24}, {"Field", 80}, {"Type", 36}, {"Raw", 118}, {"Value", 72}, {"Shown as", 72},
 };
 
 // Room around the controls, the filter row's and the status line's
@@ -54,7 +54,8 @@ const ColumnSpec FieldColumnTable[FieldColumnCount] = {
 const int Margin = 7;
 const int FilterRowHeight = 18;
 const int StatusHeight = 14;
-const int PaneGap = 5;
+const int PaneGap = 4;
+const int ListShare = 52;  // of the height the two panes share, in percent
 const int MinimumWidth = 300;
 const int MinimumHeight = 150;
 
@@ -339,6 +340,8 @@ void OnCaretMoved(HWND window, FieldWindowState& state)
     state.fromHex = false;
 }
 
+// The list above, the hex view below it (as wide as its lines, or the
+// window when narrower), the status line at the bottom.
 void ArrangePanes(HWND window)
 {
     RECT client;
@@ -346,22 +349,19 @@ void ArrangePanes(HWND window)
     const int margin = DialogUnitsX(window, Margin);
     const int top = DialogUnitsY(window, FilterRowHeight + Margin / 2);
     const int status = DialogUnitsY(window, StatusHeight);
-    const int gap = DialogUnitsX(window, PaneGap);
+    const int gap = DialogUnitsY(window, PaneGap);
+    const int width = client.right - 2 * margin > 0 ? client.right - 2 * margin : 0;
+    const int panes = client.bottom - top - status - gap > 0 ? client.bottom - top - status - gap : 0;
+    const int listHeight = panes * ListShare / 100;
     HWND hex = HexOf(window);
     int hexWidth = HexViewLineWidth(hex) + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
-    int width = client.right - 2 * margin;
-    int listWidth = width - gap - hexWidth;
-    if (listWidth < width / 3) {
-        listWidth = width / 3;
-        hexWidth = width - gap - listWidth;
-    }
-    const int height = client.bottom - top - status;
-    MoveWindow(ListOf(window), margin, top, listWidth > 0 ? listWidth : 0, height > 0 ? height : 0, TRUE);
-    MoveWindow(hex, margin + listWidth + gap, top, hexWidth > 0 ? hexWidth : 0, height > 0 ? height : 0, TRUE);
+    if (hexWidth > width)
+        hexWidth = width;
+    MoveWindow(ListOf(window), margin, top, width, listHeight, TRUE);
+    MoveWindow(hex, margin, top + listHeight + gap, hexWidth, panes - listHeight, TRUE);
     HWND line = GetDlgItem(window, IDC_FIELDS_STATUS);
     const int lineHeight = DialogUnitsY(window, 8);
-    MoveWindow(line, margin, client.bottom - status + (status - lineHeight) / 2, width > 0 ? width : 0, lineHeight,
-               TRUE);
+    MoveWindow(line, margin, client.bottom - status + (status - lineHeight) / 2, width, lineHeight, TRUE);
 }
 
 void ShowCaption(HWND window, const FieldWindowState& state)

@@ -33,7 +33,7 @@ struct HexViewState {
     long selLength;
     long caret;
     int top;  // the first line shown
-    HFONT font;
+    HFONT font;  // the views' one font, kept for the run
     int charWidth;
     int lineHeight;
 };
@@ -94,17 +94,31 @@ void ShowOffset(HWND window, HexViewState& state, long offset)
         ScrollTo(window, state, line - visible + 1);
 }
 
+// The views' one font, made when the first view is and kept for the run,
+// and its measures.
 void MakeFont(HWND window, HexViewState& state)
 {
+    static HFONT font = nullptr;
+    static int charWidth = 0;
+    static int lineHeight = 0;
+    if (font && charWidth > 0) {
+        state.font = font;
+        state.charWidth = charWidth;
+        state.lineHeight = lineHeight;
+        return;
+    }
     HDC dc = GetDC(window);
     int height = -MulDiv(FontPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
     state.font = CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    font = state.font;
     HGDIOBJ old = SelectObject(dc, state.font ? state.font : GetStockObject(ANSI_FIXED_FONT));
     TEXTMETRICW metrics;
     GetTextMetricsW(dc, &metrics);
     state.charWidth = metrics.tmAveCharWidth > 0 ? metrics.tmAveCharWidth : 8;
     state.lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+    charWidth = state.charWidth;
+    lineHeight = state.lineHeight;
     SelectObject(dc, old);
     ReleaseDC(window, dc);
 }
@@ -130,7 +144,7 @@ wchar_t TextOf(unsigned char byte)
     return L'.';
 }
 
-enum CellLook { Plain, Selected, PastEnd, SelectedPastEnd };
+enum CellLook : unsigned char { Plain, Selected, PastEnd, SelectedPastEnd };
 
 CellLook LookOf(const HexViewState& state, long offset)
 {
@@ -141,67 +155,77 @@ CellLook LookOf(const HexViewState& state, long offset)
     return selected ? Selected : Plain;
 }
 
+bool IsSelected(CellLook look)
+{
+    return look == Selected || look == SelectedPastEnd;
+}
+
 void SetLook(HDC dc, CellLook look)
 {
-    bool selected = look == Selected || look == SelectedPastEnd;
-    SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    SetBkColor(dc, GetSysColor(IsSelected(look) ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (look == PastEnd || look == SelectedPastEnd)
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     else
-        SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        SetTextColor(dc, GetSysColor(IsSelected(look) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
 }
 
-void DrawCell(HDC dc, const HexViewState& state, int column, int y, const wchar_t* text, int length, int cells)
-{
-    RECT rect = {column * state.charWidth, y, (column + cells) * state.charWidth, y + state.lineHeight};
-    ExtTextOutW(dc, rect.left, y, ETO_OPAQUE, &rect, text, static_cast<UINT>(length), nullptr);
-}
-
+// One line as characters and the look of each; drawn a run of one look at
+// a time, so that a line without a selection is one call.
 void DrawLine(HDC dc, const HexViewState& state, int line, int y, bool focused)
 {
+    wchar_t text[LineColumns];
+    CellLook looks[LineColumns];
+    for (int k = 0; k < LineColumns; k++) {
+        text[k] = L' ';
+        looks[k] = Plain;
+    }
     const long first = static_cast<long>(line) * BytesPerLine;
-    SetLook(dc, Plain);
-    wchar_t offset[16];
-    swprintf(offset, 16, L" %04lx  ", static_cast<unsigned long>(first));
-    DrawCell(dc, state, 0, y, offset, lstrlenW(offset), HexColumn);
-    for (int k = 0; k < BytesPerLine; k++) {
+    wchar_t offset[8];
+    swprintf(offset, 8, L"%04lx", static_cast<unsigned long>(first & 0xFFFF));
+    for (int k = 0; k < 4; k++)
+        text[OffsetColumn + k] = offset[k];
+    int caretColumn = -1;
+    for (int k = 0; k < BytesPerLine && first + k < state.bytes.size; k++) {
         const long at = first + k;
         const int column = HexColumn + 3 * k + (k >= 8 ? 1 : 0);
-        if (at >= state.bytes.size) {
-            SetLook(dc, Plain);
-            DrawCell(dc, state, column, y, L"    ", k == 7 ? 4 : 3, k == 7 ? 4 : 3);
-            DrawCell(dc, state, TextColumn + k, y, L" ", 1, 1);
-            continue;
-        }
-        CellLook look = LookOf(state, at);
-        SetLook(dc, look);
-        wchar_t hex[2];
+        const CellLook look = LookOf(state, at);
         const bool past = look == PastEnd || look == SelectedPastEnd;
         if (past) {
-            hex[0] = PastEndHex[0];
-            hex[1] = PastEndHex[1];
+            text[column] = PastEndHex[0];
+            text[column + 1] = PastEndHex[1];
+            text[TextColumn + k] = PastEndText;
         } else {
-            HexPair(state.bytes.data[at], hex);
+            HexPair(state.bytes.data[at], text + column);
+            text[TextColumn + k] = TextOf(state.bytes.data[at]);
         }
-        DrawCell(dc, state, column, y, hex, 2, 2);
+        looks[column] = looks[column + 1] = looks[TextColumn + k] = look;
         // The space after a byte takes the selection's colour when the
         // next byte is selected too.
-        CellLook gap = (k + 1 < BytesPerLine && at + 1 < state.bytes.size && LookOf(state, at + 1) != Plain &&
-                        LookOf(state, at + 1) != PastEnd && look != Plain && look != PastEnd)
-                           ? Selected
-                           : Plain;
-        SetLook(dc, gap);
-        DrawCell(dc, state, column + 2, y, L"  ", k == 7 ? 2 : 1, k == 7 ? 2 : 1);
-        SetLook(dc, look);
-        wchar_t text = past ? PastEndText : TextOf(state.bytes.data[at]);
-        DrawCell(dc, state, TextColumn + k, y, &text, 1, 1);
-        if (at == state.caret && focused) {
-            RECT caret = {column * state.charWidth, y, (column + 2) * state.charWidth, y + state.lineHeight};
-            DrawFocusRect(dc, &caret);
+        if (k + 1 < BytesPerLine && IsSelected(look) && IsSelected(LookOf(state, at + 1))) {
+            looks[column + 2] = Selected;
+            if (k == 7)
+                looks[column + 3] = Selected;
         }
+        if (at == state.caret && focused)
+            caretColumn = column;
     }
-    SetLook(dc, Plain);
-    DrawCell(dc, state, TextColumn + BytesPerLine, y, L" ", 1, 1);
+    INT advances[LineColumns];
+    for (int k = 0; k < LineColumns; k++)
+        advances[k] = state.charWidth;
+    for (int from = 0; from < LineColumns;) {
+        int to = from + 1;
+        while (to < LineColumns && looks[to] == looks[from])
+            to++;
+        SetLook(dc, looks[from]);
+        RECT rect = {from * state.charWidth, y, to * state.charWidth, y + state.lineHeight};
+        ExtTextOutW(dc, rect.left, y, ETO_OPAQUE, &rect, text + from, static_cast<UINT>(to - from), advances);
+        from = to;
+    }
+    if (caretColumn >= 0) {
+        RECT caret = {caretColumn * state.charWidth, y, (caretColumn + 2) * state.charWidth, y + state.lineHeight};
+        SetLook(dc, Plain);
+        DrawFocusRect(dc, &caret);
+    }
 }
 
 void OnPaint(HWND window, HexViewState& state)
@@ -319,8 +343,6 @@ LRESULT CALLBACK HexViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         MakeFont(window, *state);
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCDESTROY:
-        if (state->font)
-            DeleteObject(state->font);
         delete state;
         SetWindowLongPtrW(window, 0, 0);
         return 0;
