@@ -77,7 +77,7 @@ std::string Cell(HWND window, int row, int column)
     return WideToAnsi(text);
 }
 
-// The row whose Field and Offset cells start with name and offset, or -1.
+// The row of the range that starts at offset, or -1.
 int RowAt(HWND window, long offset)
 {
     char want[32];
