@@ -375,12 +375,15 @@ INT_PTR OnInit(HWND window, FieldWindowState* state)
 {
     SetPropW(window, StateProperty, state);
     HWND list = ListOf(window);
+    // The columns and rows go in before the first paint, without redraws.
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     InitColumns(window, list);
     HexBytes bytes = {state->bytes.data, static_cast<long>(Layout::FullSize), state->bytes.length};
     SendMessageW(HexOf(window), HexSetBytes, 0, reinterpret_cast<LPARAM>(&bytes));
     ArrangePanes(window);
     ShowCaption(window, *state);
     ApplyFilter(window, *state);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     ShowStatus(window, *state);
     return TRUE;
 }

@@ -1,6 +1,7 @@
 // The field inspector for the README's picture (scripts/screenshot-fields):
-// opens the main window on SAMPLE and the inspector on it with Record 3
-// Time selected, and runs the program's loop until the main window closes.
+// opens the main window on SAMPLE and the inspector on it with the third
+// record's shown time selected, and runs the program's loop until the main
+// window closes.
 //
 //   viewer_fields_picture SAMPLE.rpl
 #include <windows.h>
@@ -22,8 +23,8 @@ int main(int argc, char** argv)
     HWND window = OpenFieldWindow(AnsiToWide(argv[1]).c_str());
     if (!window)
         return 1;
-    // The row of the byte at 184 (the third record's time), as a click on
-    // it in the hex view would choose it.
+    // The row of the byte at 216 (the third record's time in the second
+    // table, the one the sample's selector picks).
     HWND list = GetDlgItem(window, IDC_FIELDS_LIST);
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < rows; row++) {
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
         item.pszText = text;
         item.cchTextMax = 64;
         SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-        if (wcsncmp(text, L"184 ", 4) == 0) {
+        if (wcsncmp(text, L"216 ", 4) == 0) {
             LVITEMW state = {};
             state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
             state.state = LVIS_SELECTED | LVIS_FOCUSED;
