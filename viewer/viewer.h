@@ -1,7 +1,8 @@
 // The viewer windows: the main dialog that shows the ReplaySummary, the
 // list window of a folder's replays, the compare windows of two replays,
-// and the shell around them (start-up, message loop, menu commands,
-// file-open and folder dialogs, About box, dropped files, the clipboard).
+// the field inspectors of one file's bytes, and the shell around them
+// (start-up, message loop, menu commands, file-open and folder dialogs,
+// About box, dropped files, the clipboard).
 // Paths are UTF-16 throughout.
 #ifndef TARVIK_VIEWER_H
 #define TARVIK_VIEWER_H
