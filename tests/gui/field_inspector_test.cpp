@@ -270,11 +270,13 @@ TEST_F(FieldInspectorTest, ValuesAndShownTextsAreTheFilesAndTheMainWindows)
     for (const auto& c : cases) {
         int row = RowNamed(window, c.field);
         ASSERT_GE(row, 0) << c.field;
-        if (c.raw)
+        if (c.raw) {
             EXPECT_EQ(Cell(window, row, RawCol), c.raw) << c.field;
+        }
         EXPECT_EQ(Cell(window, row, ValueCol), c.value) << c.field;
-        if (c.control)
+        if (c.control) {
             EXPECT_EQ(Cell(window, row, ShownCol), ControlText(c.control)) << c.field;
+        }
     }
     EXPECT_EQ(Cell(window, RowNamed(window, "Damage"), ShownCol), "checked");
     // A record's time as the record list shows it: a selector of 0 picks
@@ -506,8 +508,9 @@ TEST_F(FieldInspectorTest, AnyFileThatCanBeReadOpensAndItsStatusSaysWhatItIs)
         ASSERT_TRUE(window) << c.name;
         EXPECT_EQ(Status(window), c.status);
         EXPECT_GT(Rows(window), FieldRowCount());
-        if (c.firstRaw)
+        if (c.firstRaw) {
             EXPECT_EQ(Cell(window, 0, RawCol), c.firstRaw) << c.name;
+        }
         ClickByte(window, 100);
         EXPECT_EQ(SelectedRows(window).size(), 1u) << c.name;
     }
