@@ -100,6 +100,10 @@ if have("compare.window_ms", "compare.main_ms"):
     rows.append((f"Opening a compare window of two replays, under Wine (median of {fig['compare.rounds']:.0f})",
                  ms(fig["compare.window_ms"]), f"{ms(fig['compare.main_ms'])} (main window on one of them)",
                  times(fig["compare.window_ms"], fig["compare.main_ms"]), "≤ 1.2×"))
+if have("fields.window_ms", "fields.compare_ms"):
+    rows.append((f"Opening the field inspector on a replay, under Wine (median of {fig['fields.rounds']:.0f})",
+                 ms(fig["fields.window_ms"]), f"{ms(fig['fields.compare_ms'])} (a compare window of two)",
+                 times(fig["fields.window_ms"], fig["fields.compare_ms"]), "≤ 1.2×"))
 if have("window.nofile_ms", "window.empty_ms"):
     rows.append(("Start to window showing, tarvik.exe without a file", ms(fig["window.nofile_ms"]),
                  f"{ms(fig['window.empty_ms'])} (empty dialog)",

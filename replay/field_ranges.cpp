@@ -50,6 +50,7 @@ void DescribeShown(const FieldRow& row, const ReplaySummary& summary, RangeValue
     }
     ShownFieldValue(summary, row, value);
     SetShown(out, value.text);
+    out.shownFileText = value.fileText;
 }
 
 }  // namespace

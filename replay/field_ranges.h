@@ -33,9 +33,11 @@ struct RangeValue {
     bool hasNumber;   // number holds the stored value (a whole-number type)
     int64_t number;   // as stored: a 16.16 value as its int32
     bool hasText;     // text holds the stored text (a text field)
-    char text[Layout::RecordTextWidth + 1];  // up to its first NUL (Windows-1252 bytes)
+    char text[Layout::RecordTextWidth + 1];  // up to its first NUL: the file's bytes
     bool isShown;     // the window shows this range's value
-    char shown[RangeTextSize];  // how (Windows-1252), when isShown
+    char shown[RangeTextSize];  // how, when isShown
+    bool shownFileText;  // shown is one of the replay's texts (in its code
+                         // page), not the program's own (Windows-1252)
 };
 
 // The value of range in bytes. summary is the summary of the same bytes

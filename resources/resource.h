@@ -110,11 +110,30 @@
 #define IDM_CLOSEWINDOW 40202
 #define IDM_OPENROW 40203
 
+// The field inspector (2200 to 2299): its template, its keys and its
+// controls in reading order
+#define IDD_FIELDS 2200
+#define IDR_FIELDSKEYS 2201
+#define IDC_FIELDS_FILTERLABEL 2210
+#define IDC_FIELDS_FILTER 2211
+#define IDC_FIELDS_LIST 2212
+#define IDC_FIELDS_HEX 2213
+#define IDC_FIELDS_STATUS 2214
+
+// Commands of the field inspector (40300 to 40399): open it (on the replay
+// shown, a list's row, a compare window's A) or on a compare window's B,
+// and its filter box. The compare windows' context menu: Open, Compare,
+// Copy, Fields of A, Fields of B.
+#define IDM_FIELDS 40300
+#define IDM_FIELDS_B 40301
+#define IDM_FIELDS_FINDFILTER 40302
+#define IDR_COMPAREPOPUP 40303
+
 // View > Replay texts: one command per code page of CodePageTable, in its
 // order (IDM_REPLAYTEXTS_FIRST + index), and the placeholder the menu
 // template holds until the items are made from that table
-#define IDM_REPLAYTEXTS_FIRST 40300
-#define IDM_REPLAYTEXTS_LAST 40331
+#define IDM_REPLAYTEXTS_FIRST 40400
+#define IDM_REPLAYTEXTS_LAST 40431
 
 // About box: the icon (its number is IDCANCEL's)
 #define IDC_ABOUT_ICON 2

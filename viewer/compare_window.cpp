@@ -289,6 +289,12 @@ INT_PTR OnCommand(HWND window, int command)
     case IDM_OPENROW:
         OnOpen(*state);
         return TRUE;
+    case IDM_FIELDS:
+        OpenFieldWindow(PathA(*state).c_str(), window);
+        return TRUE;
+    case IDM_FIELDS_B:
+        OpenFieldWindow(PathB(*state).c_str(), window);
+        return TRUE;
     case IDM_CLOSEWINDOW:
     case IDCANCEL:
         DestroyWindow(window);
@@ -303,7 +309,7 @@ INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     if (target != list)
         return FALSE;
-    ShowRowMenu(window, list, where);
+    ShowRowMenu(window, list, where, IDR_COMPAREPOPUP);
     return TRUE;
 }
 
@@ -366,12 +372,7 @@ bool LoadForCompare(const PathChar* path, ReplaySummary& summary, HWND owner)
     LoadResult result = LoadReplaySummary(path, summary);
     if (result.status == LoadStatus::Loaded)
         return true;
-    std::string name = WideToUtf8(path);
-    std::string why = LoadResultText(result);
-    std::vector<char> text(name.size() + why.size() + sizeof CannotOpenFormat);
-    snprintf(text.data(), text.size(), CannotOpenFormat, name.c_str(), why.c_str());
-    MessageBoxW(owner, Utf8ToWide(text.data()).c_str(), Cp1252ToWide(MessageCaption).c_str(),
-                MB_OK | MB_ICONEXCLAMATION);
+    ShowCannotOpen(owner, path, result);
     return false;
 }
 
@@ -408,6 +409,16 @@ BOOL CALLBACK CollectCompareWindow(HWND window, LPARAM param)
 }
 
 }  // namespace
+
+void ShowCannotOpen(HWND owner, const PathChar* path, const LoadResult& result)
+{
+    std::string name = WideToUtf8(path);
+    std::string why = LoadResultText(result);
+    std::vector<char> text(name.size() + why.size() + sizeof CannotOpenFormat);
+    snprintf(text.data(), text.size(), CannotOpenFormat, name.c_str(), why.c_str());
+    MessageBoxW(owner, Utf8ToWide(text.data()).c_str(), Cp1252ToWide(MessageCaption).c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}
 
 HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
 {

@@ -382,6 +382,13 @@ void CompareSelectedRows()
     OpenCompareWindow(State.rows[selected[0]].path.c_str(), State.rows[selected[1]].path.c_str(), ListWindow);
 }
 
+// Fields (Ctrl+I): an inspector for each selected row.
+void InspectSelectedRows()
+{
+    for (int row : SelectedRows())
+        OpenFieldWindow(State.rows[row].path.c_str(), ListWindow);
+}
+
 // Copy (Ctrl+C): the selected rows with a header line; in the filter box,
 // its own text as an edit box copies it.
 void CopySelectedRows(HWND window)
@@ -487,6 +494,9 @@ INT_PTR OnListCommand(HWND window, int id, int code)
         return TRUE;
     case IDM_COPY:
         CopySelectedRows(window);
+        return TRUE;
+    case IDM_FIELDS:
+        InspectSelectedRows();
         return TRUE;
     case IDM_CLOSEWINDOW:
         DestroyWindow(window);

@@ -348,12 +348,20 @@ void OnCopy()
     PutClipboardTexts(MainDialog, text, FormatSummaryText(ansiPath.c_str(), ShownSummary, BytesForm(AnsiPage())));
 }
 
-// Compare with... and Copy need a replay shown.
+// View > Fields: the inspector on the file shown.
+void OnFields()
+{
+    if (ShownLoaded)
+        OpenFieldWindow(ShownPath.c_str(), MainDialog);
+}
+
+// Compare with..., Copy and Fields need a replay shown.
 INT_PTR OnInitMenuPopup(HMENU menu)
 {
     const UINT state = MF_BYCOMMAND | (ShownLoaded ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, IDM_COMPARE, state);
     EnableMenuItem(menu, IDM_COPY, state);
+    EnableMenuItem(menu, IDM_FIELDS, state);
     CheckReplayTextsMenu(menu);
     return FALSE;
 }
@@ -397,6 +405,9 @@ INT_PTR OnCommand(HWND window, int command)
     case IDM_COPY:
         OnCopy();
         return FALSE;
+    case IDM_FIELDS:
+        OnFields();
+        return FALSE;
     default:
         OnReplayTextsCommand(command);
         return FALSE;
@@ -416,6 +427,7 @@ INT_PTR OnDestroy()
     if (ListWindow)
         DestroyWindow(ListWindow);
     CloseCompareWindows();
+    CloseFieldWindows();
     PostQuitMessage(0);
     return FALSE;
 }

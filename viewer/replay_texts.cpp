@@ -37,6 +37,7 @@ void ChooseReplayTextPage(const CodePage& page)
     ShowSummary(MainDialog, MainWindowSummary());
     RefreshListTexts();
     RefreshCompareWindows();
+    RefreshFieldWindows();
 }
 
 std::wstring TextToWide(const char* text, bool fileText)

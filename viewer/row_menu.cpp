@@ -1,4 +1,4 @@
-// The lists' context menu (Open, Compare, Copy), for the right button,
+// The lists' context menu (Open, Compare, Copy, Fields), for the right button,
 // Shift+F10 and the menu key alike.
 #include "viewer.h"
 
@@ -6,7 +6,7 @@
 
 #include "resource.h"
 
-void ShowRowMenu(HWND window, HWND list, LPARAM where)
+void ShowRowMenu(HWND window, HWND list, LPARAM where, int menuId)
 {
     POINT point = {static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
     if (where == static_cast<LPARAM>(-1)) {
@@ -20,7 +20,7 @@ void ShowRowMenu(HWND window, HWND list, LPARAM where)
         point.y = rect.bottom;
         ClientToScreen(list, &point);
     }
-    HMENU menu = LoadMenuA(AppInstance, MAKEINTRESOURCEA(IDR_ROWPOPUP));
+    HMENU menu = LoadMenuA(AppInstance, MAKEINTRESOURCEA(menuId ? menuId : IDR_ROWPOPUP));
     if (!menu)
         return;
     // The command comes to window as WM_COMMAND, as from its keys.

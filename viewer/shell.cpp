@@ -31,6 +31,12 @@ HACCEL CompareAccelerators()
     return accel;
 }
 
+HACCEL FieldsAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_FIELDSKEYS));
+    return accel;
+}
+
 bool IsListMessage(const MSG* msg)
 {
     return ListWindow && msg->hwnd && (msg->hwnd == ListWindow || IsChild(ListWindow, msg->hwnd));
@@ -41,6 +47,13 @@ HWND CompareWindowOf(const MSG* msg)
 {
     HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
     return front && IsCompareWindow(front) ? front : nullptr;
+}
+
+// The field inspector a message is for, or null.
+HWND FieldWindowOf(const MSG* msg)
+{
+    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    return front && IsFieldWindow(front) ? front : nullptr;
 }
 
 }  // namespace
@@ -70,8 +83,10 @@ BOOL InitInstance(HINSTANCE instance)
 void ProcessLoopMessage(HACCEL accel, MSG* msg)
 {
     // The list window's keys go to it, and its dialog keys (Tab, Enter,
-    // Esc) to its controls; a compare window's keys and dialog keys to it.
+    // Esc) to its controls; a compare window's keys and dialog keys to it,
+    // and an inspector's to it.
     HWND compare = nullptr;
+    HWND fields = nullptr;
     if (IsListMessage(msg)) {
         if (TranslateAcceleratorA(ListWindow, ListAccelerators(), msg))
             return;
@@ -81,6 +96,11 @@ void ProcessLoopMessage(HACCEL accel, MSG* msg)
         if (TranslateAcceleratorW(compare, CompareAccelerators(), msg))
             return;
         if (IsDialogMessageW(compare, msg))
+            return;
+    } else if ((fields = FieldWindowOf(msg)) != nullptr) {
+        if (TranslateAcceleratorW(fields, FieldsAccelerators(), msg))
+            return;
+        if (IsDialogMessageW(fields, msg))
             return;
     } else {
         // The accelerators command the main dialog whichever of its

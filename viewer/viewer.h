@@ -1,7 +1,8 @@
 // The viewer windows: the main dialog that shows the ReplaySummary, the
 // list window of a folder's replays, the compare windows of two replays,
-// and the shell around them (start-up, message loop, menu commands,
-// file-open and folder dialogs, About box, dropped files, the clipboard).
+// the field inspectors of one file's bytes, and the shell around them
+// (start-up, message loop, menu commands, file-open and folder dialogs,
+// About box, dropped files, the clipboard).
 // Paths are UTF-16 throughout.
 #ifndef TARVIK_VIEWER_H
 #define TARVIK_VIEWER_H
@@ -108,7 +109,8 @@ BOOL InitInstance(HINSTANCE instance);
 
 // One turn of the message loop: a message for the list window goes through
 // the list's accelerators and its dialog keys (Tab, Enter, Esc); one for a
-// compare window through the compare windows' keys and its dialog keys;
+// compare window through the compare windows' keys and its dialog keys; one
+// for a field inspector through the inspector's keys and its dialog keys;
 // any other through accel and then IDR_MAINKEYS for the main dialog; or
 // translate and dispatch.
 void ProcessLoopMessage(HACCEL accel, MSG* msg);
@@ -145,12 +147,70 @@ std::wstring CompareWindowText(HWND window);
 // the files hold them, the rest in the system's code page.
 std::string CompareWindowBytes(HWND window);
 
+// The message box of a file that cannot be read: its name and why, owned
+// by owner.
+void ShowCannotOpen(HWND owner, const PathChar* path, const LoadResult& result);
+
 // --- The lists' context menu (row_menu.cpp) ---
 
-// Shows the menu of Open, Compare and Copy for list (in window) at where,
-// a WM_CONTEXTMENU position (-1 from the keyboard: under the focused row);
-// the chosen command goes to window as WM_COMMAND.
-void ShowRowMenu(HWND window, HWND list, LPARAM where);
+// Shows the menu of Open, Compare, Copy and Fields (menu, the lists' own
+// unless given) for list (in window) at where, a WM_CONTEXTMENU position
+// (-1 from the keyboard: under the focused row); the chosen command goes to
+// window as WM_COMMAND.
+void ShowRowMenu(HWND window, HWND list, LPARAM where, int menu = 0);
+
+// --- Field inspector (field_inspector.cpp) ---
+
+// Opens the field inspector on path: every byte range of the file with its
+// field, type, raw bytes, value and what the main window shows, beside a hex
+// view of the bytes. Any file that can be read opens, a replay or not; one
+// that cannot gets the message box (owned by owner, or the main window) and
+// no window. The window already open for path comes to the front instead.
+// Returns the window, or null.
+HWND OpenFieldWindow(const PathChar* path, HWND owner = nullptr);
+
+// Whether window is a field inspector.
+bool IsFieldWindow(HWND window);
+
+// Destroys every field inspector of this thread.
+void CloseFieldWindows();
+
+// Shows every inspector's texts again (a new code page of replay texts).
+void RefreshFieldWindows();
+
+// --- Hex view (hex_view.cpp): the field inspector's byte pane ---
+
+extern const wchar_t HexViewClass[];
+
+// Registers HexViewClass once for the run; false when it cannot be.
+bool RegisterHexView();
+
+// The bytes a hex view shows: size bytes of data (the view keeps the
+// pointer), of which the first length came from the file; the rest are
+// drawn as past its end.
+struct HexBytes {
+    const unsigned char* data;
+    long size;
+    long length;
+};
+
+// The hex view's messages. HexSetBytes: lParam a const HexBytes*.
+// HexSetSelection: wParam the first byte, lParam how many (the caret moves
+// to the first unless it lies in them). HexShowOffset: scrolls the line of
+// byte wParam into view. HexGetSelection: MAKELRESULT(first, count).
+// HexGetCaret: the caret's byte.
+constexpr UINT HexSetBytes = WM_APP + 60;
+constexpr UINT HexSetSelection = WM_APP + 61;
+constexpr UINT HexShowOffset = WM_APP + 62;
+constexpr UINT HexGetSelection = WM_APP + 63;
+constexpr UINT HexGetCaret = WM_APP + 64;
+
+// The notification code of WM_COMMAND that a hex view sends its parent when
+// a click or a key moved its caret.
+constexpr WORD HexCaretMoved = 1;
+
+// The width of a whole line of view in pixels.
+int HexViewLineWidth(HWND view);
 
 // --- Replay texts (replay_texts.cpp) ---
 

@@ -896,6 +896,135 @@ TEST_F(HostileWindowTest, AThousandLoadsLeaveNoHandlesOrObjectsBehind)
     EXPECT_EQ(WindowText(MainDialog), Caption("run-0999.rpl"));
 }
 
+// ---- the field inspector on hostile input -----------------------------------
+
+// Whether the program can read what is at path as a file: a regular file
+// that this process may open for reading (no folder, device or locked
+// file). Worked out with the system's calls, not the program's.
+bool ReadableFile(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    HANDLE file = CreateFileW(TestPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info = {};
+    bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+                   !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(file);
+    return regular;
+}
+
+// The first bytes of path (at most Layout::FullSize), read with the
+// system's calls.
+std::vector<unsigned char> FirstBytes(const std::string& path)
+{
+    std::vector<unsigned char> bytes(Layout::FullSize);
+    HANDLE file = CreateFileW(TestPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD got = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        CloseHandle(file);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+std::string InspectorCell(HWND window, int row, int column)
+{
+    wchar_t text[512] = L"";
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 512;
+    SendMessageW(GetDlgItem(window, IDC_FIELDS_LIST), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return WideToAnsi(text);
+}
+
+// A file the program can read opens in an inspector whose rows cover the
+// 4,583 bytes exactly, each row's raw bytes those of the file (or "--"
+// past its end, which its value says), with a status line; a click on the
+// last byte and Copy work. Anything else gets the message box and no
+// window.
+void InspectCase(const WindowCase& c)
+{
+    SCOPED_TRACE(c.name);
+    Watchdog watch("inspector: " + c.name);
+    Lock lock(c.heldShut ? c.path : std::string());
+    if (!ReadableFile(c.path)) {
+        DialogDriver driver([](HWND dialog) { PressButton(dialog, IDOK); });
+        HWND window = OpenFieldWindow(TestPath(c.path).c_str());
+        driver.Finish();
+        EXPECT_FALSE(window);
+        EXPECT_TRUE(driver.found) << "no message box";
+        return;
+    }
+    const std::vector<unsigned char> bytes = FirstBytes(c.path);
+    HWND window = OpenFieldWindow(TestPath(c.path).c_str());
+    ASSERT_TRUE(window);
+    PumpMessages();
+    HWND list = GetDlgItem(window, IDC_FIELDS_LIST);
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    long at = 0;
+    for (int row = 0; row < rows; row++) {
+        const long size = strtol(InspectorCell(window, row, 1).c_str(), nullptr, 10);
+        ASSERT_GT(size, 0) << "row " << row;
+        const std::string raw = InspectorCell(window, row, 4);
+        std::string want;
+        for (long k = 0; k < size && k < 16; k++) {
+            char pair[4];
+            if (at + k < static_cast<long>(bytes.size()))
+                snprintf(pair, sizeof pair, "%02x", bytes[at + k]);
+            else
+                snprintf(pair, sizeof pair, "--");
+            want += (k ? " " : "") + std::string(pair);
+        }
+        EXPECT_EQ(raw.substr(0, want.size()), want) << "row " << row << " at " << at;
+        const bool pastEnd = at + size > static_cast<long>(bytes.size());
+        EXPECT_EQ(InspectorCell(window, row, 5).find("past the end of the file") != std::string::npos, pastEnd)
+            << "row " << row << " at " << at;
+        at += size;
+    }
+    EXPECT_EQ(at, static_cast<long>(Layout::FullSize));
+    EXPECT_FALSE(WideWindowText(GetDlgItem(window, IDC_FIELDS_STATUS)).empty());
+    HWND hex = GetDlgItem(window, IDC_FIELDS_HEX);
+    SetFocus(hex);
+    SendMessageW(hex, WM_KEYDOWN, VK_END, 0);
+    SendMessageW(hex, WM_KEYDOWN, VK_NEXT, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDM_COPY, 0), 0);
+    RedrawWindow(hex, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpMessages();
+    DestroyWindow(window);
+}
+
+TEST_F(HostileWindowTest, EveryHostileInputOpensInTheInspectorOrGetsItsMessage)
+{
+    std::vector<WindowCase> cases = MakeWindowCases(dir.path(), scratch.path());
+    std::string big = dir.File("ten-megabytes.rpl");
+    ASSERT_TRUE(WriteReplayFile(big, BelievableFixture()));
+    ASSERT_TRUE(Extend(big, 10ll << 20));
+    WindowCase bigCase;
+    bigCase.name = "a file of 10 MB";
+    bigCase.path = big;
+    cases.push_back(bigCase);
+    EXPECT_GT(cases.size(), 150u);
+    const std::map<std::string, FileState> before = FolderState(dir.path());
+    RunCases(cases, [](const WindowCase& c) { InspectCase(c); });
+    CloseFieldWindows();
+    // Nothing written: the same files, bytes and times, and nothing new.
+    const std::map<std::string, FileState> after = FolderState(dir.path());
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [name, was] : before) {
+        auto now = after.find(name);
+        ASSERT_TRUE(now != after.end()) << name << " disappeared";
+        EXPECT_EQ(now->second.size, was.size) << name;
+        EXPECT_EQ(CompareFileTime(&now->second.written, &was.written), 0) << name << ": modification time changed";
+        EXPECT_TRUE(now->second.bytes == was.bytes) << name << ": bytes changed";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -213,10 +214,10 @@ TEST_F(ListCompareTest, TheContextMenuHoldsOpenCompareAndCopy)
     HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ROWPOPUP));
     ASSERT_TRUE(menu);
     HMENU popup = GetSubMenu(menu, 0);
-    ASSERT_EQ(GetMenuItemCount(popup), 3);
-    const UINT commands[] = {IDM_OPENROW, IDM_COMPARE, IDM_COPY};
-    const char* texts[] = {"&Open\tEnter", "&Compare\tCtrl+D", "Co&py\tCtrl+C"};
-    for (int k = 0; k < 3; k++) {
+    ASSERT_EQ(GetMenuItemCount(popup), 4);
+    const UINT commands[] = {IDM_OPENROW, IDM_COMPARE, IDM_COPY, IDM_FIELDS};
+    const char* texts[] = {"&Open\tEnter", "&Compare\tCtrl+D", "Co&py\tCtrl+C", "&Fields\x85\tCtrl+I"};
+    for (int k = 0; k < 4; k++) {
         char text[64] = "";
         GetMenuStringA(popup, k, text, sizeof text, MF_BYPOSITION);
         EXPECT_STREQ(text, texts[k]);
@@ -273,6 +274,56 @@ TEST_F(ListCompareTest, TheRecordListsContextMenuCopiesAsEditCopyDoes)
     EmptyTheClipboard();
     ASSERT_TRUE(ChooseFromContextMenu(MainDialog, RecordList, 'p')) << "no context menu";
     EXPECT_EQ(ClipboardUnicode(), copied);
+}
+
+// The captions of the field inspectors open, sorted.
+BOOL CALLBACK CollectInspector(HWND window, LPARAM param)
+{
+    if (IsFieldWindow(window))
+        reinterpret_cast<std::vector<std::wstring>*>(param)->push_back(WideWindowText(window));
+    return TRUE;
+}
+
+std::vector<std::wstring> InspectorCaptions()
+{
+    std::vector<std::wstring> captions;
+    EnumThreadWindows(GetCurrentThreadId(), CollectInspector, reinterpret_cast<LPARAM>(&captions));
+    std::sort(captions.begin(), captions.end());
+    return captions;
+}
+
+TEST_F(ListCompareTest, FieldsInEachContextMenuOpensTheInspectorOnItsFile)
+{
+    // The list window: an inspector for each selected row.
+    ListPair();
+    ClearListSelection();
+    SelectListRow(0);
+    SelectListRow(2);
+    ASSERT_TRUE(ChooseFromContextMenu(ListWindow, ListRowsControl(), 'f')) << "no context menu";
+    EXPECT_EQ(InspectorCaptions(),
+              (std::vector<std::wstring>{L"a.rpl \x2014 Fields \x2014 Tarvik", L"c.rpl \x2014 Fields \x2014 Tarvik"}));
+    CloseFieldWindows();
+
+    // A compare window: Fields of A, Fields of B.
+    ClearListSelection();
+    SelectListRow(0);
+    SelectListRow(1);
+    PressKey(ListRowsControl(), 'D', {VK_CONTROL});
+    std::vector<HWND> windows = CompareWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    HWND list = GetDlgItem(windows[0], IDC_COMPARE_LIST);
+    ASSERT_TRUE(ChooseFromContextMenu(windows[0], list, 'b'));
+    EXPECT_EQ(InspectorCaptions(), std::vector<std::wstring>{L"b.rpl \x2014 Fields \x2014 Tarvik"});
+    ASSERT_TRUE(ChooseFromContextMenu(windows[0], list, 'a'));
+    EXPECT_EQ(InspectorCaptions(),
+              (std::vector<std::wstring>{L"a.rpl \x2014 Fields \x2014 Tarvik", L"b.rpl \x2014 Fields \x2014 Tarvik"}));
+    CloseFieldWindows();
+
+    // The main window's record list: the replay shown.
+    ASSERT_EQ(LoadReplay(dir.File("pair\\c.rpl").c_str()), 0);
+    ASSERT_TRUE(ChooseFromContextMenu(MainDialog, RecordList, 'f'));
+    EXPECT_EQ(InspectorCaptions(), std::vector<std::wstring>{L"c.rpl \x2014 Fields \x2014 Tarvik"});
+    CloseFieldWindows();
 }
 
 }  // namespace

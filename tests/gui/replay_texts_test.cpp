@@ -96,6 +96,29 @@ std::pair<std::wstring, std::wstring> CompareRow(HWND window, const wchar_t* fie
     return {};
 }
 
+BOOL CALLBACK CollectFieldWindow(HWND window, LPARAM param)
+{
+    if (IsFieldWindow(window))
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+// The Value and Shown cells of the inspector's row of field.
+std::pair<std::wstring, std::wstring> InspectorRow(const wchar_t* field)
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
+    if (windows.size() != 1)
+        return {};
+    HWND list = GetDlgItem(windows[0], IDC_FIELDS_LIST);
+    int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; row++) {
+        if (WideListCell(list, row, 2) == field)
+            return {WideListCell(list, row, 5), WideListCell(list, row, 6)};
+    }
+    return {};
+}
+
 void Choose(const CodePage& page)
 {
     for (int k = 0; k < CodePageCount(); k++) {
@@ -139,6 +162,12 @@ protected:
         EXPECT_EQ(CompareRow(windows[0], L"Track").first, cote);
         EXPECT_EQ(CompareRow(windows[0], L"Record 8 Name").first,
                   Decoded(fixture.records[7].name, page));
+
+        auto driverBytes = InspectorRow(L"Driver");
+        EXPECT_EQ(driverBytes.first, Decoded(DriverBytes, page));
+        EXPECT_EQ(driverBytes.second, Decoded(DriverBytes, page));
+        EXPECT_EQ(InspectorRow(L"Track").second, cote);
+        EXPECT_EQ(InspectorRow(L"Record 2 Name").first, Decoded(fixture.records[1].name, page));
     }
 
     // The main window's Copy: UTF-16 as shown; the ANSI text with the
@@ -162,12 +191,14 @@ protected:
         OpenListWindow(Wide(dir.path()).c_str());
         ASSERT_TRUE(WaitForListScan());
         OpenCompareWindow(Wide(path).c_str(), Wide(other).c_str(), MainDialog);
+        OpenFieldWindow(Wide(path).c_str(), MainDialog);
         PumpMessages();
     }
 
     void TearDown() override
     {
         Choose(SystemPage());
+        CloseFieldWindows();
         ViewerTest::TearDown();
     }
 

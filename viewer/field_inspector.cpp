@@ -1,0 +1,681 @@
+// The field inspector: every byte range of one file (each field of the
+// table and the bytes between them that no field explains) as a list, the
+// bytes in a hex view below it, one selection shared by both, a filter box
+// and a status line. Each window reads its file once and keeps the bytes;
+// any number can be open, one per file.
+#include "viewer.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "field_ranges.h"
+#include "list_rows.h"
+#include "resource.h"
+
+namespace {
+
+const wchar_t StateProperty[] = L"Tarvik.Fields";
+const wchar_t CaptionEnd[] = L" \x2014 Fields \x2014 Tarvik";
+
+const char UnknownName[] = "unknown";
+const char UnknownType[] = "bytes";
+const char PastEndText[] = "past the end of the file (read as zeros)";
+const char NotReplayText[] = "not a replay: neither its track nor its gear steps are the game's";
+
+// A long range's raw bytes show this many, then how many there are.
+const int RawShownBytes = 16;
+
+enum FieldColumn {
+    OffsetColumn,
+    SizeColumn,
+    NameColumn,
+    TypeColumn,
+    RawColumn,
+    ValueColumn,
+    ShownColumn,
+    FieldColumnCount
+};
+
+struct ColumnSpec {
+    const char* title;
+    int width;  // in dialog units
+};
+
+// The columns in order; Copy's header line is their titles.
+const ColumnSpec FieldColumnTable[FieldColumnCount] = {
+    {"Offset", 46}, {"Size", 24}, {"Field", 80}, {"Type", 36}, {"Raw", 118}, {"Value", 72}, {"Shown as", 72},
+};
+
+// Room around the controls, the filter row's and the status line's
+// heights, and the smallest size, in dialog units.
+const int Margin = 7;
+const int FilterRowHeight = 18;
+const int StatusHeight = 14;
+const int PaneGap = 4;
+const int ListShare = 52;  // of the height the two panes share, in percent
+const int MinimumWidth = 300;
+const int MinimumHeight = 150;
+
+// One range's cells as the list shows them, and its texts folded for the
+// filter (name, value and shown text, lower case, each ended by a NUL).
+struct RangeCells {
+    std::wstring cells[FieldColumnCount];
+    std::wstring folded;
+    bool grey;  // no field explains it
+};
+
+struct FieldWindowState {
+    PathString path;
+    ReplayBytes bytes;
+    ReplayFileFacts facts;
+    ReplaySummary summary;
+    std::vector<FieldRange> ranges;
+    std::vector<RangeCells> cells;
+    std::vector<int> shown;  // the ranges that the filter keeps, in order
+    int current;             // the range the hex view frames, or -1
+    bool fromHex;            // the list's selection follows the hex view's caret
+};
+
+FieldWindowState* StateOf(HWND window)
+{
+    return static_cast<FieldWindowState*>(GetPropW(window, StateProperty));
+}
+
+// Lowercase hex of count bytes, a space between two.
+void AppendHex(std::string& out, const unsigned char* bytes, long count)
+{
+    static const char Digits[] = "0123456789abcdef";
+    for (long k = 0; k < count; k++) {
+        if (k > 0)
+            out += ' ';
+        out += Digits[bytes[k] >> 4];
+        out += Digits[bytes[k] & 15];
+    }
+}
+
+// The Raw cell: the range's bytes in hex, "--" for those past the end of
+// the file; a long range its first bytes and how many it has.
+std::string RawText(const FieldWindowState& state, const FieldRange& range)
+{
+    std::string text;
+    const int shown = range.size > RawShownBytes ? RawShownBytes : range.size;
+    for (int k = 0; k < shown; k++) {
+        const long at = range.offset + k;
+        if (k > 0)
+            text += ' ';
+        if (at >= state.bytes.length)
+            text += "--";
+        else
+            AppendHex(text, state.bytes.data + at, 1);
+    }
+    if (shown < range.size) {
+        char more[32];
+        snprintf(more, sizeof more, " \x85 (%d bytes)", range.size);
+        text += more;
+    }
+    return text;
+}
+
+// An unknown range's value: "all 00" when every byte the file holds of it
+// is the same.
+std::string UnknownValue(const FieldWindowState& state, const FieldRange& range)
+{
+    const long end = range.offset + range.size < state.bytes.length ? range.offset + range.size
+                                                                     : state.bytes.length;
+    if (end <= range.offset)
+        return std::string();
+    for (long at = range.offset + 1; at < end; at++)
+        if (state.bytes.data[at] != state.bytes.data[range.offset])
+            return std::string();
+    std::string text = "all ";
+    AppendHex(text, state.bytes.data + range.offset, 1);
+    return text;
+}
+
+std::string ValueText(const FieldWindowState& state, const FieldRange& range, const RangeValue& value)
+{
+    std::string text;
+    if (!range.row) {
+        text = UnknownValue(state, range);
+    } else if (value.hasNumber) {
+        char number[32];
+        snprintf(number, sizeof number, "%lld", static_cast<long long>(value.number));
+        text = number;
+    } else if (value.hasText) {
+        text = value.text;
+    }
+    if (value.pastEnd)
+        text = text.empty() ? PastEndText : text + " (" + PastEndText + ")";
+    return text;
+}
+
+std::wstring Folded(const std::wstring& text)
+{
+    std::wstring folded = text;
+    if (!folded.empty())
+        CharLowerBuffW(&folded[0], static_cast<DWORD>(folded.size()));
+    return folded + L'\0';
+}
+
+RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
+{
+    RangeValue value;
+    DescribeRange(range, state.bytes, state.summary, value);
+    char offset[32], size[16], type[32];
+    snprintf(offset, sizeof offset, "%ld (0x%lx)", range.offset, static_cast<unsigned long>(range.offset));
+    snprintf(size, sizeof size, "%d", range.size);
+    if (range.row)
+        FormatFieldType(*range.row, type, sizeof type);
+    else
+        snprintf(type, sizeof type, "%s", UnknownType);
+    RangeCells cells;
+    cells.cells[OffsetColumn] = Cp1252ToWide(offset);
+    cells.cells[SizeColumn] = Cp1252ToWide(size);
+    cells.cells[NameColumn] = Cp1252ToWide(range.row ? range.row->name : UnknownName);
+    cells.cells[TypeColumn] = Cp1252ToWide(type);
+    cells.cells[RawColumn] = Cp1252ToWide(RawText(state, range).c_str());
+    // A text field's value is the file's bytes, in the code page of the
+    // replay's texts; the rest is the program's own.
+    if (range.row && value.hasText) {
+        std::wstring text = TextToWide(value.text, true);
+        std::wstring pastEnd = Cp1252ToWide(PastEndText);
+        if (value.pastEnd)
+            text = text.empty() ? pastEnd : text + L" (" + pastEnd + L")";
+        cells.cells[ValueColumn] = text;
+    } else {
+        cells.cells[ValueColumn] = Cp1252ToWide(ValueText(state, range, value).c_str());
+    }
+    cells.cells[ShownColumn] = value.isShown ? TextToWide(value.shown, value.shownFileText) : std::wstring();
+    cells.folded = Folded(cells.cells[NameColumn]) + Folded(cells.cells[ValueColumn]) +
+                   Folded(cells.cells[ShownColumn]);
+    cells.grey = range.row == nullptr;
+    return cells;
+}
+
+int DialogUnitsX(HWND window, int units)
+{
+    RECT rect = {0, 0, units, 0};
+    MapDialogRect(window, &rect);
+    return rect.right;
+}
+
+int DialogUnitsY(HWND window, int units)
+{
+    RECT rect = {0, 0, 0, units};
+    MapDialogRect(window, &rect);
+    return rect.bottom;
+}
+
+HWND ListOf(HWND window)
+{
+    return GetDlgItem(window, IDC_FIELDS_LIST);
+}
+
+HWND HexOf(HWND window)
+{
+    return GetDlgItem(window, IDC_FIELDS_HEX);
+}
+
+void InitColumns(HWND window, HWND list)
+{
+    for (int column = 0; column < FieldColumnCount; column++) {
+        std::wstring title = Cp1252ToWide(FieldColumnTable[column].title);
+        LVCOLUMNW lvc = {};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = column == SizeColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        lvc.cx = DialogUnitsX(window, FieldColumnTable[column].width);
+        lvc.pszText = &title[0];
+        lvc.iSubItem = column;
+        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
+    }
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+// The status when nothing is selected: what was read of the file.
+std::string FileStatus(const FieldWindowState& state)
+{
+    char text[160];
+    const unsigned long long size = state.facts.size;
+    if (size < static_cast<unsigned long long>(Layout::FullSize))
+        snprintf(text, sizeof text, "%llu of %ld bytes in the file; the rest is past its end (read as zeros)",
+                 size, static_cast<long>(Layout::FullSize));
+    else if (size > static_cast<unsigned long long>(Layout::FullSize))
+        snprintf(text, sizeof text, "%ld bytes read; %llu more bytes follow, not read",
+                 static_cast<long>(Layout::FullSize), size - Layout::FullSize);
+    else
+        snprintf(text, sizeof text, "%ld bytes read, the whole file", static_cast<long>(Layout::FullSize));
+    std::string status = text;
+    if (state.summary.gearStop.stopped && !state.summary.trackKnown)
+        status = status + "; " + NotReplayText;
+    return status;
+}
+
+// The status line: the selection's field, offset and size, or the file.
+void ShowStatus(HWND window, const FieldWindowState& state)
+{
+    std::string status;
+    if (state.current >= 0) {
+        const FieldRange& range = state.ranges[state.current];
+        char text[160];
+        snprintf(text, sizeof text, "%s: offset %ld, %d %s", range.row ? range.row->name : UnknownName,
+                 range.offset, range.size, range.size == 1 ? "byte" : "bytes");
+        status = text;
+    } else {
+        status = FileStatus(state);
+    }
+    SetDlgItemTextW(window, IDC_FIELDS_STATUS, Cp1252ToWide(status.c_str()).c_str());
+}
+
+// The list index of range, or -1 when the filter hides it.
+int ListIndexOf(const FieldWindowState& state, int range)
+{
+    for (size_t k = 0; k < state.shown.size(); k++)
+        if (state.shown[k] == range)
+            return static_cast<int>(k);
+    return -1;
+}
+
+// Frames range in the hex view (scrolled to its start unless the caret
+// chose it) and names it in the status line.
+void FrameRange(HWND window, FieldWindowState& state, int range)
+{
+    state.current = range;
+    HWND hex = HexOf(window);
+    if (range >= 0) {
+        const FieldRange& r = state.ranges[range];
+        SendMessageW(hex, HexSetSelection, static_cast<WPARAM>(r.offset), r.size);
+        if (!state.fromHex)
+            SendMessageW(hex, HexShowOffset, static_cast<WPARAM>(r.offset), 0);
+    } else {
+        SendMessageW(hex, HexSetSelection, 0, 0);
+    }
+    ShowStatus(window, state);
+}
+
+void SelectListRow(HWND list, int index)
+{
+    LVITEMW item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = 0;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    if (index < 0)
+        return;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(list, LVM_ENSUREVISIBLE, index, FALSE);
+}
+
+// The filter box's words applied: the rows it keeps, the range shown
+// before still selected when it is kept.
+void ApplyFilter(HWND window, FieldWindowState& state)
+{
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(window, IDC_FIELDS_FILTER, text, 256);
+    std::vector<std::wstring> words = FilterWords(text);
+    state.shown.clear();
+    for (size_t k = 0; k < state.cells.size(); k++) {
+        bool keep = true;
+        for (const std::wstring& word : words)
+            if (state.cells[k].folded.find(word) == std::wstring::npos) {
+                keep = false;
+                break;
+            }
+        if (keep)
+            state.shown.push_back(static_cast<int>(k));
+    }
+    HWND list = ListOf(window);
+    SendMessageW(list, LVM_SETITEMCOUNT, state.shown.size(), LVSICF_NOSCROLL);
+    state.fromHex = true;
+    SelectListRow(list, state.current >= 0 ? ListIndexOf(state, state.current) : -1);
+    state.fromHex = false;
+    InvalidateRect(list, nullptr, TRUE);
+}
+
+// The hex view's caret moved: the row of the range that holds it.
+void OnCaretMoved(HWND window, FieldWindowState& state)
+{
+    long caret = static_cast<long>(SendMessageW(HexOf(window), HexGetCaret, 0, 0));
+    int range = RangeAtOffset(state.ranges, caret);
+    if (range < 0 || range == state.current)
+        return;
+    state.fromHex = true;
+    int index = ListIndexOf(state, range);
+    SelectListRow(ListOf(window), index);
+    // A row the filter hides is framed all the same.
+    if (index < 0 || state.current != range)
+        FrameRange(window, state, range);
+    state.fromHex = false;
+}
+
+// The list above, the hex view below it (as wide as its lines, or the
+// window when narrower), the status line at the bottom.
+void ArrangePanes(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const int margin = DialogUnitsX(window, Margin);
+    const int top = DialogUnitsY(window, FilterRowHeight + Margin / 2);
+    const int status = DialogUnitsY(window, StatusHeight);
+    const int gap = DialogUnitsY(window, PaneGap);
+    const int width = client.right - 2 * margin > 0 ? client.right - 2 * margin : 0;
+    const int panes = client.bottom - top - status - gap > 0 ? client.bottom - top - status - gap : 0;
+    const int listHeight = panes * ListShare / 100;
+    HWND hex = HexOf(window);
+    int hexWidth = HexViewLineWidth(hex) + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
+    if (hexWidth > width)
+        hexWidth = width;
+    MoveWindow(ListOf(window), margin, top, width, listHeight, TRUE);
+    MoveWindow(hex, margin, top + listHeight + gap, hexWidth, panes - listHeight, TRUE);
+    HWND line = GetDlgItem(window, IDC_FIELDS_STATUS);
+    const int lineHeight = DialogUnitsY(window, 8);
+    MoveWindow(line, margin, client.bottom - status + (status - lineHeight) / 2, width, lineHeight, TRUE);
+}
+
+void ShowCaption(HWND window, const FieldWindowState& state)
+{
+    size_t cut = state.path.find_last_of(L"\\/");
+    std::wstring name = state.path.substr(cut == PathString::npos ? 0 : cut + 1);
+    SetWindowTextW(window, (name + CaptionEnd).c_str());
+}
+
+INT_PTR OnInit(HWND window, FieldWindowState* state)
+{
+    SetPropW(window, StateProperty, state);
+    HWND list = ListOf(window);
+    // The columns and rows go in before the first paint, without redraws.
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    InitColumns(window, list);
+    HexBytes bytes = {state->bytes.data, static_cast<long>(Layout::FullSize), state->bytes.length};
+    SendMessageW(HexOf(window), HexSetBytes, 0, reinterpret_cast<LPARAM>(&bytes));
+    ArrangePanes(window);
+    ShowCaption(window, *state);
+    ApplyFilter(window, *state);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ShowStatus(window, *state);
+    return TRUE;
+}
+
+// A dialog procedure's answer to a notification.
+INT_PTR Answer(HWND window, LRESULT result)
+{
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+INT_PTR OnGetDispInfo(HWND window, const FieldWindowState& state, NMLVDISPINFOW* info)
+{
+    LVITEMW& item = info->item;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        item.pszText[0] = 0;
+        if (item.iItem >= 0 && item.iItem < static_cast<int>(state.shown.size()) && item.iSubItem >= 0 &&
+            item.iSubItem < FieldColumnCount)
+            lstrcpynW(item.pszText, state.cells[state.shown[item.iItem]].cells[item.iSubItem].c_str(),
+                      item.cchTextMax);
+    }
+    return Answer(window, 0);
+}
+
+INT_PTR OnCustomDraw(HWND window, const FieldWindowState& state, NMLVCUSTOMDRAW* draw)
+{
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return Answer(window, CDRF_NOTIFYITEMDRAW);
+    case CDDS_ITEMPREPAINT: {
+        size_t index = static_cast<size_t>(draw->nmcd.dwItemSpec);
+        if (index < state.shown.size() && state.cells[state.shown[index]].grey) {
+            draw->clrText = GetSysColor(COLOR_GRAYTEXT);
+            return Answer(window, CDRF_NEWFONT);
+        }
+        return Answer(window, CDRF_DODEFAULT);
+    }
+    default:
+        return Answer(window, CDRF_DODEFAULT);
+    }
+}
+
+void OnItemChanged(HWND window, FieldWindowState& state, const NMLISTVIEW* change)
+{
+    if (!(change->uChanged & LVIF_STATE) || change->iItem < 0 ||
+        change->iItem >= static_cast<int>(state.shown.size()))
+        return;
+    if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
+        FrameRange(window, state, state.shown[change->iItem]);
+}
+
+INT_PTR OnNotify(HWND window, NMHDR* header)
+{
+    FieldWindowState* state = StateOf(window);
+    if (!state || header->idFrom != IDC_FIELDS_LIST)
+        return FALSE;
+    switch (header->code) {
+    case LVN_GETDISPINFOW:
+        return OnGetDispInfo(window, *state, reinterpret_cast<NMLVDISPINFOW*>(header));
+    case NM_CUSTOMDRAW:
+        return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    case LVN_ITEMCHANGED:
+        OnItemChanged(window, *state, reinterpret_cast<NMLISTVIEW*>(header));
+        return Answer(window, 0);
+    default:
+        return FALSE;
+    }
+}
+
+// The rows selected as Copy puts them: the header line of the titles, then
+// one line a row, tab between the cells; every row shown when none is
+// selected.
+std::wstring SelectedRowsText(HWND window, const FieldWindowState& state)
+{
+    std::wstring text;
+    for (int column = 0; column < FieldColumnCount; column++) {
+        text += Cp1252ToWide(FieldColumnTable[column].title);
+        text += column + 1 < FieldColumnCount ? L'\t' : L'\n';
+    }
+    HWND list = ListOf(window);
+    std::vector<int> rows;
+    int item = -1;
+    while ((item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(item),
+                                                 LVNI_SELECTED))) >= 0 &&
+           item < static_cast<int>(state.shown.size()))
+        rows.push_back(item);
+    if (rows.empty())
+        for (size_t k = 0; k < state.shown.size(); k++)
+            rows.push_back(static_cast<int>(k));
+    for (int row : rows) {
+        const RangeCells& cells = state.cells[state.shown[row]];
+        for (int column = 0; column < FieldColumnCount; column++) {
+            text += cells.cells[column];
+            text += column + 1 < FieldColumnCount ? L'\t' : L'\n';
+        }
+    }
+    return text;
+}
+
+// Copy: in the hex view, the bytes it frames in hex; in the filter box, its
+// own text as an edit box copies it; elsewhere the selected rows.
+void OnCopy(HWND window, const FieldWindowState& state)
+{
+    HWND focus = GetFocus();
+    HWND filter = GetDlgItem(window, IDC_FIELDS_FILTER);
+    if (focus == filter) {
+        DWORD first = 0, last = 0;
+        SendMessageW(filter, EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+        if (first != last) {
+            SendMessageW(filter, WM_COPY, 0, 0);
+            return;
+        }
+    }
+    if (focus == HexOf(window)) {
+        LRESULT selection = SendMessageW(HexOf(window), HexGetSelection, 0, 0);
+        long first = LOWORD(selection), count = HIWORD(selection);
+        if (count <= 0 || first + count > Layout::FullSize)
+            return;
+        std::string hex;
+        AppendHex(hex, state.bytes.data + first, count);
+        PutClipboardText(window, Cp1252ToWide(hex.c_str()) + L'\n');
+        return;
+    }
+    PutClipboardText(window, SelectedRowsText(window, state));
+}
+
+INT_PTR OnCommand(HWND window, int command, int code)
+{
+    FieldWindowState* state = StateOf(window);
+    if (!state)
+        return FALSE;
+    switch (command) {
+    case IDC_FIELDS_FILTER:
+        if (code == EN_CHANGE)
+            ApplyFilter(window, *state);
+        return TRUE;
+    case IDC_FIELDS_HEX:
+        if (code == HexCaretMoved)
+            OnCaretMoved(window, *state);
+        return TRUE;
+    case IDM_FIELDS_FINDFILTER:
+        SetFocus(GetDlgItem(window, IDC_FIELDS_FILTER));
+        SendDlgItemMessageW(window, IDC_FIELDS_FILTER, EM_SETSEL, 0, -1);
+        return TRUE;
+    case IDM_COPY:
+        OnCopy(window, *state);
+        return TRUE;
+    case IDM_CLOSEWINDOW:
+    case IDCANCEL:
+        DestroyWindow(window);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR OnMinMaxInfo(HWND window, MINMAXINFO* info)
+{
+    info->ptMinTrackSize.x = DialogUnitsX(window, MinimumWidth);
+    info->ptMinTrackSize.y = DialogUnitsY(window, MinimumHeight);
+    return TRUE;
+}
+
+INT_PTR OnDestroy(HWND window)
+{
+    FieldWindowState* state = StateOf(window);
+    RemovePropW(window, StateProperty);
+    delete state;
+    return FALSE;
+}
+
+INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInit(window, reinterpret_cast<FieldWindowState*>(lParam));
+    case WM_SIZE:
+        ArrangePanes(window);
+        return TRUE;
+    case WM_GETMINMAXINFO:
+        return OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
+    case WM_NOTIFY:
+        return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
+    case WM_COMMAND:
+        return OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return TRUE;
+    case WM_DESTROY:
+        return OnDestroy(window);
+    default:
+        return FALSE;
+    }
+}
+
+struct PathSearch {
+    const PathChar* path;
+    HWND found;
+};
+
+BOOL CALLBACK MatchPath(HWND window, LPARAM param)
+{
+    PathSearch* search = reinterpret_cast<PathSearch*>(param);
+    const FieldWindowState* state = StateOf(window);
+    if (state && lstrcmpiW(state->path.c_str(), search->path) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectFieldWindow(HWND window, LPARAM param)
+{
+    if (StateOf(window))
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+HWND OpenFieldWindow(const PathChar* path, HWND owner)
+{
+    if (!owner)
+        owner = MainDialog;
+    PathSearch search = {path, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), MatchPath, reinterpret_cast<LPARAM>(&search));
+    if (search.found) {
+        if (IsIconic(search.found))
+            ShowWindow(search.found, SW_RESTORE);
+        SetForegroundWindow(search.found);
+        return search.found;
+    }
+    FieldWindowState* state = new FieldWindowState();
+    state->path = path;
+    state->current = -1;
+    LoadResult result = ReadReplayFileWithFacts(path, state->bytes, state->facts);
+    if (result.status != LoadStatus::Loaded) {
+        delete state;
+        ShowCannotOpen(owner, path, result);
+        return nullptr;
+    }
+    SummarizeReplay(state->bytes, state->summary);
+    state->ranges = FieldRanges();
+    state->cells.reserve(state->ranges.size());
+    for (const FieldRange& range : state->ranges)
+        state->cells.push_back(MakeCells(*state, range));
+    if (!RegisterHexView()) {
+        delete state;
+        return nullptr;
+    }
+    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_FIELDS), nullptr, FieldsDlgProc,
+                                     reinterpret_cast<LPARAM>(state));
+    if (!window) {
+        delete state;
+        return nullptr;
+    }
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    return window;
+}
+
+bool IsFieldWindow(HWND window)
+{
+    return window && StateOf(window) != nullptr;
+}
+
+void RefreshFieldWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        FieldWindowState* state = StateOf(window);
+        for (size_t k = 0; k < state->ranges.size(); k++)
+            state->cells[k] = MakeCells(*state, state->ranges[k]);
+        ApplyFilter(window, *state);
+    }
+}
+
+void CloseFieldWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows)
+        DestroyWindow(window);
+}
