@@ -111,6 +111,18 @@ void ClickListHeader(int column)
     HWND header = reinterpret_cast<HWND>(SendMessageW(ListRowsControl(), LVM_GETHEADER, 0, 0));
     RECT rect;
     SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&rect));
+    // Scrolled into view first, as a user would, when the columns are
+    // wider than the list.
+    RECT inList = rect;
+    MapWindowPoints(header, ListRowsControl(), reinterpret_cast<POINT*>(&inList), 2);
+    RECT client;
+    GetClientRect(ListRowsControl(), &client);
+    int dx = inList.right > client.right ? inList.right - client.right : inList.left < 0 ? inList.left : 0;
+    if (dx != 0) {
+        SendMessageW(ListRowsControl(), LVM_SCROLL, dx, 0);
+        PumpMessages();
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&rect));
+    }
     LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     SendMessageW(header, WM_MOUSEMOVE, 0, at);
     SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
