@@ -220,7 +220,7 @@ TEST_F(CompareTextsTest, ACompareWindowOpensBesideTheWindowThatOpenedIt)
     const struct {
         HWND owner;
         int x, y;
-    } cases[] = {{MainDialog, 300, 200}, {ListWindow, 120, 330}};
+    } cases[] = {{MainDialog, 300, 40}, {ListWindow, 120, 90}};
     for (const auto& c : cases) {
         CloseCompareWindows();
         SetWindowPos(c.owner, nullptr, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
