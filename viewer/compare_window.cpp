@@ -198,9 +198,8 @@ void Layout(HWND window)
     }
 }
 
-// The list's font in bold. Made from the list's own font, whose face has
-// a bold form at every size (the dialogs' bitmap faces have none that
-// Wine would draw).
+// The list's font in bold, made from the list's own font (MakeListFont
+// chose a face whose bold shows at the list's size).
 HFONT MakeBoldFont(HWND list)
 {
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
@@ -217,7 +216,7 @@ INT_PTR OnInit(HWND window, CompareState* state)
 {
     SetPropW(window, StateProperty, state);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    state->font = MakeListFont(list);
+    state->font = MakeListFont(list, true);
     if (state->font)
         SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
     InitColumns(window, list);

@@ -157,9 +157,10 @@ int CellTextPadding(HWND list);
 
 // A font for control's texts of any script: the face of the system's
 // caption font (which has the glyphs of more scripts than the dialogs'
-// "MS Sans Serif"), at the size and weight of control's own font. Null
-// when there is none; the caller deletes it.
-HFONT MakeListFont(HWND control);
+// "MS Sans Serif"), at the size and weight of control's own font. With
+// boldMustShow, a face whose bold draws bolder at that size, when the
+// caption's does not. Null when there is none; the caller deletes it.
+HFONT MakeListFont(HWND control, bool boldMustShow = false);
 
 // --- Text conversions (wide_text.cpp) ---
 

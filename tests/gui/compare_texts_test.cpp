@@ -180,16 +180,36 @@ HFONT FontForRow(HWND window, int row, HDC dc)
     return static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
 }
 
-// What the DC's font draws: its weight as the font mapper found it, and
-// how wide a text comes out.
-void Measure(HDC dc, LONG& weight, int& width)
+// How much ink a text takes in font: the sum of how dark each pixel of it
+// is, drawn black on white.
+int InkOf(HFONT font, const wchar_t* text)
 {
-    TEXTMETRICW metrics = {};
-    GetTextMetricsW(dc, &metrics);
-    weight = metrics.tmWeight;
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, L"Brake Balance 32", 16, &size);
-    width = size.cx;
+    const int Width = 400, Height = 60;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = Width;
+    info.bmiHeader.biHeight = -Height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ bitmapBefore = SelectObject(dc, bitmap);
+    HGDIOBJ fontBefore = SelectObject(dc, font);
+    RECT all = {0, 0, Width, Height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 2, 2, text, static_cast<int>(wcslen(text)));
+    GdiFlush();
+    int ink = 0;
+    for (int k = 0; k < Width * Height; k++)
+        ink += 255 - static_cast<int>(static_cast<const DWORD*>(bits)[k] & 0xFF);
+    SelectObject(dc, fontBefore);
+    SelectObject(dc, bitmapBefore);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
 }
 
 // Run with TARVIK_DPI=144 as well: the face the rows are drawn in must have
@@ -200,16 +220,14 @@ TEST_F(CompareTextsTest, TheRowsThatDifferAreDrawnInARealBoldFace)
     HWND window = OpenCompareWindow(Wide(a).c_str(), Wide(b).c_str());
     ASSERT_TRUE(window);
     HDC dc = GetDC(CompareList(window));
-    LONG plainWeight = 0, boldWeight = 0;
-    int plainWidth = 0, boldWidth = 0;
-    FontForRow(window, RowOfField(window, L"Track"), dc);
-    Measure(dc, plainWeight, plainWidth);
-    FontForRow(window, RowOfField(window, L"Brake Balance"), dc);
-    Measure(dc, boldWeight, boldWidth);
+    HFONT plain = FontForRow(window, RowOfField(window, L"Track"), dc);
+    int plainInk = InkOf(plain, L"Brake Balance 32");
+    HFONT bold = FontForRow(window, RowOfField(window, L"Brake Balance"), dc);
+    int boldInk = InkOf(bold, L"Brake Balance 32");
     ReleaseDC(CompareList(window), dc);
-    EXPECT_LT(plainWeight, FW_BOLD);
-    EXPECT_GE(boldWeight, FW_BOLD) << "the font mapper found no bold face";
-    EXPECT_GT(boldWidth, plainWidth) << "bold draws no wider than regular";
+    // Wine's Tahoma Bold draws its glyphs as the regular ones from 13
+    // pixels up: a bold font by name that shows nothing bold.
+    EXPECT_GT(boldInk, plainInk + plainInk / 5) << "the bold rows draw no heavier than the others";
 }
 
 TEST_F(CompareTextsTest, ACompareWindowOpensBesideTheWindowThatOpenedIt)
