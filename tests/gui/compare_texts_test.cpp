@@ -253,6 +253,26 @@ TEST_F(CompareTextsTest, ACompareWindowOpensBesideTheWindowThatOpenedIt)
     }
 }
 
+TEST_F(CompareTextsTest, ACutCellShowsItsWholeTextInATooltip)
+{
+    ReplayFixture long1 = BelievableFixture();
+    long1.records[0].name = "Alexandra Montgomery-Smith";
+    std::string first = Write("long1.rpl", long1);
+    ReplayFixture long2 = long1;
+    long2.records[0].name = "Bartholomew Featherstonehaugh";
+    std::string second = Write("long2.rpl", long2);
+    StartViewer(first.c_str());
+    HWND window = OpenCompareWindow(Wide(first).c_str(), Wide(second).c_str());
+    ASSERT_TRUE(window);
+    SetForegroundWindow(window);
+    HWND list = CompareList(window);
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, BColumn, 60);
+    int row = RowOfField(window, L"Record 1 Name");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(TooltipOverCell(list, row, BColumn), L"Bartholomew Featherstonehaugh");
+    EXPECT_EQ(TooltipOverCell(list, RowOfField(window, L"Laps"), BColumn), L"");
+}
+
 // Puts name (no folder) into the file-open dialog and presses Open.
 std::function<void(HWND)> ChooseName(const std::string& name)
 {

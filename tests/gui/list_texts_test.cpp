@@ -112,60 +112,6 @@ bool CellIsCut(int row, int column)
            ListColumnWidth(column);
 }
 
-// One visible tooltip's text into the string at param.
-BOOL CALLBACK ReadTooltip(HWND window, LPARAM param)
-{
-    wchar_t kind[64] = L"";
-    GetClassNameW(window, kind, 64);
-    if (lstrcmpiW(kind, TOOLTIPS_CLASSW) != 0 || !IsWindowVisible(window))
-        return TRUE;
-    TOOLINFOW tool = {};
-    tool.cbSize = TTTOOLINFOW_V1_SIZE;
-    if (!SendMessageW(window, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
-        return TRUE;
-    wchar_t text[1024] = L"";
-    tool.lpszText = text;
-    SendMessageW(window, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
-    *reinterpret_cast<std::wstring*>(param) = text;
-    return FALSE;
-}
-
-// The text of a visible tooltip of this thread, or "".
-std::wstring ShownTooltipText()
-{
-    std::wstring text;
-    EnumThreadWindows(GetCurrentThreadId(), ReadTooltip, reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
-// Points the mouse at the middle of a cell of list, as the mouse would,
-// and waits for a tooltip to show (up to two seconds); its text or "".
-std::wstring TooltipOverCell(HWND list, int row, int column)
-{
-    RECT cell = {};
-    cell.top = column;
-    cell.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
-    SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
-    POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
-    POINT screen = at;
-    ClientToScreen(list, &screen);
-    // Away first, so that the cell is entered afresh.
-    SetCursorPos(0, 0);
-    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
-    PumpMessages();
-    SetCursorPos(screen.x, screen.y);
-    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < 2000) {
-        PumpMessages();
-        std::wstring text = ShownTooltipText();
-        if (!text.empty())
-            return text;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return L"";
-}
-
 class ListTextsTest : public ViewerTest {
 protected:
     std::string WriteLongFolder()
