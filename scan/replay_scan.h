@@ -46,6 +46,13 @@ enum class RowState {
     Unreadable, // could not be read: see result (vanished, no permission, ...)
 };
 
+// Why a file that was read is not a replay.
+enum class NotReplayWhy {
+    None,         // a replay, or a file that could not be read
+    TooShort,     // shorter than a replay's fields (size says how long)
+    NotTheGames,  // whole, but neither its gear steps nor its track are the game's
+};
+
 struct ScanRow {
     PathString path;      // as opened: the folder given joined with relative
                           // (on Windows the \\?\ form of it when it is
@@ -57,6 +64,7 @@ struct ScanRow {
                           // it was read; for a row that could not be read,
                           // from the listing or a look of its own, else 0
     RowState state;
+    NotReplayWhy why;       // None unless NotReplay
     LoadResult result;      // Loaded unless Unreadable
     ReplaySummary summary;  // the file's own values when state is Replay or
                             // NotReplay; all zero when Unreadable

@@ -120,6 +120,7 @@ void FillRow(const FoundFile& file, ScanRow& row)
     bool whole = bytes.length >= Layout::FullSize;
     bool gameValues = !row.summary.gearStop.stopped || row.summary.trackKnown;
     row.state = whole && gameValues ? RowState::Replay : RowState::NotReplay;
+    row.why = !whole ? NotReplayWhy::TooShort : !gameValues ? NotReplayWhy::NotTheGames : NotReplayWhy::None;
 }
 
 // Sorts files in the scan's order, then reads them one by one into rows

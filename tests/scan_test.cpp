@@ -542,6 +542,7 @@ struct ContentCase {
     const char* name;
     std::vector<unsigned char> (*bytes)();
     RowState state;
+    NotReplayWhy why;
 };
 
 std::vector<unsigned char> FullBelievable()
@@ -617,17 +618,17 @@ std::vector<unsigned char> UnknownTrackAndGear()
 }
 
 const ContentCase ContentTable[] = {
-    {"full.rpl", FullBelievable, RowState::Replay},
-    {"garbage.rpl", GarbageBytes, RowState::NotReplay},
-    {"ff.rpl", AllFF, RowState::NotReplay},
-    {"short.rpl", ShortBytes, RowState::NotReplay},
-    {"hundred.rpl", Hundred, RowState::NotReplay},
-    {"empty.rpl", Empty, RowState::NotReplay},
-    {"one.rpl", OneByte, RowState::NotReplay},
-    {"tenmb.rpl", TenMegabytes, RowState::Replay},
-    {"unknowngear.rpl", UnknownGear, RowState::Replay},
-    {"unknowntrack.rpl", UnknownTrack, RowState::Replay},
-    {"neither.rpl", UnknownTrackAndGear, RowState::NotReplay},
+    {"full.rpl", FullBelievable, RowState::Replay, NotReplayWhy::None},
+    {"garbage.rpl", GarbageBytes, RowState::NotReplay, NotReplayWhy::NotTheGames},
+    {"ff.rpl", AllFF, RowState::NotReplay, NotReplayWhy::NotTheGames},
+    {"short.rpl", ShortBytes, RowState::NotReplay, NotReplayWhy::TooShort},
+    {"hundred.rpl", Hundred, RowState::NotReplay, NotReplayWhy::TooShort},
+    {"empty.rpl", Empty, RowState::NotReplay, NotReplayWhy::TooShort},
+    {"one.rpl", OneByte, RowState::NotReplay, NotReplayWhy::TooShort},
+    {"tenmb.rpl", TenMegabytes, RowState::Replay, NotReplayWhy::None},
+    {"unknowngear.rpl", UnknownGear, RowState::Replay, NotReplayWhy::None},
+    {"unknowntrack.rpl", UnknownTrack, RowState::Replay, NotReplayWhy::None},
+    {"neither.rpl", UnknownTrackAndGear, RowState::NotReplay, NotReplayWhy::NotTheGames},
 };
 
 TEST(ScanFolder, EveryRowHoldsItsOwnFilesValues)
@@ -642,6 +643,7 @@ TEST(ScanFolder, EveryRowHoldsItsOwnFilesValues)
         ASSERT_NE(row, nullptr) << c.name;
         std::vector<unsigned char> bytes = c.bytes();
         EXPECT_EQ(row->state, c.state) << c.name;
+        EXPECT_EQ(row->why, c.why) << c.name;
         EXPECT_EQ(row->result.status, LoadStatus::Loaded) << c.name;
         EXPECT_EQ(row->size, bytes.size()) << c.name;
         EXPECT_TRUE(SameSummary(row->summary, SummaryOfBytes(bytes))) << c.name;

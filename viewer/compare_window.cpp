@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "compare.h"
@@ -51,6 +52,7 @@ struct CompareState {
     ReplaySummary summaries[2];
     bool swapped;
     std::vector<FieldComparison> fields;
+    HFONT font;  // the list's, for texts of any script
     HFONT boldFont;
 };
 
@@ -191,6 +193,8 @@ void PlaceControls(HWND window)
     }
 }
 
+// The list's font in bold, made from the list's own font (MakeListFont
+// chose a face whose bold shows at the list's size).
 HFONT MakeBoldFont(HWND list)
 {
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
@@ -207,8 +211,12 @@ INT_PTR OnInit(HWND window, CompareState* state)
 {
     SetPropW(window, StateProperty, state);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    state->font = MakeListFont(list, true);
+    if (state->font)
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
     InitColumns(window, list);
     state->boldFont = MakeBoldFont(list);
+    AttachCellTips(list);
     PlaceControls(window);
     ShowComparison(window, *state);
     return TRUE;
@@ -221,11 +229,77 @@ INT_PTR Answer(HWND window, LRESULT result)
     return TRUE;
 }
 
+// The rows shown of the list, from the first one visible.
+int FieldOfRow(HWND list, int row)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+        return -1;
+    return static_cast<int>(item.lParam);
+}
+
+// A and B of a number are drawn again over the list's own drawing, on
+// the right of their cells as numbers stand (a column has one alignment,
+// and A and B hold texts as well): the cell's background, then its text.
+void DrawNumbersRight(HWND list, const CompareState& state, HDC dc)
+{
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    const int top = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    const int page = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    const bool focused = GetFocus() == list;
+    const int padding = CellTextPadding(list) / 2;
+    HGDIOBJ fontBefore = GetCurrentObject(dc, OBJ_FONT);
+    const int modeBefore = SetBkMode(dc, TRANSPARENT);
+    const COLORREF colorBefore = GetTextColor(dc);
+    for (int row = top; row < count && row <= top + page; row++) {
+        int field = FieldOfRow(list, row);
+        if (field < 0 || static_cast<size_t>(field) >= state.fields.size() || !state.fields[field].numeric)
+            continue;
+        const FieldComparison& shown = state.fields[field];
+        const bool selected = (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+        COLORREF back = static_cast<COLORREF>(SendMessageW(list, LVM_GETTEXTBKCOLOR, 0, 0));
+        if (back == CLR_NONE || back == CLR_DEFAULT)
+            back = static_cast<COLORREF>(SendMessageW(list, LVM_GETBKCOLOR, 0, 0));
+        COLORREF fore = GetSysColor(COLOR_WINDOWTEXT);
+        if (selected) {
+            back = GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+            fore = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+        }
+        SelectObject(dc, shown.differs && state.boldFont ? state.boldFont
+                                                          : reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        SetTextColor(dc, fore);
+        const int columns[] = {AColumn, BColumn};
+        for (int column : columns) {
+            RECT cell = {};
+            cell.top = column;
+            cell.left = LVIR_BOUNDS;
+            if (!SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)))
+                continue;
+            HBRUSH brush = CreateSolidBrush(back);
+            FillRect(dc, &cell, brush);
+            DeleteObject(brush);
+            std::wstring text = column == AColumn ? TextToWide(shown.a.c_str(), shown.aFileText)
+                                                  : TextToWide(shown.b.c_str(), shown.bFileText);
+            InflateRect(&cell, -padding, 0);
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell,
+                      DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+    }
+    SetTextColor(dc, colorBefore);
+    SetBkMode(dc, modeBefore);
+    SelectObject(dc, fontBefore);
+}
+
 INT_PTR OnCustomDraw(HWND window, const CompareState& state, NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return Answer(window, CDRF_NOTIFYITEMDRAW);
+        return Answer(window, CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT);
+    case CDDS_POSTPAINT:
+        DrawNumbersRight(draw->nmcd.hdr.hwndFrom, state, draw->nmcd.hdc);
+        return Answer(window, CDRF_DODEFAULT);
     case CDDS_ITEMPREPAINT: {
         size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
         if (field < state.fields.size() && state.fields[field].differs && state.boldFont) {
@@ -255,7 +329,7 @@ void OnCopy(HWND window)
 // Compare: this window's A with a replay the user picks.
 void OnCompare(HWND window, const CompareState& state)
 {
-    const wchar_t* path = AskForReplayFile(window);
+    const wchar_t* path = AskForFileToCompare(window, PathA(state));
     if (path)
         OpenCompareWindow(PathA(state).c_str(), path, window);
 }
@@ -333,6 +407,8 @@ INT_PTR OnDestroy(HWND window)
     if (state) {
         if (state->boldFont)
             DeleteObject(state->boldFont);
+        if (state->font)
+            DeleteObject(state->font);
         delete state;
     }
     return FALSE;
@@ -374,6 +450,26 @@ bool LoadForCompare(const PathChar* path, ReplaySummary& summary, HWND owner)
         return true;
     ShowCannotOpen(owner, path, result);
     return false;
+}
+
+// A new window goes a caption's height below and right of the window that
+// opened it, inside the work area of that window's screen.
+void PlaceNear(HWND window, HWND owner)
+{
+    RECT beside = {}, rect = {};
+    if (!owner || !GetWindowRect(owner, &beside) || !GetWindowRect(window, &rect))
+        return;
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
+    int x = beside.left + step;
+    int y = beside.top + step;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right - (rect.right - rect.left))));
+        y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom - (rect.bottom - rect.top))));
+    }
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 struct PairSearch {
@@ -443,6 +539,7 @@ HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
         delete state;
         return nullptr;
     }
+    PlaceNear(window, owner);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     return window;
@@ -476,7 +573,9 @@ std::wstring CompareWindowText(HWND window)
     const CompareState* state = StateOf(window);
     if (!state)
         return std::wstring();
-    std::wstring text;
+    // The two files first, each on a line of its own under its column's name.
+    std::wstring text = Cp1252ToWide(CompareColumnTable[AColumn].title) + L'\t' + PathA(*state) + L'\n' +
+                        Cp1252ToWide(CompareColumnTable[BColumn].title) + L'\t' + PathB(*state) + L'\n';
     for (int column = FieldColumn; column < CompareColumnCount; column++) {
         text += Cp1252ToWide(CompareColumnTable[column].title);
         text += column + 1 < CompareColumnCount ? L'\t' : L'\n';

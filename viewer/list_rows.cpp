@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <stdio.h>
 #include <stddef.h>
 #include <wchar.h>
+#include <wctype.h>
 
 #include "field_table.h"
 #include "spreadsheet_cell.h"
@@ -21,8 +24,9 @@ enum class SortKind { Arrival, Text, Number, Time, Date };
 struct ColumnInfo {
     const wchar_t* title;  // null: the field's name
     size_t field;          // the summary member of the field it shows, or NoField
-    int share;             // percent of the list's width
+    int mostShare;         // percent of the list's width, at most, when fitted to its texts
     SortKind kind;
+    bool number;           // right-aligned
 };
 
 const size_t NoField = static_cast<size_t>(-1);
@@ -30,14 +34,15 @@ const size_t NoField = static_cast<size_t>(-1);
 
 // The best time is place 1 of the track's records.
 const ColumnInfo ColumnTable[ListColumnCount] = {
-    {L"File", NoField, 17, SortKind::Arrival},
-    {nullptr, FIELD(trackId), 15, SortKind::Text},
-    {nullptr, FIELD(driverName), 9, SortKind::Text},
-    {nullptr, FIELD(carName), 15, SortKind::Text},
-    {nullptr, FIELD(mirroredFlag), 12, SortKind::Text},
-    {nullptr, FIELD(laps), 6, SortKind::Number},
-    {L"Best time", FIELD(records[0].ticks), 10, SortKind::Time},
-    {L"Modified", NoField, 16, SortKind::Date},
+    {L"File", NoField, 40, SortKind::Arrival, false},
+    {L"Note", NoField, 60, SortKind::Text, false},
+    {nullptr, FIELD(trackId), 35, SortKind::Text, false},
+    {nullptr, FIELD(driverName), 25, SortKind::Text, false},
+    {nullptr, FIELD(carName), 30, SortKind::Text, false},
+    {nullptr, FIELD(mirroredFlag), 30, SortKind::Text, false},
+    {nullptr, FIELD(laps), 15, SortKind::Number, true},
+    {L"Best time", FIELD(records[0].ticks), 20, SortKind::Time, true},
+    {L"Modified", NoField, 30, SortKind::Date, false},
 };
 
 #undef FIELD
@@ -90,12 +95,44 @@ std::wstring DateText(int64_t seconds)
     return text;
 }
 
-// The File cell of a file that is not a replay: its name and why.
-std::wstring ProblemText(const ScanRow& scanned)
+const char NotReplayText[] = "not a replay: ";
+const char TooShortText[] = "too short (";
+const char NotTheGamesText[] = "neither the game's gear steps nor a known track";
+const char CannotReadText[] = "cannot be read: ";
+
+// The Note cell of a file that is not a replay: why, in lower case as a
+// phrase after the name ("not a replay: too short (1,204 bytes)").
+std::wstring NoteText(const ScanRow& scanned)
 {
-    if (scanned.state == RowState::NotReplay)
-        return scanned.relative + L" (not a replay)";
-    return scanned.relative + L" (cannot be read: " + AnsiToWide(LoadResultText(scanned.result)) + L")";
+    if (scanned.state == RowState::NotReplay) {
+        std::wstring text = Cp1252ToWide(NotReplayText);
+        if (scanned.why == NotReplayWhy::TooShort)
+            return text + Cp1252ToWide(TooShortText) + GroupedNumber(scanned.size) +
+                   (scanned.size == 1 ? L" byte)" : L" bytes)");
+        return text + Cp1252ToWide(NotTheGamesText);
+    }
+    std::wstring why = Cp1252ToWide(LoadResultText(scanned.result));
+    // The system's phrase, as the rest of the sentence: "Permission denied"
+    // becomes "permission denied".
+    if (why.size() > 1 && iswupper(why[0]) && !iswupper(why[1]))
+        why[0] = towlower(why[0]);
+    return Cp1252ToWide(CannotReadText) + why;
+}
+
+// Lower case for the filter and the sort, the same for every user: the
+// invariant locale's mapping (a user's Turkish locale would map "I" to a
+// dotless "ı", so that "ISTANBUL" found no "istanbul"), and the final
+// sigma as the other ("ΟΔΟΣ" finds "οδος").
+void FoldCase(wchar_t* text, size_t length)
+{
+    if (length == 0)
+        return;
+    if (!LCMapStringW(LOCALE_INVARIANT, LCMAP_LOWERCASE, text, static_cast<int>(length), text,
+                      static_cast<int>(length)))
+        CharLowerBuffW(text, static_cast<DWORD>(length));
+    for (size_t k = 0; k < length; k++)
+        if (text[k] == L'\x03C2')
+            text[k] = L'\x03C3';
 }
 
 // Whether the column's cells are texts, which Copy guards as a spreadsheet
@@ -143,7 +180,8 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
         row.laps = s.laps;
         row.bestTicks = s.records[0].ticks;
     } else {
-        cells[FileColumn] = ProblemText(scanned);
+        cells[FileColumn] = scanned.relative;
+        cells[NoteColumn] = NoteText(scanned);
     }
     for (int column = 0; column < ListColumnCount; column++) {
         row.textStart[column] = static_cast<uint16_t>(row.texts.size());
@@ -153,7 +191,7 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
         row.folded += FoldedSeparator;
     }
     if (!row.folded.empty())
-        CharLowerBuffW(&row.folded[0], static_cast<DWORD>(row.folded.size()));
+        FoldCase(&row.folded[0], row.folded.size());
     row.path = std::move(scanned.path);
     row.relative = std::move(scanned.relative);
     row.texts.shrink_to_fit();
@@ -196,7 +234,7 @@ std::vector<std::wstring> FilterWords(const std::wstring& text)
     for (wchar_t c : text + L" ") {
         if (c == L' ' || c == L'\t') {
             if (!word.empty()) {
-                CharLowerBuffW(&word[0], static_cast<DWORD>(word.size()));
+                FoldCase(&word[0], word.size());
                 words.push_back(word);
             }
             word.clear();
@@ -266,9 +304,30 @@ std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>
     return bytes;
 }
 
-int ColumnShare(int column)
+int ColumnMostShare(int column)
 {
-    return ColumnTable[column].share;
+    return ColumnTable[column].mostShare;
+}
+
+int ColumnFormat(int column)
+{
+    return ColumnTable[column].number ? LVCFMT_RIGHT : LVCFMT_LEFT;
+}
+
+std::wstring GroupedNumber(uint64_t number)
+{
+    std::wstring digits;
+    do {
+        digits += static_cast<wchar_t>(L'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    std::wstring text;
+    for (size_t k = digits.size(); k > 0; k--) {
+        text += digits[k - 1];
+        if (k > 1 && (k - 1) % 3 == 0)
+            text += L',';
+    }
+    return text;
 }
 
 std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>& which)

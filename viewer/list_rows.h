@@ -15,6 +15,7 @@
 
 enum ListColumn {
     FileColumn,
+    NoteColumn,  // why a file is not a replay, or cannot be read
     TrackColumn,
     DriverColumn,
     CarColumn,
@@ -28,8 +29,9 @@ enum ListColumn {
 struct ListRow {
     PathString path;      // as opened
     PathString relative;  // below the folder listed
-    // The column texts in column order, each ended by a NUL; a file that
-    // is not a replay has only its File text, the others are empty.
+    // The column texts in column order, each ended by a NUL. A replay's
+    // Note is empty; a file that is not a replay has its name and its
+    // Note, the others are empty.
     std::wstring texts;
     uint16_t textStart[ListColumnCount];
     // The texts in lower case, laid out as texts is, for the filter and
@@ -80,7 +82,14 @@ std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>
 // system's code page.
 std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>& which);
 
-// The column's share of the list's width, in percent.
-int ColumnShare(int column);
+// The largest share of the list's width, in percent, that the column
+// takes when it is made as wide as its texts.
+int ColumnMostShare(int column);
+
+// LVCFMT_RIGHT for the columns of numbers, LVCFMT_LEFT for the others.
+int ColumnFormat(int column);
+
+// 12345 as "12,345".
+std::wstring GroupedNumber(uint64_t number);
 
 #endif

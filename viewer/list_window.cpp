@@ -6,8 +6,12 @@
 #include "viewer.h"
 
 #include <commctrl.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "list_rows.h"
 #include "list_scan.h"
@@ -56,27 +60,47 @@ struct ListState {
     PathString keepSelected;  // the file to select again once it arrives
     RECT startRect[AnchorCount];
     SIZE startClient;
+    // The width each column was last given, and whether the user has
+    // given it another since (then it keeps the user's).
+    int setWidth[ListColumnCount] = {};
+    bool userSized[ListColumnCount] = {};
+    bool fittedThisScan = false;
+    HFONT font = nullptr;
 };
 
 ListState State;
+
+void FitColumns();
 
 HWND Rows()
 {
     return GetDlgItem(ListWindow, IDC_LIST_ROWS);
 }
 
-// 12345 as "12,345".
 std::wstring Grouped(size_t number)
 {
-    wchar_t digits[32];
-    swprintf(digits, 32, L"%u", static_cast<unsigned>(number));
-    std::wstring text;
-    size_t length = wcslen(digits);
-    for (size_t k = 0; k < length; k++) {
-        if (k > 0 && (length - k) % 3 == 0)
-            text += L',';
-        text += digits[k];
-    }
+    return GroupedNumber(number);
+}
+
+// "1 replay", "37 replays".
+std::wstring Counted(size_t number, const wchar_t* one, const wchar_t* many)
+{
+    return Grouped(number) + L" " + (number == 1 ? one : many);
+}
+
+// The counts of the rows: "37 replays, 2 other files"; with a filter,
+// how many of them are shown before: "5 of 39 shown: 37 replays, ...".
+std::wstring RowCounts()
+{
+    size_t replays = 0;
+    for (const ListRow& row : State.rows)
+        replays += row.replay ? 1 : 0;
+    size_t others = State.rows.size() - replays;
+    std::wstring text = Counted(replays, L"replay", L"replays");
+    if (others > 0)
+        text += L", " + Counted(others, L"other file", L"other files");
+    if (State.shown.size() != State.rows.size())
+        text = Grouped(State.shown.size()) + L" of " + Grouped(State.rows.size()) + L" shown: " + text;
     return text;
 }
 
@@ -101,7 +125,7 @@ void ShowStatus()
     } else if (State.rows.empty() && !State.cancelled) {
         text = L"No replays in this folder";
     } else {
-        text = Grouped(State.shown.size()) + L" of " + Grouped(State.rows.size()) + L" replays";
+        text = RowCounts();
         if (State.cancelled)
             text += L" (scan stopped)";
         size_t problems = State.result.problems.size();
@@ -196,6 +220,7 @@ void StartScan()
     State.found = 0;
     State.cancelled = false;
     State.result = ScanResult{};
+    State.fittedThisScan = false;
     SendMessageW(Rows(), LVM_SETITEMCOUNT, 0, 0);
     State.scanning = true;
     State.scanNumber++;
@@ -227,6 +252,11 @@ void OnScanBatch(WPARAM number)
             Rearrange();
         }
     }
+    // The columns fit the first rows of a scan, and all of them at its end.
+    if (batch.finished || (!State.fittedThisScan && !State.rows.empty())) {
+        FitColumns();
+        State.fittedThisScan = true;
+    }
     if (batch.finished) {
         State.cancelled = batch.result.cancelled;
         State.result = batch.result;
@@ -242,17 +272,80 @@ void SetUpColumns()
     HWND list = Rows();
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_DOUBLEBUFFER);
+    State.font = MakeListFont(list);
+    if (State.font) {
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(State.font), FALSE);
+        SendDlgItemMessageW(ListWindow, IDC_LIST_FILTER, WM_SETFONT, reinterpret_cast<WPARAM>(State.font), FALSE);
+    }
     for (int column = 0; column < ListColumnCount; column++) {
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = LVCFMT_LEFT;
+        lvc.fmt = ColumnFormat(column);
         lvc.cx = 60;
         lvc.pszText = const_cast<wchar_t*>(ColumnHeading(column));
         lvc.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
     }
+    AttachCellTips(list);
 }
 
+// The width of text in the font of window.
+int TextWidth(HWND window, const wchar_t* text)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(dc, before);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+// What a column's header needs to show its title whole beside the sort
+// arrow: the title, the header's margins on either side of it and of the
+// arrow, and the arrow, which the header sizes from its own height.
+int HeadingWidth(HWND list, int column)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RECT rect = {};
+    GetWindowRect(header, &rect);
+    int height = rect.bottom - rect.top;
+    if (height <= 0)
+        height = GetSystemMetrics(SM_CYMENU);
+    int margin = 3 * GetSystemMetrics(SM_CXEDGE);
+    int arrow = 2 * MulDiv(height, 4, 13) - 1 + 2 * margin;
+    return TextWidth(header, ColumnHeading(column)) + 2 * margin + arrow + GetSystemMetrics(SM_CXEDGE);
+}
+
+// The widest of a column's texts. Of many rows only the longest texts
+// are measured: a text's width follows its length closely enough.
+int LongestTextWidth(HWND list, int column)
+{
+    const size_t Measured = 48;
+    std::vector<std::pair<size_t, int>> lengths;
+    lengths.reserve(State.rows.size());
+    for (size_t k = 0; k < State.rows.size(); k++)
+        lengths.push_back(std::make_pair(wcslen(RowText(State.rows[k], column)), static_cast<int>(k)));
+    size_t count = std::min(Measured, lengths.size());
+    std::partial_sort(lengths.begin(), lengths.begin() + count, lengths.end(),
+                      [](const std::pair<size_t, int>& a, const std::pair<size_t, int>& b) { return a.first > b.first; });
+    HDC dc = GetDC(list);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (size_t k = 0; k < count && lengths[k].first > 0; k++) {
+        const wchar_t* text = RowText(State.rows[lengths[k].second], column);
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(lengths[k].first), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, before);
+    ReleaseDC(list, dc);
+    return widest;
+}
+
+// Each column as wide as its longest text and its title with the sort
+// arrow, up to its share of the list's width; a column the user has
+// resized keeps the user's width.
 void FitColumns()
 {
     HWND list = Rows();
@@ -261,8 +354,20 @@ void FitColumns()
     int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
     if (width < 0)
         width = 0;
-    for (int column = 0; column < ListColumnCount; column++)
-        SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width * ColumnShare(column) / 100);
+    for (int column = 0; column < ListColumnCount; column++) {
+        int current = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+        if (State.setWidth[column] != 0 && current != State.setWidth[column])
+            State.userSized[column] = true;
+        if (State.userSized[column])
+            continue;
+        int heading = HeadingWidth(list, column);
+        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column) + CellTextPadding(list);
+        int most = std::max(heading, width * ColumnMostShare(column) / 100);
+        int fitted = std::min(std::max(heading, texts), most);
+        if (fitted != current)
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, fitted);
+        State.setWidth[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    }
 }
 
 void ArrangeControls()
@@ -370,12 +475,16 @@ std::vector<int> SelectedRows()
     return selected;
 }
 
-// Compare (Ctrl+D): the two rows selected, the first in the list as A; a
-// beep for any other number of rows.
+// Compare (Ctrl+D): the two rows selected, the first in the list as A; for
+// any other number of rows a beep, and the status line says why.
 void CompareSelectedRows()
 {
     std::vector<int> selected = SelectedRows();
     if (selected.size() != 2) {
+        // The status line says why nothing opens, until the next change.
+        std::wstring text = L"To compare, select two rows (" +
+                            (selected.empty() ? std::wstring(L"none") : Grouped(selected.size())) + L" selected)";
+        SetDlgItemTextW(ListWindow, IDC_LIST_STATUS, text.c_str());
         MessageBeep(MB_OK);
         return;
     }
@@ -543,6 +652,8 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
         // The scan thread ends before the window and its rows go.
         StopScan();
+        if (State.font)
+            DeleteObject(State.font);
         State = ListState{};
         ListWindow = nullptr;
         return TRUE;
@@ -613,6 +724,19 @@ bool ListNeighbour(const PathChar* current, int step, PathString& out)
         return false;
     out = State.rows[State.shown[next]].path;
     return true;
+}
+
+void ShowListRowOf(const PathChar* path)
+{
+    if (!ListWindow)
+        return;
+    for (size_t k = 0; k < State.shown.size(); k++) {
+        if (State.rows[State.shown[k]].path == path) {
+            ClearSelection();
+            SelectItem(static_cast<int>(k));
+            return;
+        }
+    }
 }
 
 bool ListScanRunning()

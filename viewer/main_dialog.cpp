@@ -151,6 +151,8 @@ INT_PTR OnMainDialogInit(HWND dialog)
     }
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
+    // A record's name or car cut by its column shows whole in a tooltip.
+    AttachCellTips(RecordList);
     // The dialog is not visible yet: its first paint draws the sliders, so
     // setting the range asks for no redraw of its own.
     for (const SliderControl& control : SliderTable) {
@@ -331,7 +333,7 @@ void OnCompare()
     if (!ShownLoaded)
         return;
     PathString a = ShownPath;
-    const wchar_t* path = AskForReplayFile(MainDialog);
+    const wchar_t* path = AskForFileToCompare(MainDialog, a);
     if (path)
         OpenCompareWindow(a.c_str(), path, MainDialog);
 }

@@ -40,6 +40,10 @@ void OpenNeighbourReplay(int step)
                             : !current.empty() && FolderNeighbour(current, step, next);
     // At either end nothing changes: a beep says so without taking the
     // focus anywhere.
-    if (!found || LoadReplayPath(next.c_str()) != 0)
+    if (!found || LoadReplayPath(next.c_str()) != 0) {
         MessageBeep(MB_OK);
+        return;
+    }
+    // The list's selection follows the main window.
+    ShowListRowOf(next.c_str());
 }

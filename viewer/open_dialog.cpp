@@ -8,6 +8,10 @@ namespace {
 // The run's one path buffer.
 wchar_t ChosenPath[PathBufferSize];
 
+// The caption of Compare with...'s dialog, before the name of the replay
+// that the chosen one is compared with.
+const char CompareTitleStart[] = "Choose the replay to compare with ";
+
 const wchar_t ReplayFilter[] = L"Replayfiles(*.rpl)\0*.rpl\0All Files\0*.*\0";
 
 // Explorer style, resizable, no read-only box, current directory kept, the
@@ -35,7 +39,7 @@ UINT_PTR CALLBACK OpenHookProc(HWND, UINT message, WPARAM, LPARAM)
 
 }  // namespace
 
-const wchar_t* AskForReplayFile(HWND owner)
+const wchar_t* AskForReplayFile(HWND owner, const wchar_t* title, const wchar_t* folder)
 {
     ChosenPath[0] = L'\0';
     GetOpenFileNameProc getOpenFileName = OpenFileNameFunction();
@@ -51,5 +55,16 @@ const wchar_t* AskForReplayFile(HWND owner)
     ofn.nMaxFile = PathBufferSize;
     ofn.Flags = OpenFlags;
     ofn.lpfnHook = OpenHookProc;
+    ofn.lpstrTitle = title;
+    ofn.lpstrInitialDir = folder && folder[0] ? folder : nullptr;
     return getOpenFileName(&ofn) ? ChosenPath : nullptr;
+}
+
+const wchar_t* AskForFileToCompare(HWND owner, const PathString& a)
+{
+    size_t cut = a.find_last_of(L"\\/");
+    PathString folder = cut == PathString::npos ? PathString() : a.substr(0, cut);
+    PathString name = cut == PathString::npos ? a : a.substr(cut + 1);
+    std::wstring title = Cp1252ToWide(CompareTitleStart) + name;
+    return AskForReplayFile(owner, title.c_str(), folder.c_str());
 }

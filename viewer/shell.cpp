@@ -88,9 +88,9 @@ void ProcessLoopMessage(HACCEL accel, MSG* msg)
     HWND compare = nullptr;
     HWND fields = nullptr;
     if (IsListMessage(msg)) {
-        if (TranslateAcceleratorA(ListWindow, ListAccelerators(), msg))
+        if (TranslateAcceleratorW(ListWindow, ListAccelerators(), msg))
             return;
-        if (IsDialogMessageA(ListWindow, msg))
+        if (IsDialogMessageW(ListWindow, msg))
             return;
     } else if ((compare = CompareWindowOf(msg)) != nullptr) {
         if (TranslateAcceleratorW(compare, CompareAccelerators(), msg))
@@ -106,19 +106,23 @@ void ProcessLoopMessage(HACCEL accel, MSG* msg)
         // The accelerators command the main dialog whichever of its
         // controls has the keyboard focus: the first table's, then the
         // main window's own.
-        if (TranslateAcceleratorA(MainDialog, accel, msg))
+        if (TranslateAcceleratorW(MainDialog, accel, msg))
             return;
-        if (MainDialog && TranslateAcceleratorA(MainDialog, MainAccelerators(), msg))
+        if (MainDialog && TranslateAcceleratorW(MainDialog, MainAccelerators(), msg))
             return;
     }
     TranslateMessage(msg);
-    DispatchMessageA(msg);
+    DispatchMessageW(msg);
 }
 
+// The loop takes messages in UTF-16: a character typed into the list's or
+// a compare window's boxes arrives whole whatever the code page (taken in
+// the code page, a letter outside it became "?"); the main dialog, an
+// ANSI window, still gets its characters in the code page from the system.
 int RunMessageLoop(HACCEL accel)
 {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
         ProcessLoopMessage(accel, &msg);
     return static_cast<int>(msg.wParam);
 }

@@ -107,7 +107,8 @@ void OpenNeighbourReplay(int step);
 // cannot be created.
 BOOL InitInstance(HINSTANCE instance);
 
-// One turn of the message loop: a message for the list window goes through
+// One turn of the message loop, for a message taken in UTF-16
+// (GetMessageW): a message for the list window goes through
 // the list's accelerators and its dialog keys (Tab, Enter, Esc); one for a
 // compare window through the compare windows' keys and its dialog keys; one
 // for a field inspector through the inspector's keys and its dialog keys;
@@ -136,11 +137,12 @@ void CloseCompareWindows();
 // texts).
 void RefreshCompareWindows();
 
-// The rows a compare window shows, as Copy puts them on the clipboard: a
-// header line "Field\tA\tB\tChange", then one line per row, LF ends. The A
-// and B of a text field that a spreadsheet would run as a formula get a
-// "'" before them (DefuseCell), as the list's Copy and tarvik-dump --csv
-// do; numbers and changes are copied as shown.
+// The rows a compare window shows, as Copy puts them on the clipboard: its
+// two files ("A\t" and A's path, "B\t" and B's), a header line
+// "Field\tA\tB\tChange", then one line per row, LF ends. The A and B of a
+// text field that a spreadsheet would run as a formula get a "'" before
+// them (DefuseCell), as the list's Copy and tarvik-dump --csv do; numbers
+// and changes are copied as shown.
 std::wstring CompareWindowText(HWND window);
 
 // The same as the bytes of an ANSI program's paste: the replays' texts as
@@ -158,6 +160,25 @@ void ShowCannotOpen(HWND owner, const PathChar* path, const LoadResult& result);
 // (-1 from the keyboard: under the focused row); the chosen command goes to
 // window as WM_COMMAND.
 void ShowRowMenu(HWND window, HWND list, LPARAM where, int menu = 0);
+
+// --- Cut cells' tooltips (cell_tips.cpp) ---
+
+// Gives a report list a tooltip that shows the whole text of the cell under
+// the mouse when its column is too narrow for it; removed with the list.
+void AttachCellTips(HWND list);
+
+// What a report list's cell needs beside its text's width (its margins),
+// in pixels.
+int CellTextPadding(HWND list);
+
+// --- The lists' font (list_font.cpp) ---
+
+// A font for control's texts of any script: the face of the system's
+// caption font (which has the glyphs of more scripts than the dialogs'
+// "MS Sans Serif"), at the size and weight of control's own font. With
+// boldMustShow, a face whose bold draws bolder at that size, when the
+// caption's does not. Null when there is none; the caller deletes it.
+HFONT MakeListFont(HWND control, bool boldMustShow = false);
 
 // --- Field inspector (field_inspector.cpp) ---
 
@@ -273,8 +294,13 @@ void ShowAboutBox(HWND owner);
 // --- File-open dialog (open_dialog.cpp) ---
 
 // Asks for a replay file; returns the chosen path (in the run's one path
-// buffer) or null when the user cancelled.
-const wchar_t* AskForReplayFile(HWND owner);
+// buffer) or null when the user cancelled. A title replaces the dialog's
+// own caption; a folder is where it opens (else where the system says).
+const wchar_t* AskForReplayFile(HWND owner, const wchar_t* title = nullptr, const wchar_t* folder = nullptr);
+
+// The file-open dialog of Compare with...: in the folder of a, with a
+// caption that says the file chosen is compared with a's.
+const wchar_t* AskForFileToCompare(HWND owner, const PathString& a);
 
 // --- Folder picker (folder_dialog.cpp) ---
 
@@ -298,6 +324,9 @@ void RescanListWindow();
 // in the list's current order and filter. With current not among the rows
 // shown, the first row (step > 0) or the last. False when there is none.
 bool ListNeighbour(const PathChar* current, int step, PathString& out);
+
+// Selects the row of path in the list window, alone, when it is shown.
+void ShowListRowOf(const PathChar* path);
 
 // True while the list window's scan thread runs.
 bool ListScanRunning();

@@ -399,7 +399,10 @@ TEST_F(CompareWindowTest, CopyInTheCompareWindowPutsTheRowsShownInBothFormats)
     SendDlgItemMessageW(window, IDC_COMPARE_ONLYDIFF, BM_CLICK, 0, 0);
     EmptyTheClipboard();
     PressControl(List(window), 'C');
+    // The two files first, then the rows.
     const std::string expected =
+        "A\t" + a + "\r\n"
+        "B\t" + b + "\r\n"
         "Field\tA\tB\tChange\r\n"
         "Gear 4\t0.00\t0.15\t+0.15\r\n"
         "Brake Balance\t25\t32\t+7\r\n";
@@ -414,9 +417,10 @@ TEST_F(CompareWindowTest, CopyInTheCompareWindowPutsTheRowsShownInBothFormats)
     size_t lines = 0;
     for (size_t at = all.find("\r\n"); at != std::string::npos; at = all.find("\r\n", at + 2))
         lines++;
-    EXPECT_EQ(lines, static_cast<size_t>(FieldCount + 1));
+    EXPECT_EQ(lines, static_cast<size_t>(2 + FieldCount + 1));
     EXPECT_EQ(all.find('\n', 0), all.find("\r\n") + 1);
-    const std::string start = "Field\tA\tB\tChange\r\nTrack\tSchwarzwald\tSchwarzwald\t\r\n";
+    const std::string start = "A\t" + a + "\r\nB\t" + b +
+                              "\r\nField\tA\tB\tChange\r\nTrack\tSchwarzwald\tSchwarzwald\t\r\n";
     EXPECT_EQ(all.substr(0, start.size()), start);
 }
 

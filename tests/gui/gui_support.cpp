@@ -73,7 +73,8 @@ int CloseViewer()
 void PumpMessages()
 {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // In UTF-16, as the program's loop takes them.
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             // Left for CloseViewer to see.
             PostQuitMessage(static_cast<int>(msg.wParam));

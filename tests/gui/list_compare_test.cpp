@@ -29,7 +29,7 @@ void ClearListSelection()
     SendMessageW(ListRowsControl(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
 }
 
-const wchar_t ListHeader[] = L"File\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified\r\n";
+const wchar_t ListHeader[] = L"File\tNote\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified\r\n";
 
 class ListCompareTest : public ViewerTest {
 protected:
@@ -83,13 +83,22 @@ TEST_F(ListCompareTest, TwoSelectedRowsAndControlDOpenACompareWindow)
     EXPECT_EQ(std::wstring(status).substr(0, 14), L"2 of 48 fields");
     DestroyWindow(windows[0]);
 
-    // One row, or three: nothing opens.
-    for (int rows : {1, 3}) {
+    // None, one row, or three: nothing opens, and the status line says why.
+    const struct {
+        int rows;
+        const wchar_t* status;
+    } others[] = {
+        {0, L"To compare, select two rows (none selected)"},
+        {1, L"To compare, select two rows (1 selected)"},
+        {3, L"To compare, select two rows (3 selected)"},
+    };
+    for (const auto& c : others) {
         ClearListSelection();
-        for (int row = 0; row < rows; row++)
+        for (int row = 0; row < c.rows; row++)
             SelectListRow(row);
         PressKey(ListRowsControl(), 'D', {VK_CONTROL});
-        EXPECT_TRUE(CompareWindows().empty()) << rows << " rows selected";
+        EXPECT_TRUE(CompareWindows().empty()) << c.rows << " rows selected";
+        EXPECT_EQ(ListStatus(), c.status);
     }
 }
 
@@ -105,7 +114,7 @@ TEST_F(ListCompareTest, ControlCCopiesTheSelectedRowsWithAHeaderLine)
     EXPECT_EQ(ClipboardUnicode(), expected);
     std::string ansi(expected.begin(), expected.end());  // the texts are ASCII
     EXPECT_EQ(ClipboardAnsi(), ansi);
-    EXPECT_NE(expected.find(L"a.rpl\tSchwarzwald\tM.Keller\t"), std::wstring::npos);
+    EXPECT_NE(expected.find(L"a.rpl\t\tSchwarzwald\tM.Keller\t"), std::wstring::npos);
 
     // Nothing selected: the clipboard is left alone.
     ClearListSelection();
@@ -236,7 +245,11 @@ TEST_F(ListCompareTest, TheContextMenuHoldsOpenCompareAndCopy)
     // In the compare window: Copy from its menu.
     EmptyTheClipboard();
     ASSERT_TRUE(ChooseFromContextMenu(windows[0], GetDlgItem(windows[0], IDC_COMPARE_LIST), 'p'));
-    EXPECT_EQ(ClipboardUnicode().substr(0, 18), L"Field\tA\tB\tChange\r\n");
+    // Its two files above the rows.
+    std::wstring copied = ClipboardUnicode();
+    EXPECT_EQ(copied.substr(0, 2), L"A\t");
+    EXPECT_NE(copied.find(L"a.rpl\r\nB\t"), std::wstring::npos) << copied.c_str();
+    EXPECT_NE(copied.find(L"b.rpl\r\nField\tA\tB\tChange\r\n"), std::wstring::npos) << copied.c_str();
 
     // And Open in the list: the focused row in the main window.
     ClearListSelection();

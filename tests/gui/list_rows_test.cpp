@@ -42,18 +42,33 @@ TEST(ListRows, ARowHoldsItsOwnTextsAndAProblemRowOnlyItsName)
     EXPECT_EQ(std::wstring(RowText(row, BestTimeColumn)), L"00:01:56");
     EXPECT_EQ(row.path, L"C:\\r\\a.rpl");
 
+    EXPECT_STREQ(RowText(row, NoteColumn), L"");
+
+    // The File cell holds the name alone; the Note says why, whole.
     const struct {
         RowState state;
-        const wchar_t* file;
+        NotReplayWhy why;
+        uint64_t size;
+        int error;
+        const wchar_t* note;
     } problems[] = {
-        {RowState::NotReplay, L"b.rpl (not a replay)"},
-        {RowState::Unreadable, L"b.rpl (cannot be read: "},
+        {RowState::NotReplay, NotReplayWhy::TooShort, 1204, 0, L"not a replay: too short (1,204 bytes)"},
+        {RowState::NotReplay, NotReplayWhy::TooShort, 0, 0, L"not a replay: too short (0 bytes)"},
+        {RowState::NotReplay, NotReplayWhy::TooShort, 1, 0, L"not a replay: too short (1 byte)"},
+        {RowState::NotReplay, NotReplayWhy::NotTheGames, 4583, 0,
+         L"not a replay: neither the game's gear steps nor a known track"},
+        {RowState::Unreadable, NotReplayWhy::None, 0, 13, L"cannot be read: permission denied"},
+        {RowState::Unreadable, NotReplayWhy::None, 0, 2, L"cannot be read: no such file or directory"},
     };
     for (const auto& p : problems) {
         ScanRow bad = Scanned(L"b.rpl", "Other", "9", p.state);
+        bad.why = p.why;
+        bad.size = p.size;
+        bad.result.error = p.error;
         ListRow problem = MakeListRow(bad, 1);
-        EXPECT_EQ(std::wstring(RowText(problem, FileColumn)).rfind(p.file, 0), 0u) << RowText(problem, FileColumn);
-        for (int column = 1; column < ListColumnCount; column++)
+        EXPECT_STREQ(RowText(problem, FileColumn), L"b.rpl");
+        EXPECT_STREQ(RowText(problem, NoteColumn), p.note);
+        for (int column = TrackColumn; column < ListColumnCount; column++)
             EXPECT_STREQ(RowText(problem, column), L"") << column;
     }
 }

@@ -111,6 +111,18 @@ void ClickListHeader(int column)
     HWND header = reinterpret_cast<HWND>(SendMessageW(ListRowsControl(), LVM_GETHEADER, 0, 0));
     RECT rect;
     SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&rect));
+    // Scrolled into view first, as a user would, when the columns are
+    // wider than the list.
+    RECT inList = rect;
+    MapWindowPoints(header, ListRowsControl(), reinterpret_cast<POINT*>(&inList), 2);
+    RECT client;
+    GetClientRect(ListRowsControl(), &client);
+    int dx = inList.right > client.right ? inList.right - client.right : inList.left < 0 ? inList.left : 0;
+    if (dx != 0) {
+        SendMessageW(ListRowsControl(), LVM_SCROLL, dx, 0);
+        PumpMessages();
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&rect));
+    }
     LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
     SendMessageW(header, WM_MOUSEMOVE, 0, at);
     SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -175,4 +187,59 @@ bool WriteWideBytes(const std::wstring& path, const std::vector<unsigned char>& 
 bool WriteWideReplay(const std::wstring& path, const ReplayFixture& fixture)
 {
     return WriteWideBytes(path, BuildReplayBytes(fixture));
+}
+
+namespace {
+
+// One visible tooltip's text into the string at param.
+BOOL CALLBACK ReadTooltip(HWND window, LPARAM param)
+{
+    wchar_t kind[64] = L"";
+    GetClassNameW(window, kind, 64);
+    if (lstrcmpiW(kind, TOOLTIPS_CLASSW) != 0 || !IsWindowVisible(window))
+        return TRUE;
+    TOOLINFOW tool = {};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
+    if (!SendMessageW(window, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)))
+        return TRUE;
+    wchar_t text[1024] = L"";
+    tool.lpszText = text;
+    SendMessageW(window, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+    *reinterpret_cast<std::wstring*>(param) = text;
+    return FALSE;
+}
+
+}  // namespace
+
+std::wstring ShownTooltipText()
+{
+    std::wstring text;
+    EnumThreadWindows(GetCurrentThreadId(), ReadTooltip, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+std::wstring TooltipOverCell(HWND list, int row, int column)
+{
+    RECT cell = {};
+    cell.top = column;
+    cell.left = column == 0 ? LVIR_LABEL : LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+    POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    POINT screen = at;
+    ClientToScreen(list, &screen);
+    // Away first, so that the cell is entered afresh.
+    SetCursorPos(0, 0);
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    PumpMessages();
+    SetCursorPos(screen.x, screen.y);
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 2000) {
+        PumpMessages();
+        std::wstring text = ShownTooltipText();
+        if (!text.empty())
+            return text;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return L"";
 }

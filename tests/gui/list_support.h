@@ -46,4 +46,12 @@ std::wstring Wide(const std::string& text);
 bool WriteWideReplay(const std::wstring& path, const ReplayFixture& fixture);
 bool WriteWideBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
 
+// The text of a visible tooltip of this thread, or "".
+std::wstring ShownTooltipText();
+
+// Points the mouse at the middle of a cell of a report list, as the mouse
+// would, and waits for a tooltip to show (up to two seconds): its text,
+// or "" when none showed.
+std::wstring TooltipOverCell(HWND list, int row, int column);
+
 #endif

@@ -111,7 +111,7 @@ TEST_F(ListWindowTest, RowsInNaturalOrderEachWithItsOwnValues)
 {
     OpenList(WriteFolder());
     EXPECT_EQ(WideWindowText(ListWindow), L"replays");
-    const wchar_t* titles[] = {L"File", L"Track", L"Driver", L"Car", L"Direction", L"Laps", L"Best time", L"Modified"};
+    const wchar_t* titles[] = {L"File", L"Note", L"Track", L"Driver", L"Car", L"Direction", L"Laps", L"Best time", L"Modified"};
     for (int column = 0; column < ListColumnCount; column++)
         EXPECT_EQ(ListColumnTitle(column), titles[column]);
     EXPECT_TRUE(GetWindowLongW(ListRowsControl(), GWL_STYLE) & LVS_OWNERDATA);
@@ -121,12 +121,15 @@ TEST_F(ListWindowTest, RowsInNaturalOrderEachWithItsOwnValues)
     for (int row = 0; row < 5; row++) {
         std::wstring file = ListCell(row, FileColumn);
         if (row == 1) {
-            EXPECT_EQ(file, L"garbage.rpl (not a replay)");
-            for (int column = 1; column < ListColumnCount; column++)
+            // The name alone, and why it is not a replay in a cell of its own.
+            EXPECT_EQ(file, L"garbage.rpl");
+            EXPECT_EQ(ListCell(row, NoteColumn), L"not a replay: too short (3 bytes)");
+            for (int column = TrackColumn; column < ListColumnCount; column++)
                 EXPECT_EQ(ListCell(row, column), L"") << "column " << column;
             continue;
         }
         EXPECT_EQ(file, NaturalNames[row]);
+        EXPECT_EQ(ListCell(row, NoteColumn), L"") << file;
         const FileCase* c = CaseNamed(file);
         ASSERT_TRUE(c) << row;
         EXPECT_EQ(ListCell(row, TrackColumn), TrackNameOf(c->trackId)) << c->name;
@@ -137,7 +140,7 @@ TEST_F(ListWindowTest, RowsInNaturalOrderEachWithItsOwnValues)
         EXPECT_EQ(ListCell(row, BestTimeColumn), TimeOf(c->bestTicks)) << c->name;
         EXPECT_EQ(ListCell(row, ModifiedColumn).size(), 16u) << c->name;  // "2026-12-22 09:45"
     }
-    EXPECT_EQ(ListStatus(), L"5 of 5 replays");
+    EXPECT_EQ(ListStatus(), L"4 replays, 1 other file");
     EXPECT_EQ(GetForegroundWindow(), ListWindow);
 }
 
@@ -151,12 +154,12 @@ TEST_F(ListWindowTest, HeaderClicksSortBothWaysStablyWithTheArrow)
     OpenList(WriteFolder());
     const SortCase cases[] = {
         // Numbers as numbers; 10 laps twice: b.RPL before race2.rpl, as scanned.
-        {LapsColumn, Names({L"garbage.rpl (not a replay)", L"Race1.rpl", L"race10.rpl", L"b.RPL", L"race2.rpl"})},
+        {LapsColumn, Names({L"garbage.rpl", L"Race1.rpl", L"race10.rpl", L"b.RPL", L"race2.rpl"})},
         // Texts without regard to case.
-        {DriverColumn, Names({L"garbage.rpl (not a replay)", L"race2.rpl", L"Race1.rpl", L"b.RPL", L"race10.rpl"})},
+        {DriverColumn, Names({L"garbage.rpl", L"race2.rpl", L"Race1.rpl", L"b.RPL", L"race10.rpl"})},
         // Times as times.
-        {BestTimeColumn, Names({L"garbage.rpl (not a replay)", L"race2.rpl", L"b.RPL", L"race10.rpl", L"Race1.rpl"})},
-        {FileColumn, Names({L"b.RPL", L"garbage.rpl (not a replay)", L"Race1.rpl", L"race2.rpl", L"race10.rpl"})},
+        {BestTimeColumn, Names({L"garbage.rpl", L"race2.rpl", L"b.RPL", L"race10.rpl", L"Race1.rpl"})},
+        {FileColumn, Names({L"b.RPL", L"garbage.rpl", L"Race1.rpl", L"race2.rpl", L"race10.rpl"})},
     };
     for (const SortCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.column);
@@ -174,7 +177,7 @@ TEST_F(ListWindowTest, HeaderClicksSortBothWaysStablyWithTheArrow)
         // Reversed, except that rows of equal value keep their scan order.
         std::vector<std::wstring> reversed(c.ascending.rbegin(), c.ascending.rend());
         if (c.column == LapsColumn)
-            reversed = Names({L"b.RPL", L"race2.rpl", L"race10.rpl", L"Race1.rpl", L"garbage.rpl (not a replay)"});
+            reversed = Names({L"b.RPL", L"race2.rpl", L"race10.rpl", L"Race1.rpl", L"garbage.rpl"});
         EXPECT_EQ(descending, reversed);
         ClickListHeader(c.column);  // ascending again for the next column
     }
@@ -193,15 +196,16 @@ TEST_F(ListWindowTest, TheFilterKeepsRowsHoldingEveryWordAndCountsThem)
         {L"race auvergne", Names({L"race2.rpl"})},
         // A best time (no date holds two colons), among blanks.
         {L"  01:18:12  ", Names({L"race2.rpl"})},
-        {L"not a replay", Names({L"garbage.rpl (not a replay)"})},
+        {L"not a replay", Names({L"garbage.rpl"})},
         {L"schwarzwald carl", Names({L"b.RPL"})},
         {L"nothing-has-this", Names({})},
-        {L"", Names({L"b.RPL", L"garbage.rpl (not a replay)", L"Race1.rpl", L"race2.rpl", L"race10.rpl"})},
+        {L"", Names({L"b.RPL", L"garbage.rpl", L"Race1.rpl", L"race2.rpl", L"race10.rpl"})},
     };
     for (const FilterCase& c : cases) {
         TypeFilter(c.text);
         EXPECT_EQ(Files(), c.files) << "filter [" << std::string(c.text, c.text + wcslen(c.text)) << "]";
-        EXPECT_EQ(ListStatus(), std::to_wstring(c.files.size()) + L" of 5 replays");
+        std::wstring counts = L"4 replays, 1 other file";
+        EXPECT_EQ(ListStatus(), c.files.size() == 5 ? counts : std::to_wstring(c.files.size()) + L" of 5 shown: " + counts);
     }
 }
 
@@ -219,7 +223,7 @@ TEST_F(ListWindowTest, CtrlFAndCtrlEFocusTheFilterAndEscEmptiesIt)
     PressKey(filter, VK_ESCAPE);
     EXPECT_EQ(WideWindowText(filter), L"");
     EXPECT_EQ(ListRowCount(), 5);
-    EXPECT_EQ(ListStatus(), L"5 of 5 replays");
+    EXPECT_EQ(ListStatus(), L"4 replays, 1 other file");
     EXPECT_TRUE(IsWindow(ListWindow)) << "Esc closed the list";
 }
 
@@ -346,12 +350,12 @@ TEST_F(ListWindowTest, F5ScansAgainKeepingSortFilterAndSelection)
     PressKey(ListRowsControl(), VK_F5);
     ASSERT_TRUE(WaitForListScan());
 
-    EXPECT_EQ(Files(), Names({L"garbage.rpl (not a replay)", L"Race1.rpl", L"race7.rpl", L"race10.rpl", L"race2.rpl"}));
+    EXPECT_EQ(Files(), Names({L"garbage.rpl", L"Race1.rpl", L"race7.rpl", L"race10.rpl", L"race2.rpl"}));
     EXPECT_EQ(ListCell(2, DriverColumn), L"Dora");
     EXPECT_EQ(ListSortArrow(LapsColumn), HDF_SORTUP);
     EXPECT_EQ(WideWindowText(GetDlgItem(ListWindow, IDC_LIST_FILTER)), L"rpl");
     EXPECT_EQ(ListSelectedRow(), 3) << "race10.rpl is no longer selected";
-    EXPECT_EQ(ListStatus(), L"5 of 5 replays");
+    EXPECT_EQ(ListStatus(), L"4 replays, 1 other file");
 }
 
 TEST_F(ListWindowTest, IncludeSubFoldersShowsPathsBelowTheFolder)
@@ -401,7 +405,7 @@ TEST_F(ListWindowTest, CancelStopsTheScanAndKeepsTheRowsRead)
     ASSERT_TRUE(WaitForListScan());
     int rows = ListRowCount();
     EXPECT_LT(rows, LargeCount);
-    EXPECT_EQ(ListStatus(), std::to_wstring(rows) + L" of " + std::to_wstring(rows) + L" replays (scan stopped)");
+    EXPECT_EQ(ListStatus(), std::to_wstring(rows) + (rows == 1 ? L" replay" : L" replays") + L" (scan stopped)");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(ListWindow, IDC_LIST_CANCEL)));
     // Each row read is its own file's.
     for (int row = 0; row < rows; row++) {
@@ -420,7 +424,7 @@ TEST_F(ListWindowTest, CancelStopsTheScanAndKeepsTheRowsRead)
     PressKey(ListRowsControl(), VK_F5);
     ASSERT_TRUE(WaitForListScan());
     EXPECT_EQ(ListRowCount(), LargeCount);
-    EXPECT_EQ(ListStatus(), L"3,000 of 3,000 replays");
+    EXPECT_EQ(ListStatus(), L"3,000 replays");
 }
 
 TEST_F(ListWindowTest, ClosingDuringAScanEndsTheScanFirst)
@@ -694,8 +698,9 @@ TEST_F(ListWindowTest, AFileThatCannotBeOpenedIsARowThatSaysWhy)
     OpenList(folder);
     CloseHandle(lock);
     ASSERT_EQ(ListRowCount(), 6);
-    EXPECT_EQ(ListCell(2, FileColumn).rfind(L"held.rpl (cannot be read: ", 0), 0u);
-    for (int column = 1; column < ListColumnCount; column++)
+    EXPECT_EQ(ListCell(2, FileColumn), L"held.rpl");
+    EXPECT_EQ(ListCell(2, NoteColumn).rfind(L"cannot be read: ", 0), 0u) << ListCell(2, NoteColumn).c_str();
+    for (int column = TrackColumn; column < ListColumnCount; column++)
         EXPECT_EQ(ListCell(2, column), L"") << column;
     // Its neighbours keep their own values.
     EXPECT_EQ(ListCell(3, DriverColumn), L"Bert");

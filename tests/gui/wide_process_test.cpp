@@ -157,9 +157,9 @@ TEST_F(WideProcessTest, AFolderOpensItsListInFrontOfTheEmptyMainWindow)
     EXPECT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), 4);
     start = GetTickCount();
     HWND status = GetDlgItem(list, IDC_LIST_STATUS);
-    while (ControlTextW(status) != L"4 of 4 replays" && GetTickCount() - start < WaitLimitMs)
+    while (ControlTextW(status) != L"4 replays" && GetTickCount() - start < WaitLimitMs)
         Sleep(20);
-    EXPECT_EQ(ControlTextW(status), L"4 of 4 replays");
+    EXPECT_EQ(ControlTextW(status), L"4 replays");
     EXPECT_EQ(run.Close(), 0);
 }
 
