@@ -612,7 +612,10 @@ std::string CompareWindowBytes(HWND window)
     const CompareState* state = StateOf(window);
     if (!state)
         return std::string();
-    std::string bytes;
+    std::string bytes = ValueBytes(CompareColumnTable[AColumn].title, false) + '\t' +
+                        WideToAnsi(PathA(*state)) + '\n' +
+                        ValueBytes(CompareColumnTable[BColumn].title, false) + '\t' +
+                        WideToAnsi(PathB(*state)) + '\n';
     for (int column = FieldColumn; column < CompareColumnCount; column++) {
         bytes += ValueBytes(CompareColumnTable[column].title, false);
         bytes += column + 1 < CompareColumnCount ? '\t' : '\n';

@@ -449,7 +449,11 @@ TEST_F(CompareWindowTest, CopyGuardsTextsThatASpreadsheetWouldRunAsFormulas)
     EXPECT_EQ(CellText(window, 0, 2), "-=Ace=-");  // the window shows it as it is
     EmptyTheClipboard();
     PressControl(List(window), 'C');
+    // The two files first (their paths start with the drive: nothing to
+    // guard), then the rows.
     const std::string expected =
+        "A\t" + a + "\r\n"
+        "B\t" + b + "\r\n"
         "Field\tA\tB\tChange\r\n"
         "Driver\t'-=Ace=-\t'+1\t\r\n"
         "Laps\t3\t-1\t-4\r\n"

@@ -135,12 +135,12 @@ TEST_F(ListCompareTest, ControlCGuardsTextsThatASpreadsheetWouldRunAsFormulas)
         const char* file;
         const char* driver;
         const char* car;
-        const wchar_t* copied;  // the row's line on the clipboard, up to Modified
+        const wchar_t* copied;  // the row's line on the clipboard (an empty Note), up to Modified
     } table[] = {
-        {"=a.rpl", "-", "@x", L"'=a.rpl\tSchwarzwald\t'-\t'@x\tForward\t-1\t01:35:62\t"},
-        {" @b.rpl", "-=Ace=-", " =car", L"' @b.rpl\tSchwarzwald\t'-=Ace=-\t' =car\tForward\t-1\t01:35:62\t"},
-        {"+c.rpl", "+1", "   -", L"'+c.rpl\tSchwarzwald\t'+1\t'   -\tForward\t-1\t01:35:62\t"},
-        {"plain.rpl", "a=b", "'=x", L"plain.rpl\tSchwarzwald\ta=b\t'=x\tForward\t-1\t01:35:62\t"},
+        {"=a.rpl", "-", "@x", L"'=a.rpl\t\tSchwarzwald\t'-\t'@x\tForward\t-1\t01:35:62\t"},
+        {" @b.rpl", "-=Ace=-", " =car", L"' @b.rpl\t\tSchwarzwald\t'-=Ace=-\t' =car\tForward\t-1\t01:35:62\t"},
+        {"+c.rpl", "+1", "   -", L"'+c.rpl\t\tSchwarzwald\t'+1\t'   -\tForward\t-1\t01:35:62\t"},
+        {"plain.rpl", "a=b", "'=x", L"plain.rpl\t\tSchwarzwald\ta=b\t'=x\tForward\t-1\t01:35:62\t"},
     };
     const int count = sizeof table / sizeof table[0];
     for (const auto& t : table) {

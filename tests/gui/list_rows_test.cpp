@@ -142,9 +142,10 @@ TEST(ListRows, CopyGuardsTextCellsThatWouldBeFormulas)
     for (size_t at = 0, end; (end = text.find(L'\n', at)) != std::wstring::npos; at = end + 1)
         lines.push_back(text.substr(at, end - at));
     ASSERT_EQ(lines.size(), 4u) << Ascii(text);
-    EXPECT_EQ(lines[0], L"File\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified");
-    EXPECT_EQ(lines[1].rfind(L"'-x.rpl\tAlps\t'=d\t' @car\t\t-3\t00:01:56\t", 0), 0u) << Ascii(lines[1]);
-    EXPECT_EQ(lines[2].rfind(L"a-b.rpl\tAlps\td=e\t'=x\t\t-4\t00:01:56\t", 0), 0u) << Ascii(lines[2]);
+    EXPECT_EQ(lines[0], L"File\tNote\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified");
+    // A replay's Note is empty.
+    EXPECT_EQ(lines[1].rfind(L"'-x.rpl\t\tAlps\t'=d\t' @car\t\t-3\t00:01:56\t", 0), 0u) << Ascii(lines[1]);
+    EXPECT_EQ(lines[2].rfind(L"a-b.rpl\t\tAlps\td=e\t'=x\t\t-4\t00:01:56\t", 0), 0u) << Ascii(lines[2]);
     EXPECT_EQ(lines[3].rfind(L"'+bad.rpl", 0), 0u) << Ascii(lines[3]);
 }
 
