@@ -75,7 +75,7 @@ LoadResult Failure(LoadStatus status, int error)
 
 // One file into row: read once, then summarized; never opened unless the
 // listing saw a regular file.
-void FillRow(const FoundFile& file, ScanRow& row)
+void FillRow(const FoundFile& file, bool hashHeads, ScanRow& row)
 {
     if (file.kind == FoundKind::Other) {
         row.state = RowState::Unreadable;
@@ -103,15 +103,22 @@ void FillRow(const FoundFile& file, ScanRow& row)
     row.size = facts.size;
     row.modified = facts.modified;
     SummarizeReplay(bytes, row.summary);
-    // A replay holds every field, and the game's own values in them: its
-    // gear steps or its track. A replay with one odd gear value stays a
-    // replay; bytes that match neither are not one.
-    bool whole = bytes.length >= Layout::FullSize;
-    bool gameValues = !row.summary.gearStop.stopped || row.summary.trackKnown;
-    row.state = whole && gameValues ? RowState::Replay : RowState::NotReplay;
+    if (hashHeads)
+        row.headHash = HashReplayBytes(bytes);
+    row.state = StateOfRead(bytes.length, row.summary);
 }
 
 }  // namespace
+
+// A replay holds every field, and the game's own values in them: its gear
+// steps or its track. A replay with one odd gear value stays a replay;
+// bytes that match neither are not one.
+RowState StateOfRead(long length, const ReplaySummary& summary)
+{
+    bool whole = length >= Layout::FullSize;
+    bool gameValues = !summary.gearStop.stopped || summary.trackKnown;
+    return whole && gameValues ? RowState::Replay : RowState::NotReplay;
+}
 
 void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
                     const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
@@ -130,7 +137,7 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
         row.relative.swap(file.relative);
         row.size = file.size;
         row.modified = file.modified;
-        FillRow(file, row);
+        FillRow(file, options.hashHeads, row);
         result.rows++;
         if (options.row)
             options.row(row);
