@@ -130,3 +130,9 @@ void JsonNumber(JsonWriter& json, const char* key, long long value)
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
     json.text.append(digits, end.ptr);
 }
+
+void JsonNull(JsonWriter& json, const char* key)
+{
+    BeginMember(json, key);
+    json.text += "null";
+}
