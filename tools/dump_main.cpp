@@ -8,6 +8,7 @@
 
 #include "compare.h"
 #include "difference.h"
+#include "dump_boards.h"
 #include "dump_options.h"
 #include "native_path.h"
 #include "replay_scan.h"
@@ -141,6 +142,8 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
         return end;
     if (options.diff)
         return RunDiff(options, argv + options.first, out, err);
+    if (options.records || options.copies)
+        return RunBoards(options, argc, argv, out, err);
 
     DumpRun run{options.form, out, err, std::string()};
     run.buffer.reserve(2 * FlushSize);

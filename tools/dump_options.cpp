@@ -10,6 +10,8 @@ namespace {
 const char UsageText[] =
     "Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
+    "       tarvik-dump --records [--json | --csv] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --copies [--json] [-r] FILE|FOLDER...\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
     "\n"
@@ -18,6 +20,11 @@ const char UsageText[] =
     "  --csv           CSV (RFC 4180): a header row, then a row per replay\n"
     "  --diff A B      only the fields in which replay B differs from A, with\n"
     "                  both values and the change\n"
+    "  --records       the best times of all the replays: a board for each track\n"
+    "                  and direction, each entry (name, car, time) once, by time,\n"
+    "                  with the replays that hold it (copies once)\n"
+    "  --copies        the groups of files whose bytes are the same, each\n"
+    "                  named by its first file in natural order\n"
     "  -r, --recursive folders with all their sub-folders\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
@@ -33,6 +40,7 @@ const char UsageText[] =
     "\n"
     "Exit status: 0 every file read; 1 a file or folder could not be read\n"
     "(the rest is still printed); 2 bad usage.\n"
+    "With --records and --copies: 0 or 1 as above, copies or none.\n"
     "With --diff: 0 the two are the same, 1 they differ, 2 trouble (a file\n"
     "missing or unreadable, or bad usage).\n";
 
@@ -67,6 +75,10 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             csv = true;
         } else if (strcmp(arg, "--diff") == 0) {
             options.diff = true;
+        } else if (strcmp(arg, "--records") == 0) {
+            options.records = true;
+        } else if (strcmp(arg, "--copies") == 0) {
+            options.copies = true;
         } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
             options.recursive = true;
         } else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
@@ -84,6 +96,10 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         return BadUsage(err, "--json and --csv cannot go together", nullptr);
     if (options.diff && csv)
         return BadUsage(err, "--diff and --csv cannot go together", nullptr);
+    if (options.records + options.copies + options.diff > 1)
+        return BadUsage(err, "--records, --copies and --diff cannot go together", nullptr);
+    if (options.copies && csv)
+        return BadUsage(err, "--copies and --csv cannot go together", nullptr);
     int files = argc - first;
     if (options.diff && files != 2)
         return BadUsage(err, "--diff takes two files", nullptr);

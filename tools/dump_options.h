@@ -10,6 +10,8 @@ struct DumpOptions {
     DumpForm form = DumpForm::Text;
     bool diff = false;       // --diff A B
     bool recursive = false;  // -r: folders with their sub-folders
+    bool records = false;    // --records: the boards of best times
+    bool copies = false;     // --copies: the groups of copies
     int first = 0;           // argv index of the first file
 };
 
