@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <charconv>
+
 #include "json_writer.h"
 #include "record_time.h"
 #include "summary_csv.h"
@@ -17,11 +19,17 @@ const char* const BoardsCsvColumnTable[] = {
     "Track", "Direction", "Track Replays", "Place", "Name", "Car", "Time", "Ticks", "Replays", "Files",
 };
 
-void AppendNumber(std::string& out, unsigned long long value)
+void AppendNumber(std::string& out, long long value)
 {
     char digits[24];
-    snprintf(digits, sizeof digits, "%llu", value);
-    out += digits;
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
+}
+
+void Spill(const BoardsSpill& spill, std::string& text)
+{
+    if (spill)
+        spill(text);
 }
 
 // 4583 as "4,583".
@@ -69,7 +77,7 @@ void ReplayTextAsUtf8(std::string& out, const char* replayText)
 }
 
 void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
-                      const std::vector<std::string>& fileNames)
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill)
 {
     for (size_t b = 0; b < boards.size(); b++) {
         const RecordBoard& board = boards[b];
@@ -83,9 +91,12 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
             const BoardEntry& e = board.entries[k];
             char time[32];
             FormatRecordTime(e.ticks, time, sizeof time);
-            char place[24];
-            snprintf(place, sizeof place, "%3zu. ", k + 1);
-            out += place;
+            if (k + 1 < 10)
+                out += "  ";
+            else if (k + 1 < 100)
+                out += ' ';
+            AppendNumber(out, static_cast<long long>(k + 1));
+            out += ". ";
             out += time;
             out += "  ";
             ReplayTextAsUtf8(out, e.name);
@@ -103,11 +114,12 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
             }
             out += ")\n";
         }
+        Spill(spill, out);
     }
 }
 
 void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
-                      const std::vector<std::string>& fileNames)
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill)
 {
     JsonWriter json;
     json.text.swap(out);
@@ -148,6 +160,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         }
         JsonEndArray(json);
         JsonEndObject(json);
+        Spill(spill, json.text);
     }
     JsonEndArray(json);
     json.text += '\n';
@@ -155,7 +168,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
 }
 
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
-                     const std::vector<std::string>& fileNames)
+                     const std::vector<std::string>& fileNames, const BoardsSpill& spill)
 {
     bool firstColumn = true;
     for (const char* column : BoardsCsvColumnTable) {
@@ -178,7 +191,7 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             out += ',';
             AppendNumber(out, board.replays);
             out += ',';
-            AppendNumber(out, k + 1);
+            AppendNumber(out, static_cast<long long>(k + 1));
             out += ',';
             text.clear();
             ReplayTextAsUtf8(text, e.name);
@@ -192,8 +205,7 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             FormatRecordTime(e.ticks, time, sizeof time);
             out += time;
             out += ',';
-            snprintf(time, sizeof time, "%d", static_cast<int>(e.ticks));
-            out += time;
+            AppendNumber(out, e.ticks);
             out += ',';
             AppendNumber(out, e.holderCount);
             out += ',';
@@ -207,6 +219,7 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             AppendUtf8Field(out, text);
             out += Crlf;
         }
+        Spill(spill, out);
     }
 }
 
@@ -216,7 +229,7 @@ void AppendCopiesText(std::string& out, const std::vector<std::vector<uint32_t>>
     for (size_t g = 0; g < groups.size(); g++) {
         if (g > 0)
             out += '\n';
-        AppendNumber(out, groups[g].size());
+        AppendNumber(out, static_cast<long long>(groups[g].size()));
         out += " copies, ";
         AppendGroupedNumber(out, sizes[groups[g][0]]);
         out += sizes[groups[g][0]] == 1 ? " byte each:\n" : " bytes each:\n";

@@ -10,6 +10,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 // Appends the UTF-8 form of a replay's text (its bytes, NUL-terminated).
 void ReplayTextAsUtf8(std::string& out, const char* replayText);
 
+// Called by the board writers after each board with the text so far; it
+// may write out and empty it (null: the whole text stays in out).
+typedef std::function<void(std::string& text)> BoardsSpill;
+
 // A block per board, the boards apart by an empty line:
 //   Schwarzwald, Forward: 12 replays
 //     1. 01:35:62  M.Keller, Lancia Stratos  (a.rpl)
@@ -25,19 +30,19 @@ void ReplayTextAsUtf8(std::string& out, const char* replayText);
 // A board of a track the table does not know says "(unknown track)" after
 // its name; one of the replays that state no direction "no direction".
 void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
-                      const std::vector<std::string>& fileNames);
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr);
 
 // One array: [{"track", "direction" (null for none), "replays", "records":
 // [{"place", "name", "car", "time", "ticks", "replays": [files]}]}].
 void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
-                      const std::vector<std::string>& fileNames);
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr);
 
 // RFC 4180 as --csv writes it: a header row, then a row per entry: Track,
 // Direction (empty for none), Track Replays (the board's), Place, Name,
 // Car, Time, Ticks, Replays (how many hold it), Files (their names, one per
 // line of the field).
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
-                     const std::vector<std::string>& fileNames);
+                     const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr);
 
 // The groups of copies (CopyGroups' lists of file indices); sizes[i] is
 // file i's size. Text: a block per group, "3 copies, 4,583 bytes each:"

@@ -119,8 +119,11 @@ std::vector<uint32_t> FirstCopies(const std::vector<KeptFile>& files, const std:
     });
 }
 
+// The output goes out in pieces of about this size.
+constexpr size_t SpillSize = 1 << 16;
+
 void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
-                  const std::vector<uint32_t>& firstOf, std::string& text)
+                  const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
 {
     size_t replays = run.pool.replays.size();
     std::vector<uint32_t> rank(replays);
@@ -134,12 +137,18 @@ void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
         names[replay] = file.name;
     }
     std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, rank, poolFirst);
+    BoardsSpill spill = [out](std::string& piece) {
+        if (piece.size() < SpillSize)
+            return;
+        fwrite(piece.data(), 1, piece.size(), out);
+        piece.clear();
+    };
     if (run.options->form == DumpForm::Json)
-        AppendBoardsJson(text, boards, names);
+        AppendBoardsJson(text, boards, names, spill);
     else if (run.options->form == DumpForm::Csv)
-        AppendBoardsCsv(text, boards, names);
+        AppendBoardsCsv(text, boards, names, spill);
     else
-        AppendBoardsText(text, boards, names);
+        AppendBoardsText(text, boards, names, spill);
 }
 
 void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
@@ -171,7 +180,7 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
     std::vector<uint32_t> firstOf = FirstCopies(run.files, order);
     std::string text;
     if (options.records)
-        PrintRecords(run, order, firstOf, text);
+        PrintRecords(run, order, firstOf, text, out);
     else
         PrintCopies(run, order, firstOf, text);
     fwrite(text.data(), 1, text.size(), out);
