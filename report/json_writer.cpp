@@ -66,13 +66,19 @@ void Close(JsonWriter& json, char bracket)
 
 // True when text is printable ASCII without a quote or a backslash: JSON
 // writes such a text as it is, between quotes.
-bool StandsAsItIs(const std::string& text)
+bool StandsAsItIs(const char* text, size_t size)
 {
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < size; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
         if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
             return false;
     }
     return true;
+}
+
+bool StandsAsItIs(const std::string& text)
+{
+    return StandsAsItIs(text.data(), text.size());
 }
 
 void AppendJsonQuoted(std::string& out, const std::string& utf8)
@@ -118,6 +124,12 @@ void JsonString(JsonWriter& json, const char* key, const char* cp1252Text)
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
 {
     BeginMember(json, key);
+    if (StandsAsItIs(utf8, size)) {
+        json.text += '"';
+        json.text.append(utf8, size);
+        json.text += '"';
+        return;
+    }
     std::string text;
     AppendUtf8Replacing(text, utf8, size);
     AppendJsonQuoted(json.text, text);

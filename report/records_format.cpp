@@ -131,7 +131,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         AppendTrackName(text, board);
         JsonUtf8String(json, "track", text.data(), text.size());
         if (board.direction)
-            JsonString(json, "direction", board.direction);
+            JsonUtf8String(json, "direction", board.direction, strlen(board.direction));
         else
             JsonNull(json, "direction");
         JsonNumber(json, "replays", board.replays);
@@ -148,7 +148,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
             JsonUtf8String(json, "car", text.data(), text.size());
             char time[32];
             FormatRecordTime(e.ticks, time, sizeof time);
-            JsonString(json, "time", time);
+            JsonUtf8String(json, "time", time, strlen(time));
             JsonNumber(json, "ticks", e.ticks);
             JsonBeginArray(json, "replays");
             for (uint32_t h = 0; h < e.holderCount; h++) {

@@ -91,9 +91,10 @@ void KeepArgument(BoardsRun& run, const char* arg)
 }
 
 // The files in natural order of their names (ties in the order of their
-// code units): indices of run.files. A folder's files come in that order
-// already; the sort runs only when the names given are not.
-std::vector<uint32_t> NaturalOrder(const std::vector<KeptFile>& files)
+// code units): indices of run.files. The files of one argument (a folder's
+// rows) come in that order already; files of several are sorted unless
+// they come in order.
+std::vector<uint32_t> NaturalOrder(const std::vector<KeptFile>& files, bool oneArgument)
 {
     std::vector<uint32_t> order(files.size());
     for (uint32_t i = 0; i < order.size(); i++)
@@ -102,7 +103,7 @@ std::vector<uint32_t> NaturalOrder(const std::vector<KeptFile>& files)
         int c = NaturalCompare(files[a].path.c_str(), files[b].path.c_str());
         return c != 0 ? c < 0 : files[a].path < files[b].path;
     };
-    if (!std::is_sorted(order.begin(), order.end(), before))
+    if (!oneArgument && !std::is_sorted(order.begin(), order.end(), before))
         std::stable_sort(order.begin(), order.end(), before);
     return order;
 }
@@ -176,7 +177,7 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
     run.err = err;
     for (int i = options.first; i < argc; i++)
         KeepArgument(run, argv[i]);
-    std::vector<uint32_t> order = NaturalOrder(run.files);
+    std::vector<uint32_t> order = NaturalOrder(run.files, argc - options.first == 1);
     std::vector<uint32_t> firstOf = FirstCopies(run.files, order);
     std::string text;
     if (options.records)
