@@ -175,6 +175,13 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
     BoardsRun run;
     run.options = &options;
     run.err = err;
+    // Room for the files named (a folder's are counted as they come).
+    size_t named = static_cast<size_t>(argc - options.first);
+    run.files.reserve(named);
+    if (options.records) {
+        run.pool.replays.reserve(named);
+        run.pool.records.reserve(named * Layout::RecordCount);
+    }
     for (int i = options.first; i < argc; i++)
         KeepArgument(run, argv[i]);
     std::vector<uint32_t> order = NaturalOrder(run.files, argc - options.first == 1);
