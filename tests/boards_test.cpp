@@ -272,7 +272,11 @@ TEST_F(BoardsDump, CopiesAreTheSameWholeFile)
     });
     EXPECT_EQ(doc, want) << doc.dump(2);
 
-    DumpResult text = RunDumpInProcess({"--copies", longB, dir.File("long-c.rpl"), longA});
+    // Named twice is one file, not a copy of itself.
+    DumpResult twice = RunDumpInProcess({"--copies", "--json", a, a, dir.File("other.rpl")});
+    EXPECT_EQ(twice.status, 0);
+    EXPECT_EQ(twice.out, "[]\n");
+    DumpResult text = RunDumpInProcess({"--copies", longB, dir.File("long-c.rpl"), longA, longB});
     EXPECT_EQ(text.status, 0);
     EXPECT_EQ(text.out, "2 copies, 7,583 bytes each:\n" + longA + "\n" + longB + "\n");
     DumpResult none = RunDumpInProcess({"--copies", "--json", a, dir.File("other.rpl")});

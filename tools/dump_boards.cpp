@@ -161,7 +161,18 @@ void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
         names[k] = run.files[order[k]].name;
         sizes[k] = run.files[order[k]].size;
     }
-    std::vector<std::vector<uint32_t>> groups = CopyGroups(firstOf);
+    // A file named twice (on its own and through its folder) is one file:
+    // named once in its group, and no group on its own.
+    std::vector<std::vector<uint32_t>> groups;
+    for (std::vector<uint32_t>& group : CopyGroups(firstOf)) {
+        std::vector<uint32_t> files;
+        for (uint32_t k : group) {
+            if (files.empty() || run.files[order[files.back()]].path != run.files[order[k]].path)
+                files.push_back(k);
+        }
+        if (files.size() > 1)
+            groups.push_back(std::move(files));
+    }
     if (run.options->form == DumpForm::Json)
         AppendCopiesJson(text, groups, names, sizes);
     else
