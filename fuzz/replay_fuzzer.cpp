@@ -391,22 +391,23 @@ void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySu
         Require(records.is_array() && records.size() == board.entries.size(), "a board's entries");
         Require(doc[k]["direction"].is_null() == (board.direction == nullptr), "a board's direction");
         for (size_t e = 0; e < board.entries.size(); e++) {
-            const BoardEntry& entry = board.entries[e];
+            const BoardEntry& onBoard = board.entries[e];
+            const PooledRecord& entry = *onBoard.record;
             const nlohmann::json& shown = records[e];
             Require(shown["place"] == e + 1 && shown["ticks"] == entry.ticks, "an entry's place or time");
             Require(shown["name"] == Cp1252ToUtf8(entry.name) && shown["car"] == Cp1252ToUtf8(entry.car),
                     "an entry's texts");
             Require(entry.name[0] != '\0', "an empty place on a board");
-            Require(shown["replays"].size() == entry.holderCount && entry.holderCount >= 1 &&
-                        entry.holderCount <= 2,
+            Require(shown["replays"].size() == onBoard.holderCount && onBoard.holderCount >= 1 &&
+                        onBoard.holderCount <= 2,
                     "an entry's replays");
             // pathB (rank 0) comes before pathA.
-            if (entry.holderCount == 2)
+            if (onBoard.holderCount == 2)
                 Require(shown["replays"][0] == std::string(pathB), "an entry's replays out of natural order");
-            held += entry.holderCount;
+            held += onBoard.holderCount;
             if (e == 0)
                 continue;
-            const BoardEntry& before = board.entries[e - 1];
+            const PooledRecord& before = *board.entries[e - 1].record;
             int order = before.ticks < entry.ticks ? -1 : before.ticks > entry.ticks ? 1 : 0;
             if (order == 0)
                 order = strcmp(before.name, entry.name);

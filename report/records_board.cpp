@@ -160,9 +160,7 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
             bool same = last && last->ticks == r.ticks && CompareEntry(*last, r) == 0;
             if (!same) {
                 BoardEntry entry;
-                memcpy(entry.name, r.name, sizeof entry.name);
-                memcpy(entry.car, r.car, sizeof entry.car);
-                entry.ticks = r.ticks;
+                entry.record = &r;
                 entry.firstHolder = static_cast<uint32_t>(board.holders.size());
                 entry.holderCount = 0;
                 board.entries.push_back(entry);
@@ -183,7 +181,7 @@ std::vector<uint32_t> EachDriversBest(const RecordBoard& board)
     std::vector<uint32_t> best;
     std::unordered_set<std::string> seen;
     for (uint32_t k = 0; k < board.entries.size(); k++) {
-        if (seen.insert(board.entries[k].name).second)
+        if (seen.insert(board.entries[k].record->name).second)
             best.push_back(k);
     }
     return best;

@@ -52,9 +52,10 @@ const char* BoardDirectionText(int direction);
 uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary);
 
 struct BoardEntry {
-    char name[Layout::RecordTextWidth + 1];  // as stored (the replay's bytes)
-    char car[Layout::RecordTextWidth + 1];
-    int32_t ticks;
+    // Its name, car and time (as stored, the replay's bytes): the first of
+    // the pool's records of it. The pool must outlive the boards and not
+    // grow meanwhile.
+    const PooledRecord* record;
     uint32_t firstHolder;  // into RecordBoard::holders
     uint32_t holderCount;  // replays that hold it, copies once
 };

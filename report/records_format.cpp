@@ -1,7 +1,6 @@
 // The boards and the groups of copies as text, JSON and CSV.
 #include "records_format.h"
 
-#include <stdio.h>
 #include <string.h>
 
 #include <charconv>
@@ -36,7 +35,8 @@ void Spill(const BoardsSpill& spill, std::string& text)
 void AppendGroupedNumber(std::string& out, unsigned long long value)
 {
     char digits[24];
-    int length = snprintf(digits, sizeof digits, "%llu", value);
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    int length = static_cast<int>(end.ptr - digits);
     for (int i = 0; i < length; i++) {
         if (i > 0 && (length - i) % 3 == 0)
             out += ',';
@@ -88,7 +88,8 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
         AppendNumber(out, board.replays);
         out += board.replays == 1 ? " replay\n" : " replays\n";
         for (size_t k = 0; k < board.entries.size(); k++) {
-            const BoardEntry& e = board.entries[k];
+            const BoardEntry& entry = board.entries[k];
+            const PooledRecord& e = *entry.record;
             char time[32];
             FormatRecordTime(e.ticks, time, sizeof time);
             if (k + 1 < 10)
@@ -103,14 +104,14 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
             out += ", ";
             ReplayTextAsUtf8(out, e.car);
             out += "  (";
-            if (e.holderCount > 1) {
-                AppendNumber(out, e.holderCount);
+            if (entry.holderCount > 1) {
+                AppendNumber(out, entry.holderCount);
                 out += " replays: ";
             }
-            for (uint32_t h = 0; h < e.holderCount; h++) {
+            for (uint32_t h = 0; h < entry.holderCount; h++) {
                 if (h > 0)
                     out += ", ";
-                out += fileNames[board.holders[e.firstHolder + h]];
+                out += fileNames[board.holders[entry.firstHolder + h]];
             }
             out += ")\n";
         }
@@ -137,7 +138,8 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         JsonNumber(json, "replays", board.replays);
         JsonBeginArray(json, "records");
         for (size_t k = 0; k < board.entries.size(); k++) {
-            const BoardEntry& e = board.entries[k];
+            const BoardEntry& entry = board.entries[k];
+            const PooledRecord& e = *entry.record;
             JsonBeginObject(json, nullptr);
             JsonNumber(json, "place", static_cast<long long>(k + 1));
             text.clear();
@@ -151,8 +153,8 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
             JsonUtf8String(json, "time", time, strlen(time));
             JsonNumber(json, "ticks", e.ticks);
             JsonBeginArray(json, "replays");
-            for (uint32_t h = 0; h < e.holderCount; h++) {
-                const std::string& name = fileNames[board.holders[e.firstHolder + h]];
+            for (uint32_t h = 0; h < entry.holderCount; h++) {
+                const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
                 JsonUtf8String(json, nullptr, name.data(), name.size());
             }
             JsonEndArray(json);
@@ -183,7 +185,8 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
         std::string track;
         AppendTrackName(track, board);
         for (size_t k = 0; k < board.entries.size(); k++) {
-            const BoardEntry& e = board.entries[k];
+            const BoardEntry& entry = board.entries[k];
+            const PooledRecord& e = *entry.record;
             AppendUtf8Field(out, track);
             out += ',';
             if (board.direction)
@@ -207,13 +210,13 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             out += ',';
             AppendNumber(out, e.ticks);
             out += ',';
-            AppendNumber(out, e.holderCount);
+            AppendNumber(out, entry.holderCount);
             out += ',';
             text.clear();
-            for (uint32_t h = 0; h < e.holderCount; h++) {
+            for (uint32_t h = 0; h < entry.holderCount; h++) {
                 if (h > 0)
                     text += '\n';
-                const std::string& name = fileNames[board.holders[e.firstHolder + h]];
+                const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
                 AppendUtf8Replacing(text, name.data(), name.size());
             }
             AppendUtf8Field(out, text);

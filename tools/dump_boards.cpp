@@ -34,7 +34,7 @@ struct BoardsRun {
     int status = DumpAllRead;
 };
 
-void Keep(BoardsRun& run, const PathString& path, std::string name, uint64_t size, uint64_t hash,
+void Keep(BoardsRun& run, PathString path, std::string name, uint64_t size, uint64_t hash,
           RowState state, const ReplaySummary& summary)
 {
     int32_t replay = -1;
@@ -42,7 +42,7 @@ void Keep(BoardsRun& run, const PathString& path, std::string name, uint64_t siz
         replay = static_cast<int32_t>(PoolReplay(run.pool, summary));
     else if (run.options->records)
         return;  // not on any board, and never a copy of a replay
-    run.files.push_back(KeptFile{path, std::move(name), size, hash, replay});
+    run.files.push_back(KeptFile{std::move(path), std::move(name), size, hash, replay});
 }
 
 void CannotOpen(BoardsRun& run, const char* path, const LoadResult& result)
@@ -61,7 +61,8 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
         if (row.state == RowState::Unreadable)
             CannotOpen(run, name.c_str(), row.result);
         else
-            Keep(run, row.path, std::move(name), row.size, row.headHash, row.state, row.summary);
+            Keep(run, std::move(row.path), std::move(name), row.size, row.headHash, row.state,
+                 row.summary);
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
     for (const ScanProblem& problem : result.problems) {
