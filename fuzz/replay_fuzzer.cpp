@@ -392,9 +392,9 @@ void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySu
         Require(doc[k]["direction"].is_null() == (board.direction == nullptr), "a board's direction");
         for (size_t e = 0; e < board.entries.size(); e++) {
             const BoardEntry& onBoard = board.entries[e];
-            const PooledRecord& entry = *onBoard.record;
+            const RecordText& entry = *onBoard.text;
             const nlohmann::json& shown = records[e];
-            Require(shown["place"] == e + 1 && shown["ticks"] == entry.ticks, "an entry's place or time");
+            Require(shown["place"] == e + 1 && shown["ticks"] == onBoard.ticks, "an entry's place or time");
             Require(shown["name"] == Cp1252ToUtf8(entry.name) && shown["car"] == Cp1252ToUtf8(entry.car),
                     "an entry's texts");
             Require(entry.name[0] != '\0', "an empty place on a board");
@@ -407,8 +407,9 @@ void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySu
             held += onBoard.holderCount;
             if (e == 0)
                 continue;
-            const PooledRecord& before = *board.entries[e - 1].record;
-            int order = before.ticks < entry.ticks ? -1 : before.ticks > entry.ticks ? 1 : 0;
+            const BoardEntry& beforeOnBoard = board.entries[e - 1];
+            const RecordText& before = *beforeOnBoard.text;
+            int order = beforeOnBoard.ticks < onBoard.ticks ? -1 : beforeOnBoard.ticks > onBoard.ticks ? 1 : 0;
             if (order == 0)
                 order = strcmp(before.name, entry.name);
             if (order == 0)

@@ -48,19 +48,70 @@ int32_t TrackIndex(RecordPool& pool, const ReplaySummary& summary)
     return -static_cast<int32_t>(pool.unknownTracks.size());
 }
 
-// One record in the sort: its board, time, pool index and replay's rank.
+// A name and car's hash (FNV-1a over both, with the NUL between).
+uint32_t HashText(const RecordText& text)
+{
+    uint32_t h = 2166136261u;
+    for (const char* p = text.name;; p++) {
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+        if (!*p)
+            break;
+    }
+    for (const char* p = text.car; *p; p++)
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+bool SameText(const RecordText& a, const RecordText& b)
+{
+    return strcmp(a.name, b.name) == 0 && strcmp(a.car, b.car) == 0;
+}
+
+// The slot of text in pool.textSlots: the one that holds it, or the empty
+// one where it goes.
+size_t SlotOf(const RecordPool& pool, const RecordText& text)
+{
+    size_t mask = pool.textSlots.size() - 1;
+    size_t slot = HashText(text) & mask;
+    while (pool.textSlots[slot] != 0 && !SameText(pool.texts[pool.textSlots[slot] - 1], text))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+// The index of text in pool.texts, added when new. The table of slots
+// stays at most half full.
+uint32_t TextIndex(RecordPool& pool, const RecordText& text)
+{
+    if (2 * (pool.texts.size() + 1) > pool.textSlots.size()) {
+        std::vector<uint32_t> slots(pool.textSlots.empty() ? 64 : 2 * pool.textSlots.size(), 0);
+        pool.textSlots.swap(slots);
+        for (uint32_t k = 0; k < pool.texts.size(); k++)
+            pool.textSlots[SlotOf(pool, pool.texts[k])] = k + 1;
+    }
+    size_t slot = SlotOf(pool, text);
+    if (pool.textSlots[slot] == 0) {
+        pool.texts.push_back(text);
+        pool.textSlots[slot] = static_cast<uint32_t>(pool.texts.size());
+    }
+    return pool.textSlots[slot] - 1;
+}
+
+// One record in the sort: its board, time, text's place in byte order,
+// replay's rank and the pool index of its text.
 struct MergeKey {
     uint32_t board;
     int32_t ticks;
-    uint32_t record;
+    uint32_t textRank;
     uint32_t rank;
+    uint32_t replay;
+    uint32_t text;
 };
 
 // Texts compared as bytes: strcmp compares them as unsigned char.
-int CompareEntry(const PooledRecord& a, const PooledRecord& b)
+bool TextBefore(const RecordText& a, const RecordText& b)
 {
     int order = strcmp(a.name, b.name);
-    return order != 0 ? order : strcmp(a.car, b.car);
+    return (order != 0 ? order : strcmp(a.car, b.car)) < 0;
 }
 
 }  // namespace
@@ -77,12 +128,10 @@ uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
     for (const RecordEntry& entry : summary.records) {
         if (!entry.name[0])
             continue;
-        PooledRecord record;
-        memcpy(record.name, entry.name, sizeof record.name);
-        memcpy(record.car, entry.car, sizeof record.car);
-        record.ticks = entry.ticks;
-        record.replay = index;
-        pool.records.push_back(record);
+        RecordText text;
+        memcpy(text.name, entry.name, sizeof text.name);
+        memcpy(text.car, entry.car, sizeof text.car);
+        pool.records.push_back(PooledRecord{TextIndex(pool, text), entry.ticks, index});
     }
     return index;
 }
@@ -120,21 +169,31 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
             replaysOf[boardOf(pool.replays[i])]++;
     }
 
+    // Each text's place in byte order: the sort compares numbers only.
+    std::vector<uint32_t> byText(pool.texts.size());
+    for (uint32_t k = 0; k < byText.size(); k++)
+        byText[k] = k;
+    std::sort(byText.begin(), byText.end(), [&pool](uint32_t a, uint32_t b) {
+        return TextBefore(pool.texts[a], pool.texts[b]);
+    });
+    std::vector<uint32_t> textRank(pool.texts.size());
+    for (uint32_t k = 0; k < byText.size(); k++)
+        textRank[byText[k]] = k;
+
     std::vector<MergeKey> keys;
     keys.reserve(pool.records.size());
-    for (uint32_t k = 0; k < pool.records.size(); k++) {
-        const PooledRecord& r = pool.records[k];
+    for (const PooledRecord& r : pool.records) {
         if (counted(r.replay))
-            keys.push_back(MergeKey{boardOf(pool.replays[r.replay]), r.ticks, k, rankOf(r.replay)});
+            keys.push_back(MergeKey{boardOf(pool.replays[r.replay]), r.ticks, textRank[r.text],
+                                    rankOf(r.replay), r.replay, r.text});
     }
-    std::sort(keys.begin(), keys.end(), [&pool](const MergeKey& a, const MergeKey& b) {
+    std::sort(keys.begin(), keys.end(), [](const MergeKey& a, const MergeKey& b) {
         if (a.board != b.board)
             return a.board < b.board;
         if (a.ticks != b.ticks)
             return a.ticks < b.ticks;
-        int order = CompareEntry(pool.records[a.record], pool.records[b.record]);
-        if (order != 0)
-            return order < 0;
+        if (a.textRank != b.textRank)
+            return a.textRank < b.textRank;
         return a.rank < b.rank;
     });
 
@@ -153,24 +212,23 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
         board.trackKnown = track < static_cast<uint32_t>(TrackCount());
         board.direction = BoardDirectionText(static_cast<int>(b % perTrack));
         board.replays = replaysOf[b];
-        const PooledRecord* last = nullptr;
-        uint32_t lastReplay = 0;
+        const MergeKey* last = nullptr;
         for (; next < keys.size() && keys[next].board == b; next++) {
-            const PooledRecord& r = pool.records[keys[next].record];
-            bool same = last && last->ticks == r.ticks && CompareEntry(*last, r) == 0;
+            const MergeKey& k = keys[next];
+            bool same = last && last->ticks == k.ticks && last->text == k.text;
             if (!same) {
                 BoardEntry entry;
-                entry.record = &r;
+                entry.text = &pool.texts[k.text];
+                entry.ticks = k.ticks;
                 entry.firstHolder = static_cast<uint32_t>(board.holders.size());
                 entry.holderCount = 0;
                 board.entries.push_back(entry);
-            } else if (r.replay == lastReplay) {
+            } else if (k.replay == last->replay) {
                 continue;  // the same entry twice in one replay
             }
-            board.holders.push_back(r.replay);
+            board.holders.push_back(k.replay);
             board.entries.back().holderCount++;
-            last = &r;
-            lastReplay = r.replay;
+            last = &k;
         }
     }
     return boards;
@@ -181,7 +239,7 @@ std::vector<uint32_t> EachDriversBest(const RecordBoard& board)
     std::vector<uint32_t> best;
     std::unordered_set<std::string> seen;
     for (uint32_t k = 0; k < board.entries.size(); k++) {
-        if (seen.insert(board.entries[k].record->name).second)
+        if (seen.insert(board.entries[k].text->name).second)
             best.push_back(k);
     }
     return best;

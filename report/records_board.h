@@ -20,10 +20,16 @@
 
 #include "replay_summary.h"
 
-// What a board keeps of one record with a name.
-struct PooledRecord {
+// A name and car as stored (the replay's bytes), kept once however many
+// records hold them.
+struct RecordText {
     char name[Layout::RecordTextWidth + 1];
     char car[Layout::RecordTextWidth + 1];
+};
+
+// What a board keeps of one record with a name.
+struct PooledRecord {
+    uint32_t text;    // into RecordPool::texts
     int32_t ticks;
     uint32_t replay;  // the pool's index of its replay
 };
@@ -38,6 +44,8 @@ struct PooledReplay {
 struct RecordPool {
     std::vector<PooledReplay> replays;
     std::vector<PooledRecord> records;
+    std::vector<RecordText> texts;           // each name and car once
+    std::vector<uint32_t> textSlots;         // open hash of texts: index + 1, 0 empty
     std::vector<std::string> unknownTracks;  // identifiers as stored, in the order met
 };
 
@@ -52,10 +60,10 @@ const char* BoardDirectionText(int direction);
 uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary);
 
 struct BoardEntry {
-    // Its name, car and time (as stored, the replay's bytes): the first of
-    // the pool's records of it. The pool must outlive the boards and not
-    // grow meanwhile.
-    const PooledRecord* record;
+    // Its name and car (as stored, the replay's bytes), in the pool: the
+    // pool must outlive the boards and not grow meanwhile.
+    const RecordText* text;
+    int32_t ticks;
     uint32_t firstHolder;  // into RecordBoard::holders
     uint32_t holderCount;  // replays that hold it, copies once
 };

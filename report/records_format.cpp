@@ -89,9 +89,9 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
         out += board.replays == 1 ? " replay\n" : " replays\n";
         for (size_t k = 0; k < board.entries.size(); k++) {
             const BoardEntry& entry = board.entries[k];
-            const PooledRecord& e = *entry.record;
+            const RecordText& e = *entry.text;
             char time[32];
-            FormatRecordTime(e.ticks, time, sizeof time);
+            FormatRecordTime(entry.ticks, time, sizeof time);
             if (k + 1 < 10)
                 out += "  ";
             else if (k + 1 < 100)
@@ -139,7 +139,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         JsonBeginArray(json, "records");
         for (size_t k = 0; k < board.entries.size(); k++) {
             const BoardEntry& entry = board.entries[k];
-            const PooledRecord& e = *entry.record;
+            const RecordText& e = *entry.text;
             JsonBeginObject(json, nullptr);
             JsonNumber(json, "place", static_cast<long long>(k + 1));
             text.clear();
@@ -149,9 +149,9 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
             ReplayTextAsUtf8(text, e.car);
             JsonUtf8String(json, "car", text.data(), text.size());
             char time[32];
-            FormatRecordTime(e.ticks, time, sizeof time);
+            FormatRecordTime(entry.ticks, time, sizeof time);
             JsonUtf8String(json, "time", time, strlen(time));
-            JsonNumber(json, "ticks", e.ticks);
+            JsonNumber(json, "ticks", entry.ticks);
             JsonBeginArray(json, "replays");
             for (uint32_t h = 0; h < entry.holderCount; h++) {
                 const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
@@ -186,7 +186,7 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
         AppendTrackName(track, board);
         for (size_t k = 0; k < board.entries.size(); k++) {
             const BoardEntry& entry = board.entries[k];
-            const PooledRecord& e = *entry.record;
+            const RecordText& e = *entry.text;
             AppendUtf8Field(out, track);
             out += ',';
             if (board.direction)
@@ -205,10 +205,10 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             AppendUtf8Field(out, text);
             out += ',';
             char time[32];
-            FormatRecordTime(e.ticks, time, sizeof time);
+            FormatRecordTime(entry.ticks, time, sizeof time);
             out += time;
             out += ',';
-            AppendNumber(out, e.ticks);
+            AppendNumber(out, entry.ticks);
             out += ',';
             AppendNumber(out, entry.holderCount);
             out += ',';

@@ -62,7 +62,7 @@ std::vector<Seen> EntriesOf(const RecordBoard& board)
     for (const BoardEntry& e : board.entries) {
         std::vector<uint32_t> holders(board.holders.begin() + e.firstHolder,
                                       board.holders.begin() + e.firstHolder + e.holderCount);
-        seen.push_back(Seen{e.record->name, e.record->car, e.record->ticks, holders});
+        seen.push_back(Seen{e.text->name, e.text->car, e.ticks, holders});
     }
     return seen;
 }
@@ -203,11 +203,11 @@ TEST(RecordsBoard, EachDriversBestIsOneRowPerName)
     std::vector<uint32_t> best = EachDriversBest(boards[0]);
     std::vector<std::pair<std::string, std::string>> got;
     for (uint32_t k : best)
-        got.emplace_back(boards[0].entries[k].record->name, boards[0].entries[k].record->car);
+        got.emplace_back(boards[0].entries[k].text->name, boards[0].entries[k].text->car);
     // Anna's two 5900s: the car first by bytes.
     std::vector<std::pair<std::string, std::string>> want = {{"Anna", "Alfa"}, {"Bo", "Ford"}, {"Cy", "Fiat"}};
     EXPECT_EQ(got, want);
-    EXPECT_EQ(boards[0].entries[best[1]].record->ticks, 6100);
+    EXPECT_EQ(boards[0].entries[best[1]].ticks, 6100);
 }
 
 TEST(CopyGroups, OnlyTheSameSizeAndHashAreComparedAndTheFirstNamesTheGroup)
