@@ -121,6 +121,34 @@ TEST(RecordsBoard, AnEntryOnceWithEveryReplayHoldingItInNaturalOrder)
     EXPECT_EQ(EntriesOf(boards[0]), want);
 }
 
+TEST(RecordsBoard, ManyNamesAndCarsEachOnce)
+{
+    // 320 names and cars, twice each: the pool's table of texts grows
+    // several times and still finds every one again.
+    std::vector<ReplayFixture> replays;
+    for (int pass = 0; pass < 2; pass++) {
+        for (int r = 0; r < 40; r++) {
+            std::vector<RecordSpec> records;
+            for (int k = 0; k < 8; k++) {
+                int n = 8 * r + k;
+                records.push_back({"Driver " + std::to_string(n % 97), "Car " + std::to_string(n), 1000 + n});
+            }
+            replays.push_back(RaceOf("Forest", 0, 0, records));
+        }
+    }
+    std::vector<RecordBoard> boards = Merge(replays);
+    ASSERT_EQ(boards.size(), 1u);
+    ASSERT_EQ(boards[0].entries.size(), 320u);
+    EXPECT_EQ(Pool.texts.size(), 320u);
+    for (size_t k = 0; k < 320; k++) {
+        const BoardEntry& e = boards[0].entries[k];
+        EXPECT_EQ(e.ticks, static_cast<int32_t>(1000 + k));
+        EXPECT_EQ(std::string(e.text->car), "Car " + std::to_string(k));
+        ASSERT_EQ(e.holderCount, 2u);
+        EXPECT_EQ(boards[0].holders[e.firstHolder + 1], boards[0].holders[e.firstHolder] + 40);
+    }
+}
+
 TEST(RecordsBoard, EmptyNamesAreEmptyPlaces)
 {
     std::vector<ReplayFixture> replays = {
