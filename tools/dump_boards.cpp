@@ -1,5 +1,5 @@
 // --records and --copies: the files and folders named are read in turn, as
-// the other forms read them; what each file needs is kept (its name, size
+// the other forms read them; what each file needs is kept (its path, size
 // and hash, and for a replay its records); then the files are put in natural
 // order of their names, the copies found, and the boards or groups written.
 #include "dump_boards.h"
@@ -19,8 +19,8 @@
 namespace {
 
 struct KeptFile {
-    PathString path;   // as opened
-    std::string name;  // as printed
+    PathString path;  // as opened; printed as PrintedPath gives it, which is
+                      // the argument as given for a file named on its own
     uint64_t size;
     uint64_t headHash;
     int32_t replay;    // its index in the pool, or -1 when not a replay
@@ -34,7 +34,7 @@ struct BoardsRun {
     int status = DumpAllRead;
 };
 
-void Keep(BoardsRun& run, PathString path, std::string name, uint64_t size, uint64_t hash,
+void Keep(BoardsRun& run, PathString path, uint64_t size, uint64_t hash,
           RowState state, const ReplaySummary& summary)
 {
     int32_t replay = -1;
@@ -42,7 +42,7 @@ void Keep(BoardsRun& run, PathString path, std::string name, uint64_t size, uint
         replay = static_cast<int32_t>(PoolReplay(run.pool, summary));
     else if (run.options->records)
         return;  // not on any board, and never a copy of a replay
-    run.files.push_back(KeptFile{std::move(path), std::move(name), size, hash, replay});
+    run.files.push_back(KeptFile{std::move(path), size, hash, replay});
 }
 
 void CannotOpen(BoardsRun& run, const char* path, const LoadResult& result)
@@ -56,13 +56,19 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
     ScanOptions options;
     options.recursive = run.options->recursive;
     options.hashHeads = true;
+    // Once the folder is listed (done 0): room for its files.
+    options.progress = [&run](size_t done, size_t found) {
+        if (done != 0 || run.files.capacity() >= run.files.size() + found)
+            return;
+        run.files.reserve(run.files.size() + found);
+        if (run.options->records)
+            run.pool.records.reserve(run.pool.records.size() + found * Layout::RecordCount);
+    };
     options.row = [&run](ScanRow& row) {
-        std::string name = PrintedPath(row.path);
         if (row.state == RowState::Unreadable)
-            CannotOpen(run, name.c_str(), row.result);
+            CannotOpen(run, PrintedPath(row.path).c_str(), row.result);
         else
-            Keep(run, std::move(row.path), std::move(name), row.size, row.headHash, row.state,
-                 row.summary);
+            Keep(run, std::move(row.path), row.size, row.headHash, row.state, row.summary);
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
     for (const ScanProblem& problem : result.problems) {
@@ -82,7 +88,7 @@ void KeepArgument(BoardsRun& run, const char* arg)
     if (result.status == LoadStatus::Loaded) {
         ReplaySummary summary;
         SummarizeReplay(bytes, summary);
-        Keep(run, path, arg, facts.size, HashReplayBytes(bytes), StateOfRead(bytes.length, summary),
+        Keep(run, path, facts.size, HashReplayBytes(bytes), StateOfRead(bytes.length, summary),
              summary);
     } else if (result.status == LoadStatus::NotRegularFile && IsFolder(path)) {
         KeepFolder(run, arg, path);
@@ -136,7 +142,7 @@ void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
         uint32_t replay = static_cast<uint32_t>(file.replay);
         rank[replay] = k;
         poolFirst[replay] = static_cast<uint32_t>(run.files[order[firstOf[k]]].replay);
-        names[replay] = file.name;
+        names[replay] = PrintedPath(file.path);
     }
     std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, rank, poolFirst);
     BoardsSpill spill = [out](std::string& piece) {
@@ -156,12 +162,9 @@ void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
 void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
                  const std::vector<uint32_t>& firstOf, std::string& text)
 {
-    std::vector<std::string> names(order.size());
     std::vector<uint64_t> sizes(order.size());
-    for (size_t k = 0; k < order.size(); k++) {
-        names[k] = run.files[order[k]].name;
+    for (size_t k = 0; k < order.size(); k++)
         sizes[k] = run.files[order[k]].size;
-    }
     // A file named twice (on its own and through its folder) is one file:
     // named once in its group, and no group on its own.
     std::vector<std::vector<uint32_t>> groups;
@@ -173,6 +176,12 @@ void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
         }
         if (files.size() > 1)
             groups.push_back(std::move(files));
+    }
+    // Only the files of a group are named.
+    std::vector<std::string> names(order.size());
+    for (const std::vector<uint32_t>& group : groups) {
+        for (uint32_t k : group)
+            names[k] = PrintedPath(run.files[order[k]].path);
     }
     if (run.options->form == DumpForm::Json)
         AppendCopiesJson(text, groups, names, sizes);
