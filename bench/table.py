@@ -129,6 +129,20 @@ for count in (1000, 10000, 100000):
                      f"{ms(fig[b])} ({fig[f'scan.{count}.read_us_per_file']:.2f} µs a file; "
                      "listing + open, read, close of each)",
                      times(fig[a], fig[b]), "≤ 1.3×, linear"))
+if have("boards.files", "boards.csv_ms"):
+    files = f"{fig['boards.files']:,.0f}"
+    for mode, label in (("records", "tarvik-dump --records"), ("records_json", "tarvik-dump --records --json"),
+                        ("records_csv", "tarvik-dump --records --csv")):
+        key = f"boards.{mode}_ms"
+        if key in fig:
+            rows.append((f"{label}, {files} replays (median of {fig['boards.rounds']:.0f})", ms(fig[key]),
+                         f"{ms(fig['boards.csv_ms'])} (`tarvik-dump --csv` of the same files)",
+                         times(fig[key], fig["boards.csv_ms"]), "≤ 1.2×"))
+if have("boards.copies_ms", "boards.scan_ms"):
+    rows.append((f"tarvik-dump --copies FOLDER, {fig['boards.files']:,.0f} replays, no copies "
+                 f"(median of {fig['boards.rounds']:.0f})", ms(fig["boards.copies_ms"]),
+                 f"{ms(fig['boards.scan_ms'])} (the scan of the folder alone, `scan-replays scan`)",
+                 times(fig["boards.copies_ms"], fig["boards.scan_ms"]), "≤ 1.1×"))
 if have("list.fill_ms", "list.bare_ms"):
     files = f"{fig['list.files']:,.0f}"
     rows.append((f"List window filled with {files} replays, under Wine (median of {fig['list.rounds']:.0f})",

@@ -1,7 +1,8 @@
 // libFuzzer entry: arbitrary bytes as a replay file, loaded as the viewer
 // loads it (several loads in a row into the one summary) and shown as
 // tarvik-dump shows it; its two halves as two replays, compared, and
-// written as CSV, JSON and their difference, each parsed back.
+// written as CSV, JSON and their difference, each parsed back; their
+// records merged into boards and written as JSON, parsed back.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +21,8 @@
 #include "difference.h"
 #include "dump_main.h"
 #include "json_writer.h"
+#include "records_board.h"
+#include "records_format.h"
 #include "replay_summary.h"
 #include "spreadsheet_cell.h"
 #include "summary_csv.h"
@@ -331,6 +334,10 @@ const CommandLine CommandLineTable[] = {
     {{"--diff", "@", "@missing"}, 2},
     {{"--diff", "@"}, 2},
     {{"-r", "--json", "@dir"}, 1},  // the FIFO in it is a row that cannot be read
+    {{"--records", "--json", "@", "@"}, 0},
+    {{"--records", "--csv", "@dir"}, 1},
+    {{"--copies", "--json", "@", "@"}, 0},
+    {{"--copies", "@", "@missing"}, 1},
 };
 
 void CheckDumpCommandLine(unsigned char pick)
@@ -372,6 +379,76 @@ void CheckDumpCommandLine(unsigned char pick)
     Require(status == line.status, "tarvik-dump's exit status for a command line");
     Require(IsValidUtf8(printed), "tarvik-dump's output is not UTF-8");
     Require((status == 0) == errors.empty(), "tarvik-dump's error stream and exit status disagree");
+}
+
+// Two replays' records merged and written as JSON, parsed back: every
+// record with a name is on its board, under its file; each entry is there
+// once, in order of time, name and car (as bytes), placed 1, 2, 3 ...
+void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySummary& b,
+                       const char* pathB)
+{
+    RecordPool pool;
+    PoolReplay(pool, a);
+    PoolReplay(pool, b);
+    std::vector<RecordBoard> boards = MergeRecordBoards(pool, {1, 0}, {});
+    std::vector<std::string> names = {pathA, pathB};
+    std::string json;
+    AppendBoardsJson(json, boards, names);
+    Require(IsValidUtf8(json), "the boards' JSON is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_array() && doc.size() == boards.size(),
+            "the boards' JSON does not parse back");
+    size_t held = 0;
+    for (size_t k = 0; k < boards.size(); k++) {
+        const RecordBoard& board = boards[k];
+        const nlohmann::json& records = doc[k]["records"];
+        Require(records.is_array() && records.size() == board.entries.size(), "a board's entries");
+        Require(doc[k]["direction"].is_null() == (board.direction == nullptr), "a board's direction");
+        for (size_t e = 0; e < board.entries.size(); e++) {
+            const BoardEntry& onBoard = board.entries[e];
+            const RecordText& entry = *onBoard.text;
+            const nlohmann::json& shown = records[e];
+            Require(shown["place"] == e + 1 && shown["ticks"] == onBoard.ticks, "an entry's place or time");
+            Require(shown["name"] == Cp1252ToUtf8(entry.name) && shown["car"] == Cp1252ToUtf8(entry.car),
+                    "an entry's texts");
+            Require(entry.name[0] != '\0', "an empty place on a board");
+            Require(shown["replays"].size() == onBoard.holderCount && onBoard.holderCount >= 1 &&
+                        onBoard.holderCount <= 2,
+                    "an entry's replays");
+            // pathB (rank 0) comes before pathA.
+            if (onBoard.holderCount == 2)
+                Require(shown["replays"][0] == std::string(pathB), "an entry's replays out of natural order");
+            held += onBoard.holderCount;
+            if (e == 0)
+                continue;
+            const BoardEntry& beforeOnBoard = board.entries[e - 1];
+            const RecordText& before = *beforeOnBoard.text;
+            int order = beforeOnBoard.ticks < onBoard.ticks ? -1 : beforeOnBoard.ticks > onBoard.ticks ? 1 : 0;
+            if (order == 0)
+                order = strcmp(before.name, entry.name);
+            if (order == 0)
+                order = strcmp(before.car, entry.car);
+            Require(order < 0, "a board's entries out of order, or one twice");
+        }
+    }
+    // Every record with a name is held: once per replay, fewer when a
+    // replay holds the same entry twice.
+    size_t named = 0;
+    for (const ReplaySummary* s : {&a, &b}) {
+        std::vector<std::string> seen;
+        for (const RecordEntry& r : s->records) {
+            if (!r.name[0])
+                continue;
+            std::string key = std::string(r.name) + '\0' + r.car + '\0' + std::to_string(r.ticks);
+            bool again = false;
+            for (const std::string& k : seen)
+                again = again || k == key;
+            if (!again)
+                seen.push_back(key);
+        }
+        named += seen.size();
+    }
+    Require(held == named, "a record missing from the boards, or held twice");
 }
 
 void CheckInt32sOfInput(const uint8_t* data, size_t size)
@@ -441,6 +518,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* const paths[] = {pathText.c_str(), ScratchPath.c_str(), "a,\"b\"\r\n.rpl"};
     const ReplaySummary* const summaries[] = {&first, &second, &whole};
     CheckCsv(paths, summaries, 3);
+    CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str());
 
     CheckDump(again, size > 0 && (data[0] & 1) != 0);
     CheckDumpCommandLine(size > 0 ? data[size - 1] : 0);

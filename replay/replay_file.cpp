@@ -1,5 +1,6 @@
 // The one place a replay file is opened: once per load, read-only, for one
-// bounded read of the bytes that hold every field.
+// bounded read of the bytes that hold every field; and twice side by side
+// when two files may be copies of one another.
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -10,6 +11,8 @@
 #else
 #include <unistd.h>
 #endif
+
+#include <vector>
 
 #include "replay_file.h"
 
@@ -174,4 +177,99 @@ LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
 {
     ReplayFileFacts facts;
     return ReadReplayFileWithFacts(path, bytes, facts);
+}
+
+namespace {
+
+// Reads up to size bytes, as many as the file still has; -1 on an error.
+long ReadFull(int fd, unsigned char* data, long size)
+{
+    long got = 0;
+    while (got < size) {
+        long n = ReadSome(fd, data + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// Opens path for SameFileBytes: a regular file and its size, else -1.
+int OpenRegular(const PathChar* path, uint64_t& size)
+{
+    int fd = OpenForReading(path);
+    if (fd < 0)
+        return -1;
+    FileInfo info;
+    if (InfoOfOpen(fd, &info) != 0 || !IsRegular(info)) {
+        CloseFile(fd);
+        return -1;
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return fd;
+}
+
+}  // namespace
+
+bool SameFileBytes(const PathChar* a, const PathChar* b)
+{
+    uint64_t sizeA = 0;
+    uint64_t sizeB = 0;
+    int fdA = OpenRegular(a, sizeA);
+    if (fdA < 0)
+        return false;
+    int fdB = OpenRegular(b, sizeB);
+    if (fdB < 0) {
+        CloseFile(fdA);
+        return false;
+    }
+    bool same = sizeA == sizeB;
+    constexpr long PieceSize = 1 << 16;
+    std::vector<unsigned char> pieces(2 * static_cast<size_t>(PieceSize));
+    unsigned char* pieceA = pieces.data();
+    unsigned char* pieceB = pieceA + PieceSize;
+    while (same) {
+        long gotA = ReadFull(fdA, pieceA, PieceSize);
+        long gotB = ReadFull(fdB, pieceB, PieceSize);
+        same = gotA >= 0 && gotA == gotB && memcmp(pieceA, pieceB, static_cast<size_t>(gotA)) == 0;
+        if (gotA < PieceSize)
+            break;
+    }
+    CloseFile(fdA);
+    CloseFile(fdB);
+    return same;
+}
+
+uint64_t HashReplayBytes(const ReplayBytes& bytes)
+{
+    // Four lanes of eight bytes at a time, then the tail byte by byte;
+    // each lane multiplies and rotates (the mixing of xxHash's rounds).
+    const uint64_t Prime1 = 0x9E3779B185EBCA87ull;
+    const uint64_t Prime2 = 0xC2B2AE3D27D4EB4Full;
+    uint64_t lanes[4] = {Prime1, Prime2, ~Prime1, ~Prime2};
+    size_t length = bytes.length > 0 ? static_cast<size_t>(bytes.length) : 0;
+    const unsigned char* data = bytes.data;
+    size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        for (int lane = 0; lane < 4; lane++) {
+            uint64_t word;
+            memcpy(&word, data + i + 8 * lane, sizeof word);
+            uint64_t v = lanes[lane] + word * Prime2;
+            lanes[lane] = ((v << 31) | (v >> 33)) * Prime1;
+        }
+    }
+    uint64_t h = static_cast<uint64_t>(length);
+    for (int lane = 0; lane < 4; lane++)
+        h = (h ^ lanes[lane]) * Prime1 + Prime2;
+    for (; i < length; i++)
+        h = (h ^ data[i]) * Prime1;
+    h ^= h >> 29;
+    h *= Prime2;
+    h ^= h >> 32;
+    return h;
 }

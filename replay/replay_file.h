@@ -47,4 +47,14 @@ struct ReplayFileFacts {
 // was opened and looked at, whatever the result): one look at one file.
 LoadResult ReadReplayFileWithFacts(const PathChar* path, ReplayBytes& bytes, ReplayFileFacts& facts);
 
+// Whether two regular files hold the same bytes, the whole of each: same
+// size, then the same bytes read side by side in pieces. False when either
+// cannot be opened or read, or is not a regular file.
+bool SameFileBytes(const PathChar* a, const PathChar* b);
+
+// A 64-bit hash of the bytes a read took (bytes.length of them): two reads
+// of the same bytes give the same hash; different bytes, almost always a
+// different one. For grouping, never as proof.
+uint64_t HashReplayBytes(const ReplayBytes& bytes);
+
 #endif

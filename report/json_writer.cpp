@@ -1,5 +1,7 @@
 #include "json_writer.h"
 
+#include <string.h>
+
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -26,20 +28,55 @@ void AppendQuotedCp1252(std::string& out, const char* cp1252Text)
     AppendJsonQuoted(out, Cp1252ToUtf8(cp1252Text));
 }
 
+// True when text is printable ASCII without a quote or a backslash: JSON
+// writes such a text as it is, between quotes.
+bool PlainAscii(const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
 // Starts a member: the separator from the one before, the indent and, in
-// an object, the key.
+// an object, the key. The program's own keys are plain ASCII: the three
+// go out in one piece.
 void BeginMember(JsonWriter& json, const char* key)
 {
     if (json.depth == 0)
         return;
     bool& hasMember = HasMember(json, json.depth - 1);
-    json.text += hasMember ? ",\n" : "\n";
+    const bool after = hasMember;
     hasMember = true;
-    AppendIndent(json.text, json.depth);
-    if (key) {
-        AppendQuotedCp1252(json.text, key);
-        json.text += ": ";
+    char piece[96];
+    size_t indent = static_cast<size_t>(2 * json.depth);
+    size_t keySize = key ? strlen(key) : 0;
+    if (indent + keySize + 6 > sizeof piece || (key && !PlainAscii(key, keySize))) {
+        json.text += after ? ",\n" : "\n";
+        AppendIndent(json.text, json.depth);
+        if (key) {
+            AppendQuotedCp1252(json.text, key);
+            json.text += ": ";
+        }
+        return;
     }
+    size_t n = 0;
+    if (after)
+        piece[n++] = ',';
+    piece[n++] = '\n';
+    memset(piece + n, ' ', indent);
+    n += indent;
+    if (key) {
+        piece[n++] = '"';
+        memcpy(piece + n, key, keySize);
+        n += keySize;
+        piece[n++] = '"';
+        piece[n++] = ':';
+        piece[n++] = ' ';
+    }
+    json.text.append(piece, n);
 }
 
 void Open(JsonWriter& json, const char* key, char bracket)
@@ -68,11 +105,7 @@ void Close(JsonWriter& json, char bracket)
 // writes such a text as it is, between quotes.
 bool StandsAsItIs(const std::string& text)
 {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
-            return false;
-    }
-    return true;
+    return PlainAscii(text.data(), text.size());
 }
 
 void AppendJsonQuoted(std::string& out, const std::string& utf8)
@@ -126,6 +159,12 @@ void JsonText(JsonWriter& json, const char* key, const char* text, const CodePag
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
 {
     BeginMember(json, key);
+    if (PlainAscii(utf8, size)) {
+        json.text += '"';
+        json.text.append(utf8, size);
+        json.text += '"';
+        return;
+    }
     std::string text;
     AppendUtf8Replacing(text, utf8, size);
     AppendJsonQuoted(json.text, text);
@@ -137,4 +176,10 @@ void JsonNumber(JsonWriter& json, const char* key, long long value)
     char digits[24];
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
     json.text.append(digits, end.ptr);
+}
+
+void JsonNull(JsonWriter& json, const char* key)
+{
+    BeginMember(json, key);
+    json.text += "null";
 }

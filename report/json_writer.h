@@ -32,6 +32,7 @@ void JsonString(JsonWriter& json, const char* key, const char* cp1252Text);
 // A string member from a NUL-terminated text of page.
 void JsonText(JsonWriter& json, const char* key, const char* text, const CodePage& page);
 void JsonNumber(JsonWriter& json, const char* key, long long value);
+void JsonNull(JsonWriter& json, const char* key);
 
 // A string member from UTF-8 bytes (size of them): ill-formed parts become
 // U+FFFD, as the library's error_handler_t::replace writes them.

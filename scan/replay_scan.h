@@ -68,6 +68,8 @@ struct ScanRow {
     LoadResult result;      // Loaded unless Unreadable
     ReplaySummary summary;  // the file's own values when state is Replay or
                             // NotReplay; all zero when Unreadable
+    uint64_t headHash;      // HashReplayBytes of the bytes read, when
+                            // ScanOptions::hashHeads; else 0
 };
 
 // A folder of the tree that could not be listed (the folder given included).
@@ -79,6 +81,9 @@ struct ScanProblem {
 
 struct ScanOptions {
     bool recursive = false;
+    // Each row read carries the hash of its bytes (ScanRow::headHash), to
+    // tell copies apart.
+    bool hashHeads = false;
     // Set by another thread to stop the scan soon (between two files).
     const std::atomic<bool>* cancel = nullptr;
     // Called now and then from the scanning thread: files read so far and
@@ -102,6 +107,10 @@ struct ScanResult {
     // link's relative path.
     std::vector<PathString> linksNotFollowed;
 };
+
+// What a file read (length bytes of it, summarized into summary) is as a
+// row: Replay or NotReplay, by the rules above.
+RowState StateOfRead(long length, const ReplaySummary& summary);
 
 // Scans folder. Rows go to options.row as each file is read; nothing else
 // is kept, so memory grows only with the list of names.

@@ -86,7 +86,7 @@ LoadResult Failure(LoadStatus status, int error)
 
 // One file into row: read once, then summarized; never opened unless the
 // listing saw a regular file.
-void FillRow(const FoundFile& file, ScanRow& row)
+void FillRow(const FoundFile& file, bool hashHeads, ScanRow& row)
 {
     if (file.kind == FoundKind::Other) {
         row.state = RowState::Unreadable;
@@ -114,13 +114,13 @@ void FillRow(const FoundFile& file, ScanRow& row)
     row.size = facts.size;
     row.modified = facts.modified;
     SummarizeReplay(bytes, row.summary);
-    // A replay holds every field, and the game's own values in them: its
-    // gear steps or its track. A replay with one odd gear value stays a
-    // replay; bytes that match neither are not one.
+    if (hashHeads)
+        row.headHash = HashReplayBytes(bytes);
+    row.state = StateOfRead(bytes.length, row.summary);
     bool whole = bytes.length >= Layout::FullSize;
-    bool gameValues = !row.summary.gearStop.stopped || row.summary.trackKnown;
-    row.state = whole && gameValues ? RowState::Replay : RowState::NotReplay;
-    row.why = !whole ? NotReplayWhy::TooShort : !gameValues ? NotReplayWhy::NotTheGames : NotReplayWhy::None;
+    row.why = row.state == RowState::Replay ? NotReplayWhy::None
+              : !whole                       ? NotReplayWhy::TooShort
+                                             : NotReplayWhy::NotTheGames;
 }
 
 // Sorts files in the scan's order, then reads them one by one into rows
@@ -142,7 +142,7 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
         row.relative.swap(file.relative);
         row.size = file.size;
         row.modified = file.modified;
-        FillRow(file, row);
+        FillRow(file, options.hashHeads, row);
         result.rows++;
         if (options.row)
             options.row(row);
@@ -231,4 +231,14 @@ std::vector<PathString> ReplayNamesInFolder(const PathChar* folder)
     for (FoundFile& file : files)
         names.push_back(std::move(file.relative));
     return names;
+}
+
+// A replay holds every field, and the game's own values in them: its gear
+// steps or its track. A replay with one odd gear value stays a replay;
+// bytes that match neither are not one.
+RowState StateOfRead(long length, const ReplaySummary& summary)
+{
+    bool whole = length >= Layout::FullSize;
+    bool gameValues = !summary.gearStop.stopped || summary.trackKnown;
+    return whole && gameValues ? RowState::Replay : RowState::NotReplay;
 }

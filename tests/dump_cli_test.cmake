@@ -101,9 +101,23 @@ string(JSON file GET "${out}" 0 file)
 expect("a non-ASCII name in JSON is '${file}'" file STREQUAL "${named}")
 file(REMOVE "${named}")
 
+# The sample and the committed sample are copies: one replay on one board,
+# named by the first of the two in natural order.
+run(status out err ${DUMP} --copies --json ${sample} ${COMMITTED_SAMPLE})
+expect("--copies of the two samples: exit ${status}: ${err}" status EQUAL 0)
+string(JSON copies LENGTH "${out}" 0 files)
+expect("--copies of the two samples: ${out}" copies EQUAL 2)
+run(status out err ${DUMP} --records --json ${sample} ${COMMITTED_SAMPLE})
+expect("--records of the two samples: exit ${status}: ${err}" status EQUAL 0)
+string(JSON track GET "${out}" 0 track)
+string(JSON replays GET "${out}" 0 replays)
+string(JSON holders LENGTH "${out}" 0 records 0 replays)
+expect("--records of the two samples: ${out}"
+  track STREQUAL "Schwarzwald" AND replays EQUAL 1 AND holders EQUAL 1)
+
 run(status out err ${DUMP} --help)
 expect("--help: exit ${status}" status EQUAL 0)
-foreach(option --json --csv --csv-raw --diff --recursive --version "Exit status")
+foreach(option --json --csv --csv-raw --diff --records --copies --recursive --version "Exit status")
   string(FIND "${out}" "${option}" at)
   expect("--help does not name ${option}" NOT at EQUAL -1)
 endforeach()

@@ -893,6 +893,7 @@ TEST(HostileInput, FolderOfHostileEntries)
     fs::create_directory(dir.File("empty folder"), ec);
     size_t readable = 6;
     size_t unreadable = 0;
+    size_t copiesOfGood = 2;  // good.rpl and x.RPL/inner.rpl
 #ifndef _WIN32
     fs::create_directory_symlink("..", fs::path(root) / "x.RPL" / "loop", ec);
     ASSERT_FALSE(ec);
@@ -903,6 +904,7 @@ TEST(HostileInput, FolderOfHostileEntries)
     ASSERT_TRUE(WriteReplayFile(dir.File("\xFF\xFE not utf-8.rpl"), BelievableFixture()));
     readable += 2;
     unreadable += 2;
+    copiesOfGood += 2;
 #endif
     const std::map<std::string, EntryState> before = TreeState(root);
 
@@ -926,6 +928,24 @@ TEST(HostileInput, FolderOfHostileEntries)
     std::string why;
     ASSERT_TRUE(ReadStrictCsv(csv.out, records, &why)) << why;
     EXPECT_EQ(records.size(), readable + 1);  // and the header
+
+    // The boards and the copies of the same folder: the same files read,
+    // the same lines on the error stream. The 10 MB file begins with good's
+    // bytes but is no copy of it; good's copies count once.
+    DumpResult boards = Dump({"--records", "--json", "-r", root});
+    DumpResult copies = Dump({"--copies", "--json", "-r", root});
+    for (const DumpResult* r : {&boards, &copies}) {
+        EXPECT_EQ(r->status, unreadable > 0 ? 1 : 0);
+        EXPECT_EQ(CountOf(r->err, "tarvik-dump: cannot open '"), unreadable) << r->err;
+    }
+    nlohmann::json board = nlohmann::json::parse(boards.out, nullptr, false);
+    ASSERT_TRUE(board.is_array() && board.size() == 1u) << boards.out;
+    EXPECT_EQ(board[0]["replays"], 2) << boards.out;
+    EXPECT_EQ(board[0]["records"].size(), 8u) << boards.out;
+    nlohmann::json groups = nlohmann::json::parse(copies.out, nullptr, false);
+    ASSERT_TRUE(groups.is_array() && groups.size() == 1u) << copies.out;
+    EXPECT_EQ(groups[0]["size"], Layout::FullSize);
+    EXPECT_EQ(groups[0]["files"].size(), copiesOfGood) << copies.out;
 
     const std::map<std::string, EntryState> after = TreeState(root);
     EXPECT_EQ(after.size(), before.size());

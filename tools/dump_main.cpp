@@ -8,6 +8,7 @@
 
 #include "compare.h"
 #include "difference.h"
+#include "dump_boards.h"
 #include "dump_options.h"
 #include "native_path.h"
 #include "replay_scan.h"
@@ -149,6 +150,8 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
         return end;
     if (options.diff)
         return RunDiff(options, argv + options.first, out, err);
+    if (options.records || options.copies)
+        return RunBoards(options, argc, argv, out, err);
 
     DumpRun run{options.form, options.replayTexts, options.rawCells ? CsvCells::Raw : CsvCells::Defused,
                 out, err, std::string()};

@@ -1,4 +1,4 @@
-// tarvik-dump [--json | --csv] [-r] FILE|FOLDER...; tarvik-dump --diff A B
+// tarvik-dump [--json | --csv] [-r] FILE|FOLDER...; tarvik-dump --diff A B; --records, --copies
 #ifndef TARVIK_DUMP_MAIN_H
 #define TARVIK_DUMP_MAIN_H
 

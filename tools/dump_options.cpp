@@ -14,6 +14,8 @@ namespace {
 const char UsageText[] =
     "Usage: tarvik-dump [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
+    "       tarvik-dump --records [--json | --csv] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --copies [--json] [-r] FILE|FOLDER...\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
     "\n"
@@ -26,6 +28,11 @@ const char UsageText[] =
     "  --csv-raw       the same CSV with every cell exactly as the text shows it\n"
     "  --diff A B      only the fields in which replay B differs from A, with\n"
     "                  both values and the change\n"
+    "  --records       the best times of all the replays: a board for each track\n"
+    "                  and direction, each entry (name, car, time) once, by time,\n"
+    "                  with the replays that hold it (copies once)\n"
+    "  --copies        the groups of files whose bytes are the same, each\n"
+    "                  named by its first file in natural order\n"
     "  -r, --recursive folders with all their sub-folders\n"
     "  --encoding NAME the code page of the replays' texts (driver, car,\n"
     "                  records): windows-1251, cp1251 or 1251 and so on;\n"
@@ -46,6 +53,7 @@ const char UsageText[] =
     "\n"
     "Exit status: 0 every file read; 1 a file or folder could not be read\n"
     "(the rest is still printed); 2 bad usage.\n"
+    "With --records and --copies: 0 or 1 as above, copies or none.\n"
     "With --diff: 0 the two are the same, 1 they differ, 2 trouble (a file\n"
     "missing or unreadable, or bad usage).\n";
 
@@ -110,6 +118,10 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             options.rawCells = strcmp(arg, "--csv-raw") == 0;
         } else if (strcmp(arg, "--diff") == 0) {
             options.diff = true;
+        } else if (strcmp(arg, "--records") == 0) {
+            options.records = true;
+        } else if (strcmp(arg, "--copies") == 0) {
+            options.copies = true;
         } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
             options.recursive = true;
         } else if (strcmp(arg, "--encoding") == 0 || strncmp(arg, "--encoding=", 11) == 0) {
@@ -140,6 +152,13 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
     if (csv && (json || options.diff)) {
         char what[64];
         snprintf(what, sizeof what, "%s and %s cannot go together", json ? "--json" : "--diff", csv);
+        return BadUsage(err, what, nullptr);
+    }
+    if (options.records + options.copies + options.diff > 1)
+        return BadUsage(err, "--records, --copies and --diff cannot go together", nullptr);
+    if (options.copies && csv) {
+        char what[64];
+        snprintf(what, sizeof what, "--copies and %s cannot go together", csv);
         return BadUsage(err, what, nullptr);
     }
     int files = argc - first;

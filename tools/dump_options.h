@@ -13,6 +13,8 @@ struct DumpOptions {
     bool diff = false;       // --diff A B
     bool recursive = false;  // -r: folders with their sub-folders
     bool rawCells = false;   // --csv-raw: CSV cells exactly as the text shows them
+    bool records = false;    // --records: the boards of best times
+    bool copies = false;     // --copies: the groups of copies
     int first = 0;           // argv index of the first file
     // The code page of the replays' texts (--encoding): by default the
     // system's (DefaultReplayCodePage).

@@ -1,0 +1,246 @@
+// The merge: every record with a name keyed by its board, time, name, car
+// and its replay's place in natural order, sorted once; equal keys next to
+// one another are one entry, and their replays are its holders in order.
+#include "records_board.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "field_reader.h"
+#include "track_table.h"
+
+namespace {
+
+// The directions in board order, as the summary names them.
+const char* const BoardDirectionTable[BoardDirectionCount] = {
+    "Forward",
+    "Backward",
+    "Forward/Mirrored",
+    "Backward/Mirrored",
+};
+
+int32_t DirectionIndex(const char* direction)
+{
+    if (!direction)
+        return BoardNoDirection;
+    for (int32_t k = 0; k < BoardDirectionCount; k++) {
+        if (strcmp(BoardDirectionTable[k], direction) == 0)
+            return k;
+    }
+    return BoardNoDirection;
+}
+
+int32_t TrackIndex(RecordPool& pool, const ReplaySummary& summary)
+{
+    if (summary.trackKnown) {
+        for (int k = 0; k < TrackCount(); k++) {
+            if (strcmp(TrackIdAt(k), summary.trackId) == 0)
+                return k;
+        }
+    }
+    for (size_t k = 0; k < pool.unknownTracks.size(); k++) {
+        if (pool.unknownTracks[k] == summary.trackId)
+            return -1 - static_cast<int32_t>(k);
+    }
+    pool.unknownTracks.push_back(summary.trackId);
+    return -static_cast<int32_t>(pool.unknownTracks.size());
+}
+
+// A name and car's hash (FNV-1a over both, with the NUL between).
+uint32_t HashText(const RecordText& text)
+{
+    uint32_t h = 2166136261u;
+    for (const char* p = text.name;; p++) {
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+        if (!*p)
+            break;
+    }
+    for (const char* p = text.car; *p; p++)
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+bool SameText(const RecordText& a, const RecordText& b)
+{
+    return strcmp(a.name, b.name) == 0 && strcmp(a.car, b.car) == 0;
+}
+
+// The slot of text in pool.textSlots: the one that holds it, or the empty
+// one where it goes.
+size_t SlotOf(const RecordPool& pool, const RecordText& text)
+{
+    size_t mask = pool.textSlots.size() - 1;
+    size_t slot = HashText(text) & mask;
+    while (pool.textSlots[slot] != 0 && !SameText(pool.texts[pool.textSlots[slot] - 1], text))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+// The index of text in pool.texts, added when new. The table of slots
+// stays at most half full.
+uint32_t TextIndex(RecordPool& pool, const RecordText& text)
+{
+    if (2 * (pool.texts.size() + 1) > pool.textSlots.size()) {
+        std::vector<uint32_t> slots(pool.textSlots.empty() ? 64 : 2 * pool.textSlots.size(), 0);
+        pool.textSlots.swap(slots);
+        for (uint32_t k = 0; k < pool.texts.size(); k++)
+            pool.textSlots[SlotOf(pool, pool.texts[k])] = k + 1;
+    }
+    size_t slot = SlotOf(pool, text);
+    if (pool.textSlots[slot] == 0) {
+        pool.texts.push_back(text);
+        pool.textSlots[slot] = static_cast<uint32_t>(pool.texts.size());
+    }
+    return pool.textSlots[slot] - 1;
+}
+
+// One record in the sort: its board, time, text's place in byte order,
+// replay's rank and the pool index of its text.
+struct MergeKey {
+    uint32_t board;
+    int32_t ticks;
+    uint32_t textRank;
+    uint32_t rank;
+    uint32_t replay;
+    uint32_t text;
+};
+
+// Texts compared as bytes: strcmp compares them as unsigned char.
+bool TextBefore(const RecordText& a, const RecordText& b)
+{
+    int order = strcmp(a.name, b.name);
+    return (order != 0 ? order : strcmp(a.car, b.car)) < 0;
+}
+
+}  // namespace
+
+const char* BoardDirectionText(int direction)
+{
+    return direction >= 0 && direction < BoardDirectionCount ? BoardDirectionTable[direction] : nullptr;
+}
+
+uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
+{
+    uint32_t index = static_cast<uint32_t>(pool.replays.size());
+    pool.replays.push_back(PooledReplay{TrackIndex(pool, summary), DirectionIndex(summary.direction)});
+    for (const RecordEntry& entry : summary.records) {
+        if (!entry.name[0])
+            continue;
+        RecordText text;
+        memcpy(text.name, entry.name, sizeof text.name);
+        memcpy(text.car, entry.car, sizeof text.car);
+        pool.records.push_back(PooledRecord{TextIndex(pool, text), entry.ticks, index});
+    }
+    return index;
+}
+
+std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
+                                           const std::vector<uint32_t>& firstOf)
+{
+    // The unknown tracks after the known ones, by identifier.
+    const size_t unknown = pool.unknownTracks.size();
+    std::vector<uint32_t> unknownOrder(unknown);
+    for (uint32_t k = 0; k < unknown; k++)
+        unknownOrder[k] = k;
+    std::sort(unknownOrder.begin(), unknownOrder.end(), [&pool](uint32_t a, uint32_t b) {
+        return strcmp(pool.unknownTracks[a].c_str(), pool.unknownTracks[b].c_str()) < 0;
+    });
+    std::vector<uint32_t> unknownPlace(unknown);
+    for (uint32_t k = 0; k < unknown; k++)
+        unknownPlace[unknownOrder[k]] = static_cast<uint32_t>(TrackCount()) + k;
+
+    const uint32_t perTrack = BoardDirectionCount + 1;
+    const size_t boardCount = (static_cast<size_t>(TrackCount()) + unknown) * perTrack;
+    auto boardOf = [&](const PooledReplay& replay) {
+        uint32_t track = replay.track >= 0 ? static_cast<uint32_t>(replay.track)
+                                           : unknownPlace[static_cast<size_t>(-1 - replay.track)];
+        return track * perTrack + static_cast<uint32_t>(replay.direction);
+    };
+    auto counted = [&firstOf](uint32_t replay) {
+        return firstOf.empty() || firstOf[replay] == replay;
+    };
+    auto rankOf = [&rank](uint32_t replay) { return rank.empty() ? replay : rank[replay]; };
+
+    std::vector<uint32_t> replaysOf(boardCount, 0);
+    for (uint32_t i = 0; i < pool.replays.size(); i++) {
+        if (counted(i))
+            replaysOf[boardOf(pool.replays[i])]++;
+    }
+
+    // Each text's place in byte order: the sort compares numbers only.
+    std::vector<uint32_t> byText(pool.texts.size());
+    for (uint32_t k = 0; k < byText.size(); k++)
+        byText[k] = k;
+    std::sort(byText.begin(), byText.end(), [&pool](uint32_t a, uint32_t b) {
+        return TextBefore(pool.texts[a], pool.texts[b]);
+    });
+    std::vector<uint32_t> textRank(pool.texts.size());
+    for (uint32_t k = 0; k < byText.size(); k++)
+        textRank[byText[k]] = k;
+
+    std::vector<MergeKey> keys;
+    keys.reserve(pool.records.size());
+    for (const PooledRecord& r : pool.records) {
+        if (counted(r.replay))
+            keys.push_back(MergeKey{boardOf(pool.replays[r.replay]), r.ticks, textRank[r.text],
+                                    rankOf(r.replay), r.replay, r.text});
+    }
+    std::sort(keys.begin(), keys.end(), [](const MergeKey& a, const MergeKey& b) {
+        if (a.board != b.board)
+            return a.board < b.board;
+        if (a.ticks != b.ticks)
+            return a.ticks < b.ticks;
+        if (a.textRank != b.textRank)
+            return a.textRank < b.textRank;
+        return a.rank < b.rank;
+    });
+
+    std::vector<RecordBoard> boards;
+    size_t next = 0;
+    for (uint32_t b = 0; b < boardCount; b++) {
+        if (replaysOf[b] == 0)
+            continue;
+        boards.emplace_back();
+        RecordBoard& board = boards.back();
+        uint32_t track = b / perTrack;
+        const char* name = track < static_cast<uint32_t>(TrackCount())
+                               ? FindTrackName(TrackIdAt(static_cast<int>(track)))
+                               : pool.unknownTracks[unknownOrder[track - TrackCount()]].c_str();
+        CopyText(board.track, TrackNameSize, name);
+        board.trackKnown = track < static_cast<uint32_t>(TrackCount());
+        board.direction = BoardDirectionText(static_cast<int>(b % perTrack));
+        board.replays = replaysOf[b];
+        const MergeKey* last = nullptr;
+        for (; next < keys.size() && keys[next].board == b; next++) {
+            const MergeKey& k = keys[next];
+            bool same = last && last->ticks == k.ticks && last->text == k.text;
+            if (!same) {
+                BoardEntry entry;
+                entry.text = &pool.texts[k.text];
+                entry.ticks = k.ticks;
+                entry.firstHolder = static_cast<uint32_t>(board.holders.size());
+                entry.holderCount = 0;
+                board.entries.push_back(entry);
+            } else if (k.replay == last->replay) {
+                continue;  // the same entry twice in one replay
+            }
+            board.holders.push_back(k.replay);
+            board.entries.back().holderCount++;
+            last = &k;
+        }
+    }
+    return boards;
+}
+
+std::vector<uint32_t> EachDriversBest(const RecordBoard& board)
+{
+    std::vector<uint32_t> best;
+    std::unordered_set<std::string> seen;
+    for (uint32_t k = 0; k < board.entries.size(); k++) {
+        if (seen.insert(board.entries[k].text->name).second)
+            best.push_back(k);
+    }
+    return best;
+}

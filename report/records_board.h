@@ -1,0 +1,95 @@
+// Best times across replays: for each track and direction, every replay's
+// records merged into one board.
+//
+// A replay's records belong to the track and direction it states. An entry
+// (name, car, time in ticks; texts compared as bytes) appears once on its
+// board, whatever number of replays hold it, sorted by time, then name,
+// then car; a record with an empty name is an empty place and is left out.
+// Boards come in the order of the track table, then the tracks it does not
+// know (by their identifier as stored, compared as bytes); each track's in
+// the order Forward, Backward, Forward/Mirrored, Backward/Mirrored, then the
+// replays that state no direction. A group of copies counts as one replay:
+// its first file, in natural order of the names.
+#ifndef TARVIK_RECORDS_BOARD_H
+#define TARVIK_RECORDS_BOARD_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "replay_summary.h"
+
+// A name and car as stored (the replay's bytes), kept once however many
+// records hold them.
+struct RecordText {
+    char name[Layout::RecordTextWidth + 1];
+    char car[Layout::RecordTextWidth + 1];
+};
+
+// What a board keeps of one record with a name.
+struct PooledRecord {
+    uint32_t text;    // into RecordPool::texts
+    int32_t ticks;
+    uint32_t replay;  // the pool's index of its replay
+};
+
+// What a board keeps of one replay: the track and direction it states.
+struct PooledReplay {
+    int32_t track;      // TrackTable index; -1 - k for RecordPool::unknownTracks[k]
+    int32_t direction;  // BoardDirectionTable index; BoardNoDirection for none
+};
+
+// The replays given so far, in the order given.
+struct RecordPool {
+    std::vector<PooledReplay> replays;
+    std::vector<PooledRecord> records;
+    std::vector<RecordText> texts;           // each name and car once
+    std::vector<uint32_t> textSlots;         // open hash of texts: index + 1, 0 empty
+    std::vector<std::string> unknownTracks;  // identifiers as stored, in the order met
+};
+
+constexpr int BoardDirectionCount = 4;
+constexpr int BoardNoDirection = BoardDirectionCount;
+
+// The board's direction texts, in board order (the summary's own texts).
+const char* BoardDirectionText(int direction);
+
+// Adds one replay's track, direction and records with a name to pool.
+// Returns its index.
+uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary);
+
+struct BoardEntry {
+    // Its name and car (as stored, the replay's bytes), in the pool: the
+    // pool must outlive the boards and not grow meanwhile.
+    const RecordText* text;
+    int32_t ticks;
+    uint32_t firstHolder;  // into RecordBoard::holders
+    uint32_t holderCount;  // replays that hold it, copies once
+};
+
+struct RecordBoard {
+    char track[TrackNameSize];  // TrackTable's name, or the identifier as stored
+    bool trackKnown;
+    const char* direction;  // null for the replays that state none
+    uint32_t replays;       // replays of this track and direction, copies once
+    std::vector<BoardEntry> entries;  // in board order; place k is entries[k - 1]
+    // The pool indices of the replays holding each entry, in natural order
+    // of their names: entries[k].holderCount of them from firstHolder on.
+    std::vector<uint32_t> holders;
+};
+
+// The boards of every replay in pool. rank[i] is replay i's place in the
+// natural order of the file names (empty: the pool's order is that order).
+// firstOf[i] is the replay of which i is a copy, the first of its group in
+// natural order, or i itself (empty: no copies); only the first of a group
+// is counted.
+std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
+                                           const std::vector<uint32_t>& firstOf);
+
+// Each driver's best: of every name, its first entry on board (its best
+// time, and of equal times the car first by bytes), in board order.
+// Returns indices of board.entries.
+std::vector<uint32_t> EachDriversBest(const RecordBoard& board);
+
+#endif

@@ -1,0 +1,270 @@
+// The boards and the groups of copies as text, JSON and CSV.
+#include "records_format.h"
+
+#include <string.h>
+
+#include <charconv>
+
+#include "json_writer.h"
+#include "record_time.h"
+#include "spreadsheet_cell.h"
+#include "summary_csv.h"
+#include "text_encoding.h"
+
+namespace {
+
+const char Crlf[] = "\r\n";
+
+const char* const BoardsCsvColumnTable[] = {
+    "Track", "Direction", "Track Replays", "Place", "Name", "Car", "Time", "Ticks", "Replays", "Files",
+};
+
+void AppendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
+}
+
+void Spill(const BoardsSpill& spill, std::string& text)
+{
+    if (spill)
+        spill(text);
+}
+
+// 4583 as "4,583".
+void AppendGroupedNumber(std::string& out, unsigned long long value)
+{
+    char digits[24];
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    int length = static_cast<int>(end.ptr - digits);
+    for (int i = 0; i < length; i++) {
+        if (i > 0 && (length - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+}
+
+// A track's name: the table's (the program's own Windows-1252 text), or the
+// identifier as the replay stores it.
+void AppendTrackName(std::string& out, const RecordBoard& board, const CodePage& page)
+{
+    if (board.trackKnown)
+        AppendCp1252Text(out, board.track);
+    else
+        ReplayTextAsUtf8(out, board.track, page);
+}
+
+void AppendTrackText(std::string& out, const RecordBoard& board, const CodePage& page)
+{
+    AppendTrackName(out, board, page);
+    if (!board.trackKnown)
+        out += " (unknown track)";
+    out += ", ";
+    out += board.direction ? board.direction : "no direction";
+}
+
+void AppendUtf8Field(std::string& out, const std::string& utf8)
+{
+    AppendCsvField(out, utf8.data(), utf8.size());
+}
+
+}  // namespace
+
+// The one decoding of a replay's texts for every writer of this file.
+void ReplayTextAsUtf8(std::string& out, const char* replayText, const CodePage& page)
+{
+    AppendDecodedUtf8(out, replayText, page);
+}
+
+void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
+{
+    for (size_t b = 0; b < boards.size(); b++) {
+        const RecordBoard& board = boards[b];
+        if (b > 0)
+            out += '\n';
+        AppendTrackText(out, board, page);
+        out += ": ";
+        AppendNumber(out, board.replays);
+        out += board.replays == 1 ? " replay\n" : " replays\n";
+        for (size_t k = 0; k < board.entries.size(); k++) {
+            const BoardEntry& entry = board.entries[k];
+            const RecordText& e = *entry.text;
+            char time[32];
+            FormatRecordTime(entry.ticks, time, sizeof time);
+            if (k + 1 < 10)
+                out += "  ";
+            else if (k + 1 < 100)
+                out += ' ';
+            AppendNumber(out, static_cast<long long>(k + 1));
+            out += ". ";
+            out += time;
+            out += "  ";
+            ReplayTextAsUtf8(out, e.name, page);
+            out += ", ";
+            ReplayTextAsUtf8(out, e.car, page);
+            out += "  (";
+            if (entry.holderCount > 1) {
+                AppendNumber(out, entry.holderCount);
+                out += " replays: ";
+            }
+            for (uint32_t h = 0; h < entry.holderCount; h++) {
+                if (h > 0)
+                    out += ", ";
+                out += fileNames[board.holders[entry.firstHolder + h]];
+            }
+            out += ")\n";
+        }
+        Spill(spill, out);
+    }
+}
+
+void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
+{
+    JsonWriter json;
+    json.text.swap(out);
+    JsonBeginArray(json, nullptr);
+    std::string text;
+    for (const RecordBoard& board : boards) {
+        JsonBeginObject(json, nullptr);
+        text.clear();
+        AppendTrackName(text, board, page);
+        JsonUtf8String(json, "track", text.data(), text.size());
+        if (board.direction)
+            JsonUtf8String(json, "direction", board.direction, strlen(board.direction));
+        else
+            JsonNull(json, "direction");
+        JsonNumber(json, "replays", board.replays);
+        JsonBeginArray(json, "records");
+        for (size_t k = 0; k < board.entries.size(); k++) {
+            const BoardEntry& entry = board.entries[k];
+            const RecordText& e = *entry.text;
+            JsonBeginObject(json, nullptr);
+            JsonNumber(json, "place", static_cast<long long>(k + 1));
+            text.clear();
+            ReplayTextAsUtf8(text, e.name, page);
+            JsonUtf8String(json, "name", text.data(), text.size());
+            text.clear();
+            ReplayTextAsUtf8(text, e.car, page);
+            JsonUtf8String(json, "car", text.data(), text.size());
+            char time[32];
+            FormatRecordTime(entry.ticks, time, sizeof time);
+            JsonUtf8String(json, "time", time, strlen(time));
+            JsonNumber(json, "ticks", entry.ticks);
+            JsonBeginArray(json, "replays");
+            for (uint32_t h = 0; h < entry.holderCount; h++) {
+                const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
+                JsonUtf8String(json, nullptr, name.data(), name.size());
+            }
+            JsonEndArray(json);
+            JsonEndObject(json);
+        }
+        JsonEndArray(json);
+        JsonEndObject(json);
+        Spill(spill, json.text);
+    }
+    JsonEndArray(json);
+    json.text += '\n';
+    out.swap(json.text);
+}
+
+void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
+                     const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
+{
+    bool firstColumn = true;
+    for (const char* column : BoardsCsvColumnTable) {
+        if (!firstColumn)
+            out += ',';
+        firstColumn = false;
+        AppendCsvField(out, column, strlen(column));
+    }
+    out += Crlf;
+    std::string text;
+    for (const RecordBoard& board : boards) {
+        std::string track;
+        AppendTrackName(track, board, page);
+        for (size_t k = 0; k < board.entries.size(); k++) {
+            const BoardEntry& entry = board.entries[k];
+            const RecordText& e = *entry.text;
+            AppendUtf8Field(out, track);
+            out += ',';
+            if (board.direction)
+                out += board.direction;
+            out += ',';
+            AppendNumber(out, board.replays);
+            out += ',';
+            AppendNumber(out, static_cast<long long>(k + 1));
+            out += ',';
+            // The names and cars go to spreadsheets: guarded as --csv
+            // guards its text cells.
+            text.clear();
+            ReplayTextAsUtf8(text, e.name, page);
+            DefuseCell(text);
+            AppendUtf8Field(out, text);
+            out += ',';
+            text.clear();
+            ReplayTextAsUtf8(text, e.car, page);
+            DefuseCell(text);
+            AppendUtf8Field(out, text);
+            out += ',';
+            char time[32];
+            FormatRecordTime(entry.ticks, time, sizeof time);
+            out += time;
+            out += ',';
+            AppendNumber(out, entry.ticks);
+            out += ',';
+            AppendNumber(out, entry.holderCount);
+            out += ',';
+            text.clear();
+            for (uint32_t h = 0; h < entry.holderCount; h++) {
+                if (h > 0)
+                    text += '\n';
+                const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
+                AppendUtf8Replacing(text, name.data(), name.size());
+            }
+            DefuseCell(text);
+            AppendUtf8Field(out, text);
+            out += Crlf;
+        }
+        Spill(spill, out);
+    }
+}
+
+void AppendCopiesText(std::string& out, const std::vector<std::vector<uint32_t>>& groups,
+                      const std::vector<std::string>& fileNames, const std::vector<uint64_t>& sizes)
+{
+    for (size_t g = 0; g < groups.size(); g++) {
+        if (g > 0)
+            out += '\n';
+        AppendNumber(out, static_cast<long long>(groups[g].size()));
+        out += " copies, ";
+        AppendGroupedNumber(out, sizes[groups[g][0]]);
+        out += sizes[groups[g][0]] == 1 ? " byte each:\n" : " bytes each:\n";
+        for (uint32_t file : groups[g]) {
+            out += fileNames[file];
+            out += '\n';
+        }
+    }
+}
+
+void AppendCopiesJson(std::string& out, const std::vector<std::vector<uint32_t>>& groups,
+                      const std::vector<std::string>& fileNames, const std::vector<uint64_t>& sizes)
+{
+    JsonWriter json;
+    json.text.swap(out);
+    JsonBeginArray(json, nullptr);
+    for (const std::vector<uint32_t>& group : groups) {
+        JsonBeginObject(json, nullptr);
+        JsonNumber(json, "size", static_cast<long long>(sizes[group[0]]));
+        JsonBeginArray(json, "files");
+        for (uint32_t file : group)
+            JsonUtf8String(json, nullptr, fileNames[file].data(), fileNames[file].size());
+        JsonEndArray(json);
+        JsonEndObject(json);
+    }
+    JsonEndArray(json);
+    json.text += '\n';
+    out.swap(json.text);
+}

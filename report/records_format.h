@@ -1,0 +1,61 @@
+// Boards of best times and groups of copies as text, JSON and CSV: what
+// tarvik-dump --records and --copies print.
+//
+// fileNames[i] names the pool's replay i (or file i of the copies), as
+// given, meant as UTF-8 (JSON and CSV replace bytes that are not by
+// U+FFFD). The replays' own texts (names, cars, a track not in the table)
+// are decoded by one function, ReplayTextAsUtf8.
+#ifndef TARVIK_RECORDS_FORMAT_H
+#define TARVIK_RECORDS_FORMAT_H
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+
+#include "replay_text.h"
+#include <vector>
+
+#include "records_board.h"
+
+// Appends the UTF-8 form of a replay's text (its bytes, NUL-terminated).
+void ReplayTextAsUtf8(std::string& out, const char* replayText, const CodePage& page);
+
+// Called by the board writers after each board with the text so far; it
+// may write out and empty it (null: the whole text stays in out).
+typedef std::function<void(std::string& text)> BoardsSpill;
+
+// A block per board, the boards apart by an empty line:
+//   Schwarzwald, Forward: 12 replays
+//     1. 01:35:62  M.Keller, Lancia Stratos  (a.rpl)
+//     2. 01:36:87  Anna L., Audi Quattro  (2 replays: b.rpl, c.rpl)
+// A board of a track the table does not know says "(unknown track)" after
+// its name; one of the replays that state no direction "no direction".
+void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr,
+                      const CodePage& page = ProgramCodePage());
+
+// One array: [{"track", "direction" (null for none), "replays", "records":
+// [{"place", "name", "car", "time", "ticks", "replays": [files]}]}].
+void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr,
+                      const CodePage& page = ProgramCodePage());
+
+// RFC 4180 as --csv writes it: a header row, then a row per entry: Track,
+// Direction (empty for none), Track Replays (the board's), Place, Name,
+// Car, Time, Ticks, Replays (how many hold it), Files (their names, one per
+// line of the field).
+void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
+                     const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr,
+                     const CodePage& page = ProgramCodePage());
+
+// The groups of copies (CopyGroups' lists of file indices); sizes[i] is
+// file i's size. Text: a block per group, "3 copies, 4,583 bytes each:"
+// then each file on a line of its own, the blocks apart by an empty line.
+// JSON: [{"size": ..., "files": [...]}].
+void AppendCopiesText(std::string& out, const std::vector<std::vector<uint32_t>>& groups,
+                      const std::vector<std::string>& fileNames, const std::vector<uint64_t>& sizes);
+void AppendCopiesJson(std::string& out, const std::vector<std::vector<uint32_t>>& groups,
+                      const std::vector<std::string>& fileNames, const std::vector<uint64_t>& sizes);
+
+#endif

@@ -1,0 +1,217 @@
+// --records and --copies: the files and folders named are read in turn, as
+// the other forms read them; what each file needs is kept (its path, size
+// and hash, and for a replay its records); then the files are put in natural
+// order of their names, the copies found, and the boards or groups written.
+#include "dump_boards.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "copy_groups.h"
+#include "native_path.h"
+#include "records_board.h"
+#include "records_format.h"
+#include "replay_scan.h"
+
+namespace {
+
+struct KeptFile {
+    PathString path;  // as opened; printed as PrintedPath gives it, which is
+                      // the argument as given for a file named on its own
+    uint64_t size;
+    uint64_t headHash;
+    int32_t replay;    // its index in the pool, or -1 when not a replay
+};
+
+struct BoardsRun {
+    const DumpOptions* options;
+    FILE* err;
+    std::vector<KeptFile> files;
+    RecordPool pool;
+    int status = DumpAllRead;
+};
+
+void Keep(BoardsRun& run, PathString path, uint64_t size, uint64_t hash,
+          RowState state, const ReplaySummary& summary)
+{
+    int32_t replay = -1;
+    if (state == RowState::Replay && run.options->records)
+        replay = static_cast<int32_t>(PoolReplay(run.pool, summary));
+    else if (run.options->records)
+        return;  // not on any board, and never a copy of a replay
+    run.files.push_back(KeptFile{std::move(path), size, hash, replay});
+}
+
+void CannotOpen(BoardsRun& run, const char* path, const LoadResult& result)
+{
+    fprintf(run.err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
+    run.status = DumpSomeUnread;
+}
+
+void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
+{
+    ScanOptions options;
+    options.recursive = run.options->recursive;
+    options.hashHeads = true;
+    // Once the folder is listed (done 0): room for its files.
+    options.progress = [&run](size_t done, size_t found) {
+        if (done != 0 || run.files.capacity() >= run.files.size() + found)
+            return;
+        run.files.reserve(run.files.size() + found);
+        if (run.options->records)
+            run.pool.records.reserve(run.pool.records.size() + found * Layout::RecordCount);
+    };
+    options.row = [&run](ScanRow& row) {
+        if (row.state == RowState::Unreadable)
+            CannotOpen(run, PrintedPath(row.path).c_str(), row.result);
+        else
+            Keep(run, std::move(row.path), row.size, row.headHash, row.state, row.summary);
+    };
+    ScanResult result = ScanReplayFolder(folder.c_str(), options);
+    for (const ScanProblem& problem : result.problems) {
+        std::string path = problem.path == folder ? arg : PrintedPath(problem.path);
+        fprintf(run.err, "tarvik-dump: cannot read folder '%s': %s\n", path.c_str(),
+                strerror(problem.error));
+        run.status = DumpSomeUnread;
+    }
+}
+
+void KeepArgument(BoardsRun& run, const char* arg)
+{
+    PathString path = NativePath(arg);
+    ReplayBytes bytes;
+    ReplayFileFacts facts;
+    LoadResult result = ReadReplayFileWithFacts(path.c_str(), bytes, facts);
+    if (result.status == LoadStatus::Loaded) {
+        ReplaySummary summary;
+        SummarizeReplay(bytes, summary);
+        Keep(run, path, facts.size, HashReplayBytes(bytes), StateOfRead(bytes.length, summary),
+             summary);
+    } else if (result.status == LoadStatus::NotRegularFile && IsFolder(path)) {
+        KeepFolder(run, arg, path);
+    } else {
+        CannotOpen(run, arg, result);
+    }
+}
+
+// The files in natural order of their names (ties in the order of their
+// code units): indices of run.files. The files of one argument (a folder's
+// rows) come in that order already; files of several are sorted unless
+// they come in order.
+std::vector<uint32_t> NaturalOrder(const std::vector<KeptFile>& files, bool oneArgument)
+{
+    std::vector<uint32_t> order(files.size());
+    for (uint32_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    auto before = [&files](uint32_t a, uint32_t b) {
+        int c = NaturalCompare(files[a].path.c_str(), files[b].path.c_str());
+        return c != 0 ? c < 0 : files[a].path < files[b].path;
+    };
+    if (!oneArgument && !std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    return order;
+}
+
+// For each file in natural order, the natural position of the first file
+// of its group of copies.
+std::vector<uint32_t> FirstCopies(const std::vector<KeptFile>& files, const std::vector<uint32_t>& order)
+{
+    std::vector<CopyCandidate> candidates(order.size());
+    for (size_t k = 0; k < order.size(); k++)
+        candidates[k] = CopyCandidate{files[order[k]].size, files[order[k]].headHash};
+    return FindCopies(candidates, [&](uint32_t a, uint32_t b) {
+        return SameFileBytes(files[order[a]].path.c_str(), files[order[b]].path.c_str());
+    });
+}
+
+// The output goes out in pieces of about this size.
+constexpr size_t SpillSize = 1 << 16;
+
+void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
+                  const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
+{
+    size_t replays = run.pool.replays.size();
+    std::vector<uint32_t> rank(replays);
+    std::vector<uint32_t> poolFirst(replays);
+    std::vector<std::string> names(replays);
+    for (uint32_t k = 0; k < order.size(); k++) {
+        const KeptFile& file = run.files[order[k]];
+        uint32_t replay = static_cast<uint32_t>(file.replay);
+        rank[replay] = k;
+        poolFirst[replay] = static_cast<uint32_t>(run.files[order[firstOf[k]]].replay);
+        names[replay] = PrintedPath(file.path);
+    }
+    std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, rank, poolFirst);
+    BoardsSpill spill = [out](std::string& piece) {
+        if (piece.size() < SpillSize)
+            return;
+        fwrite(piece.data(), 1, piece.size(), out);
+        piece.clear();
+    };
+    if (run.options->form == DumpForm::Json)
+        AppendBoardsJson(text, boards, names, spill, *run.options->replayTexts);
+    else if (run.options->form == DumpForm::Csv)
+        AppendBoardsCsv(text, boards, names, spill, *run.options->replayTexts);
+    else
+        AppendBoardsText(text, boards, names, spill, *run.options->replayTexts);
+}
+
+void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
+                 const std::vector<uint32_t>& firstOf, std::string& text)
+{
+    std::vector<uint64_t> sizes(order.size());
+    for (size_t k = 0; k < order.size(); k++)
+        sizes[k] = run.files[order[k]].size;
+    // A file named twice (on its own and through its folder) is one file:
+    // named once in its group, and no group on its own.
+    std::vector<std::vector<uint32_t>> groups;
+    for (std::vector<uint32_t>& group : CopyGroups(firstOf)) {
+        std::vector<uint32_t> files;
+        for (uint32_t k : group) {
+            if (files.empty() || run.files[order[files.back()]].path != run.files[order[k]].path)
+                files.push_back(k);
+        }
+        if (files.size() > 1)
+            groups.push_back(std::move(files));
+    }
+    // Only the files of a group are named.
+    std::vector<std::string> names(order.size());
+    for (const std::vector<uint32_t>& group : groups) {
+        for (uint32_t k : group)
+            names[k] = PrintedPath(run.files[order[k]].path);
+    }
+    if (run.options->form == DumpForm::Json)
+        AppendCopiesJson(text, groups, names, sizes);
+    else
+        AppendCopiesText(text, groups, names, sizes);
+}
+
+}  // namespace
+
+int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE* err)
+{
+    BoardsRun run;
+    run.options = &options;
+    run.err = err;
+    // Room for the files named (a folder's are counted as they come).
+    size_t named = static_cast<size_t>(argc - options.first);
+    run.files.reserve(named);
+    if (options.records) {
+        run.pool.replays.reserve(named);
+        run.pool.records.reserve(named * Layout::RecordCount);
+    }
+    for (int i = options.first; i < argc; i++)
+        KeepArgument(run, argv[i]);
+    std::vector<uint32_t> order = NaturalOrder(run.files, argc - options.first == 1);
+    std::vector<uint32_t> firstOf = FirstCopies(run.files, order);
+    std::string text;
+    if (options.records)
+        PrintRecords(run, order, firstOf, text, out);
+    else
+        PrintCopies(run, order, firstOf, text);
+    fwrite(text.data(), 1, text.size(), out);
+    return run.status;
+}
