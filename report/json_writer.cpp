@@ -130,3 +130,15 @@ void JsonNumber(JsonWriter& json, const char* key, long long value)
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
     json.text.append(digits, end.ptr);
 }
+
+void JsonNull(JsonWriter& json, const char* key)
+{
+    BeginMember(json, key);
+    json.text += "null";
+}
+
+void JsonBool(JsonWriter& json, const char* key, bool value)
+{
+    BeginMember(json, key);
+    json.text += value ? "true" : "false";
+}

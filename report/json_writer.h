@@ -27,6 +27,8 @@ void JsonBeginArray(JsonWriter& json, const char* key);
 void JsonEndArray(JsonWriter& json);
 void JsonString(JsonWriter& json, const char* key, const char* cp1252Text);
 void JsonNumber(JsonWriter& json, const char* key, long long value);
+void JsonNull(JsonWriter& json, const char* key);
+void JsonBool(JsonWriter& json, const char* key, bool value);
 
 // A string member from UTF-8 bytes (size of them): ill-formed parts become
 // U+FFFD, as the library's error_handler_t::replace writes them.

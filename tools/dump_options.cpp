@@ -10,6 +10,7 @@ namespace {
 const char UsageText[] =
     "Usage: tarvik-dump [--json | --csv] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
+    "       tarvik-dump --fields [--json] [-r] FILE|FOLDER...\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
     "\n"
@@ -18,6 +19,12 @@ const char UsageText[] =
     "  --csv           CSV (RFC 4180): a header row, then a row per replay\n"
     "  --diff A B      only the fields in which replay B differs from A, with\n"
     "                  both values and the change\n"
+    "  --fields        every byte that is read, range by range: each field of\n"
+    "                  the file (and each run of bytes no field covers, as\n"
+    "                  \"unknown\") with its offset, size, type, bytes in hex,\n"
+    "                  stored value and what the window shows; any file can be\n"
+    "                  read so, a replay or not (with --json: an array, an\n"
+    "                  object per file with its \"ranges\")\n"
     "  -r, --recursive folders with all their sub-folders\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
@@ -65,6 +72,8 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             json = true;
         } else if (strcmp(arg, "--csv") == 0) {
             csv = true;
+        } else if (strcmp(arg, "--fields") == 0) {
+            options.fields = true;
         } else if (strcmp(arg, "--diff") == 0) {
             options.diff = true;
         } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
@@ -84,6 +93,10 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         return BadUsage(err, "--json and --csv cannot go together", nullptr);
     if (options.diff && csv)
         return BadUsage(err, "--diff and --csv cannot go together", nullptr);
+    if (options.fields && csv)
+        return BadUsage(err, "--fields and --csv cannot go together", nullptr);
+    if (options.fields && options.diff)
+        return BadUsage(err, "--fields and --diff cannot go together", nullptr);
     int files = argc - first;
     if (options.diff && files != 2)
         return BadUsage(err, "--diff takes two files", nullptr);

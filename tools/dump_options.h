@@ -9,6 +9,7 @@ enum class DumpForm { Text, Json, Csv };
 struct DumpOptions {
     DumpForm form = DumpForm::Text;
     bool diff = false;       // --diff A B
+    bool fields = false;     // --fields: every byte range of each file
     bool recursive = false;  // -r: folders with their sub-folders
     int first = 0;           // argv index of the first file
 };
