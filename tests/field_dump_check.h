@@ -18,13 +18,13 @@
 #include "field_ranges.h"
 #include "replay_layout.h"
 
-// The Layout::FullSize bytes read from a file of bytes: its first ones,
-// then zeros.
-inline std::vector<unsigned char> BytesRead(const std::vector<unsigned char>& file)
+// The Layout::FullSize bytes read from a file whose first bytes are head:
+// those, then zeros.
+inline std::vector<unsigned char> BytesRead(const std::vector<unsigned char>& head)
 {
     std::vector<unsigned char> read(static_cast<size_t>(Layout::FullSize), 0);
-    for (size_t k = 0; k < file.size() && k < read.size(); k++)
-        read[k] = file[k];
+    for (size_t k = 0; k < head.size() && k < read.size(); k++)
+        read[k] = head[k];
     return read;
 }
 
@@ -39,12 +39,13 @@ inline std::string LowerHex(const unsigned char* bytes, size_t size)
     return hex;
 }
 
-// One file's object of --fields --json.
-inline std::string CheckFieldsJson(const nlohmann::json& object, const std::vector<unsigned char>& file)
+// One file's object of --fields --json, for a file of fileSize bytes whose
+// first bytes (at least the first Layout::FullSize of them, or all) are head.
+inline std::string CheckFieldsJson(const nlohmann::json& object, const std::vector<unsigned char>& head,
+                                   long fileSize)
 {
     std::ostringstream why;
-    const std::vector<unsigned char> read = BytesRead(file);
-    const long fileSize = static_cast<long>(file.size());
+    const std::vector<unsigned char> read = BytesRead(head);
     if (!object.is_object() || !object["ranges"].is_array())
         return "not an object with ranges";
     if (object["size"] != fileSize)
@@ -81,6 +82,11 @@ inline std::string CheckFieldsJson(const nlohmann::json& object, const std::vect
     if (at != Layout::FullSize)
         why << "the ranges end at " << at << "\n";
     return why.str();
+}
+
+inline std::string CheckFieldsJson(const nlohmann::json& object, const std::vector<unsigned char>& file)
+{
+    return CheckFieldsJson(object, file, static_cast<long>(file.size()));
 }
 
 inline std::vector<std::string> SplitLines(const std::string& text)
@@ -124,13 +130,12 @@ inline bool ReadHexLine(const std::string& line, std::vector<unsigned char>& out
 }
 
 // One file's block of the text form (from its path line on, without the
-// empty line between blocks).
+// empty line between blocks); head and fileSize as for CheckFieldsJson.
 inline std::string CheckFieldsText(const std::string& block, const std::string& path,
-                                   const std::vector<unsigned char>& file)
+                                   const std::vector<unsigned char>& head, long fileSize)
 {
     std::ostringstream why;
-    const std::vector<unsigned char> read = BytesRead(file);
-    const long fileSize = static_cast<long>(file.size());
+    const std::vector<unsigned char> read = BytesRead(head);
     std::vector<std::string> lines = SplitLines(block);
     if (lines.size() < 2 || lines[0] != path)
         return "no path line: " + block.substr(0, 200);
@@ -149,17 +154,17 @@ inline std::string CheckFieldsText(const std::string& block, const std::string& 
         const FieldRange& want = ranges[n];
         if (k >= lines.size())
             return why.str() + "the text ends before range " + std::to_string(n);
-        const std::string& head = lines[k++];
+        const std::string& line = lines[k++];
         long offset = -1, hexOffset = -1;
         int size = -1;
-        if (sscanf(head.c_str(), " %ld 0x%lX %d", &offset, &hexOffset, &size) != 3 || offset != want.offset ||
+        if (sscanf(line.c_str(), " %ld 0x%lX %d", &offset, &hexOffset, &size) != 3 || offset != want.offset ||
             hexOffset != want.offset || size != want.size) {
-            why << "range " << n << ": head line " << head << "\n";
+            why << "range " << n << ": head line " << line << "\n";
             return why.str();
         }
         std::string name = std::string("  ") + (want.row ? want.row->name : "unknown") + " ";
-        if (head.find(name) == std::string::npos)
-            why << "range " << n << ": no name in " << head << "\n";
+        if (line.find(name) == std::string::npos)
+            why << "range " << n << ": no name in " << line << "\n";
         bool pastEnd = want.offset + want.size > fileSize;
         bool saysPastEnd = k < lines.size() &&
                            lines[k].find("past the end of the file (read as zeros)") != std::string::npos;
@@ -180,6 +185,12 @@ inline std::string CheckFieldsText(const std::string& block, const std::string& 
     if (k != lines.size())
         why << "lines after the last range: " << lines[k] << "\n";
     return why.str();
+}
+
+inline std::string CheckFieldsText(const std::string& block, const std::string& path,
+                                   const std::vector<unsigned char>& file)
+{
+    return CheckFieldsText(block, path, file, static_cast<long>(file.size()));
 }
 
 #endif
