@@ -15,20 +15,29 @@
 
 namespace {
 
-// "  Caption:" and the spaces that pad it to the value's column.
+// The column where a line's value starts: "  " and a caption of 21.
+constexpr size_t CaptionColumn = 21;
+
+// "  Caption:" and the spaces that pad it to the value's column (at least
+// one), as "  %-21s " writes it; without printf, which the dumps of many
+// files would spend much of their time in.
 void AppendHead(std::string& out, const char* caption)
 {
-    char head[48];
-    int n = snprintf(head, sizeof head, "  %-21s ", caption);
-    out.append(head, n > 0 ? static_cast<size_t>(n) : 0);
+    size_t length = strlen(caption);
+    out += "  ";
+    out.append(caption, length);
+    out.append(length < CaptionColumn ? CaptionColumn - length + 1 : 1, ' ');
 }
 
 // The head of a line named name: "  Name:" padded.
 void AppendNamedHead(std::string& out, const char* name)
 {
-    char caption[48];
-    snprintf(caption, sizeof caption, "%s:", name);
-    AppendHead(out, caption);
+    size_t length = strlen(name);
+    out += "  ";
+    out.append(name, length);
+    out += ':';
+    length++;
+    out.append(length < CaptionColumn ? CaptionColumn - length + 1 : 1, ' ');
 }
 
 void AppendNumber(std::string& out, long long value)
