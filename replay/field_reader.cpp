@@ -73,10 +73,7 @@ void CopyText(char* dst, int size, const char* src)
 {
     if (size <= 0)
         return;
-    int n = 0;
-    while (n < size - 1 && src[n] != '\0') {
-        dst[n] = src[n];
-        n++;
-    }
+    size_t n = strnlen(src, static_cast<size_t>(size - 1));
+    memmove(dst, src, n);
     dst[n] = '\0';
 }

@@ -20,9 +20,31 @@ void AppendIndent(std::string& out, int depth)
     out.append(static_cast<size_t>(2 * depth), ' ');
 }
 
-// Quotes and escapes a Windows-1252 text, as UTF-8.
+// True when the NUL-terminated text is printable ASCII without a quote or
+// a backslash (its length in length): JSON writes such a text as it is,
+// between quotes, and its Windows-1252 bytes are its UTF-8 ones.
+bool StandsAsItIs(const char* text, size_t& length)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (; *p; p++) {
+        if (*p < 0x20 || *p > 0x7E || *p == '"' || *p == '\\')
+            return false;
+    }
+    length = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(text));
+    return true;
+}
+
+// Quotes and escapes a Windows-1252 text, as UTF-8. Most texts (keys,
+// numbers, names) stand as they are and go straight in.
 void AppendQuotedCp1252(std::string& out, const char* cp1252Text)
 {
+    size_t length = 0;
+    if (StandsAsItIs(cp1252Text, length)) {
+        out += '"';
+        out.append(cp1252Text, length);
+        out += '"';
+        return;
+    }
     AppendJsonQuoted(out, Cp1252ToUtf8(cp1252Text));
 }
 

@@ -2,11 +2,12 @@
 
 #include <string.h>
 
-#include <charconv>
+#include <vector>
 
 #include "field_table.h"
 #include "summary_fields.h"
 #include "summary_format.h"
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
@@ -75,6 +76,59 @@ void AppendCp1252Field(std::string& out, const char* cp1252)
         out += '"';
 }
 
+// The shown rows in the order of their columns: CsvColumnTable's runs,
+// each in table order. Made once, from the table.
+const std::vector<const FieldRow*>& ColumnRows()
+{
+    static const std::vector<const FieldRow*> rows = [] {
+        std::vector<const FieldRow*> order;
+        for (ColumnRun run : CsvColumnTable) {
+            for (const FieldRow& row : FieldRows()) {
+                if (IsShownField(row) && RunOf(row) == run)
+                    order.push_back(&row);
+            }
+        }
+        return order;
+    }();
+    return rows;
+}
+
+// Whether a text needs quotes: it holds a comma, a quote, CR or LF.
+bool NeedsQuotes(const char* text)
+{
+    for (const char* p = text; *p; p++) {
+        if (*p == ',' || *p == '"' || *p == '\r' || *p == '\n')
+            return true;
+    }
+    return false;
+}
+
+// AppendCp1252Field into a row's buffer.
+void PutCp1252Field(TextBuffer& out, const char* cp1252)
+{
+    bool quote = NeedsQuotes(cp1252);
+    if (quote)
+        PutChar(out, '"');
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252);
+    while (*p) {
+        const unsigned char* run = p;
+        while (*p && *p < 0x80 && *p != '"')
+            p++;
+        PutBytes(out, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        if (!*p)
+            break;
+        if (*p == '"') {
+            PutBytes(out, "\"\"", 2);
+        } else {
+            char utf8[Cp1252Utf8Max];
+            PutBytes(out, utf8, Cp1252ByteAsUtf8(*p, utf8));
+        }
+        p++;
+    }
+    if (quote)
+        PutChar(out, '"');
+}
+
 }  // namespace
 
 void AppendCsvField(std::string& out, const char* utf8, size_t size)
@@ -130,25 +184,21 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
     std::string utf8;
     AppendUtf8Replacing(utf8, path, strlen(path));
     AppendCsvField(out, utf8.data(), utf8.size());
-    for (ColumnRun run : CsvColumnTable) {
-        for (const FieldRow& row : FieldRows()) {
-            if (!IsShownField(row) || RunOf(row) != run)
-                continue;
-            if (run == ColumnRun::Sliders) {
-                char digits[24];
-                std::to_chars_result end =
-                    std::to_chars(digits, digits + sizeof digits, StoredFieldNumber(s, row));
-                out += ',';
-                out.append(digits, end.ptr);
-            }
-            FieldValue value;
-            ShownFieldValue(s, row, value);
-            const char* text = value.text;
-            if (row.show == FieldShow::GearStep && !value.text[0])
-                text = UnknownGearText;
-            out += ',';
-            AppendCp1252Field(out, text);
+    TextBuffer row;
+    BeginText(row, out);
+    for (const FieldRow* field : ColumnRows()) {
+        if (field->show == FieldShow::Slider) {
+            PutChar(row, ',');
+            PutNumber(row, StoredFieldNumber(s, *field));
         }
+        FieldValue value;
+        ShownFieldValue(s, *field, value);
+        const char* text = value.text;
+        if (field->show == FieldShow::GearStep && !value.text[0])
+            text = UnknownGearText;
+        PutChar(row, ',');
+        PutCp1252Field(row, text);
     }
-    out += Crlf;
+    PutBytes(row, Crlf, 2);
+    FlushText(row);
 }

@@ -43,21 +43,30 @@ LeadRule RuleOf(unsigned char lead)
 
 }  // namespace
 
-void AppendCp1252AsUtf8(std::string& out, unsigned char byte)
+size_t Cp1252ByteAsUtf8(unsigned char byte, char* out)
 {
     uint32_t cp = byte;
     if (cp >= 0x80 && cp < 0xA0)
         cp = Cp1252HighTable[cp - 0x80];
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        out[0] = static_cast<char>(cp);
+        return 1;
     }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (cp >> 12));
+    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 3;
+}
+
+void AppendCp1252AsUtf8(std::string& out, unsigned char byte)
+{
+    char utf8[Cp1252Utf8Max];
+    out.append(utf8, Cp1252ByteAsUtf8(byte, utf8));
 }
 
 void AppendCp1252Text(std::string& out, const char* text)
