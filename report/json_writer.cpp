@@ -48,6 +48,11 @@ void AppendQuotedCp1252(std::string& out, const char* cp1252Text)
     AppendJsonQuoted(out, Cp1252ToUtf8(cp1252Text));
 }
 
+// A member's separator from the one before and the indent of the deepest
+// level, in one piece: ",\n" and two spaces a level.
+const char MemberLead[] = ",\n                ";
+static_assert(sizeof MemberLead - 3 == 2 * JsonMaxDepth, "an indent for every level");
+
 // Starts a member: the separator from the one before, the indent and, in
 // an object, the key.
 void BeginMember(JsonWriter& json, const char* key)
@@ -55,10 +60,25 @@ void BeginMember(JsonWriter& json, const char* key)
     if (json.depth == 0)
         return;
     bool& hasMember = HasMember(json, json.depth - 1);
-    json.text += hasMember ? ",\n" : "\n";
+    if (json.depth <= JsonMaxDepth) {
+        size_t indent = static_cast<size_t>(2 * json.depth);
+        if (hasMember)
+            json.text.append(MemberLead, 2 + indent);
+        else
+            json.text.append(MemberLead + 1, 1 + indent);
+    } else {
+        json.text += hasMember ? ",\n" : "\n";
+        AppendIndent(json.text, json.depth);
+    }
     hasMember = true;
-    AppendIndent(json.text, json.depth);
     if (key) {
+        size_t length = 0;
+        if (StandsAsItIs(key, length)) {
+            json.text += '"';
+            json.text.append(key, length);
+            json.text.append("\": ", 3);
+            return;
+        }
         AppendQuotedCp1252(json.text, key);
         json.text += ": ";
     }

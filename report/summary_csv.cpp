@@ -93,29 +93,58 @@ const std::vector<const FieldRow*>& ColumnRows()
     return rows;
 }
 
-// Whether a text needs quotes: it holds a comma, a quote, CR or LF.
-bool NeedsQuotes(const char* text)
+// What a byte of a Windows-1252 text is to a CSV field.
+enum : unsigned char {
+    PlainByte = 0,
+    EndByte = 1,     // the NUL after the text
+    QuotedByte = 2,  // a comma, CR or LF: the field is quoted
+    QuoteByte = 6,   // '"': the field is quoted and the quote doubled
+    HighByte = 4,    // 0x80 and above: converted to UTF-8
+};
+
+struct ByteClasses {
+    unsigned char of[256];
+};
+
+const ByteClasses& CsvByteClasses()
 {
-    for (const char* p = text; *p; p++) {
-        if (*p == ',' || *p == '"' || *p == '\r' || *p == '\n')
-            return true;
-    }
-    return false;
+    static const ByteClasses classes = [] {
+        ByteClasses c = {};
+        c.of[0] = EndByte;
+        c.of[static_cast<unsigned char>(',')] = QuotedByte;
+        c.of[static_cast<unsigned char>('\r')] = QuotedByte;
+        c.of[static_cast<unsigned char>('\n')] = QuotedByte;
+        c.of[static_cast<unsigned char>('"')] = QuoteByte;
+        for (int b = 0x80; b < 0x100; b++)
+            c.of[b] = HighByte;
+        return c;
+    }();
+    return classes;
 }
 
-// AppendCp1252Field into a row's buffer.
+// AppendCp1252Field into a row's buffer. A text of plain bytes, as most
+// are, goes in as it is after one look at each byte.
 void PutCp1252Field(TextBuffer& out, const char* cp1252)
 {
-    bool quote = NeedsQuotes(cp1252);
+    const unsigned char* of = CsvByteClasses().of;
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(cp1252);
+    unsigned char seen = 0;
+    const unsigned char* end = text;
+    for (; *end; end++)
+        seen |= of[*end];
+    if (seen == PlainByte) {
+        PutBytes(out, cp1252, static_cast<size_t>(end - text));
+        return;
+    }
+    bool quote = (seen & QuotedByte) != 0;
     if (quote)
         PutChar(out, '"');
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(cp1252);
-    while (*p) {
+    for (const unsigned char* p = text; p < end;) {
         const unsigned char* run = p;
-        while (*p && *p < 0x80 && *p != '"')
+        while (p < end && of[*p] != QuoteByte && of[*p] != HighByte)
             p++;
         PutBytes(out, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        if (!*p)
+        if (p == end)
             break;
         if (*p == '"') {
             PutBytes(out, "\"\"", 2);

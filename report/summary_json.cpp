@@ -40,10 +40,11 @@ void CloseObject(JsonWriter& json, JsonPlace& at)
 void AppendRow(JsonWriter& json, JsonPlace& at, const ReplaySummary& s, const FieldRow& row)
 {
     const char* dot = strchr(row.key, '.');
-    std::string object = dot ? std::string(row.key, dot) : std::string();
+    size_t objectLength = dot ? static_cast<size_t>(dot - row.key) : 0;
     const char* member = dot ? dot + 1 : row.key;
-    if (object != at.object) {
+    if (at.object.compare(0, std::string::npos, row.key, objectLength) != 0) {
         CloseObject(json, at);
+        std::string object(row.key, objectLength);
         if (object == "records")
             JsonBeginArray(json, object.c_str());
         else if (!object.empty())
