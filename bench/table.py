@@ -51,8 +51,8 @@ bench_goal_row("One load of a complete replay (`LoadReplaySummary`)", "LoadRepla
                "OpenReadCloseFloor", "open + read 4,583 bytes + close", "≤ 1.3×")
 bench_row("One load of a complete replay (`LoadReplaySummary`)", "LoadReplaySummary",
           "OpenStatReadCloseFloor", "open + `fstat` + read + close")
-bench_row("`fstat` of the open file (the look at its type)", "OpenStatReadCloseFloor",
-          "OpenReadCloseFloor", "open + read + close")
+bench_row("open + `fstat` + read + close (the load's floor with its look at the file's type)",
+          "OpenStatReadCloseFloor", "OpenReadCloseFloor", "open + read + close")
 if have("bench.SummarizeReplay_ns"):
     rows.append(("The three passes over bytes read (`SummarizeReplay`)", ns(fig["bench.SummarizeReplay_ns"]),
                  "", "", ""))
