@@ -5,9 +5,11 @@
 #include <string.h>
 
 #include <charconv>
+#include <vector>
 
 #include "json_writer.h"
 #include "replay_summary.h"
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
@@ -17,45 +19,112 @@ namespace {
 constexpr int ShortenedRun = 16;
 // Bytes on one hex line of the text: a text of 32 bytes fits on one.
 constexpr int HexLineBytes = 32;
+// The indent of a range's hex and note lines.
+const char HexIndent[] = "        ";
 
 const char HexDigitTable[] = "0123456789abcdef";
+const char UpperHexDigitTable[] = "0123456789ABCDEF";
 
-void AppendNumber(std::string& out, long long value)
+// The ranges and their type names, made once from the table.
+struct RangeTable {
+    std::vector<FieldRange> ranges;
+    std::vector<std::string> types;  // FormatFieldType's, or "bytes"
+};
+
+const RangeTable& Ranges()
+{
+    static const RangeTable table = [] {
+        RangeTable t;
+        t.ranges = FieldRanges();
+        for (const FieldRange& range : t.ranges) {
+            char type[16] = "bytes";
+            if (range.row)
+                FormatFieldType(*range.row, type, sizeof type);
+            t.types.push_back(type);
+        }
+        return t;
+    }();
+    return table;
+}
+
+void PutHexByte(TextBuffer& out, unsigned char byte)
+{
+    char hex[2] = {HexDigitTable[byte >> 4], HexDigitTable[byte & 0xF]};
+    PutBytes(out, hex, 2);
+}
+
+// number in decimal, right-aligned in width.
+void PutRightAligned(TextBuffer& out, long long number, size_t width)
 {
     char digits[24];
-    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end.ptr);
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, number);
+    size_t length = static_cast<size_t>(end.ptr - digits);
+    if (length < width)
+        PutRepeated(out, ' ', width - length);
+    PutBytes(out, digits, length);
+}
+
+// text, left-aligned in width.
+void PutLeftAligned(TextBuffer& out, const char* text, size_t length, size_t width)
+{
+    PutBytes(out, text, length);
+    if (length < width)
+        PutRepeated(out, ' ', width - length);
+}
+
+// "0x05C": at least three upper-case hex digits.
+void PutHexOffset(TextBuffer& out, long offset, size_t width)
+{
+    char digits[16];
+    int n = 0;
+    unsigned long value = static_cast<unsigned long>(offset);
+    do {
+        digits[n++] = UpperHexDigitTable[value & 0xF];
+        value >>= 4;
+    } while (value > 0);
+    while (n < 3)
+        digits[n++] = '0';
+    char text[20] = {'0', 'x'};
+    size_t length = 2;
+    while (n > 0)
+        text[length++] = digits[--n];
+    PutLeftAligned(out, text, length, width);
 }
 
 // A Windows-1252 text as UTF-8 between quotes, escaped as in C.
-void AppendQuotedText(std::string& out, const char* text)
+void PutQuotedText(TextBuffer& out, const char* text)
 {
-    out += '"';
+    PutChar(out, '"');
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
         unsigned char c = *p;
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
+            char escaped[2] = {'\\', static_cast<char>(c)};
+            PutBytes(out, escaped, 2);
         } else if (c < 0x20 || c == 0x7F) {
-            out += "\\x";
-            out += HexDigitTable[c >> 4];
-            out += HexDigitTable[c & 0xF];
+            char escaped[4] = {'\\', 'x', HexDigitTable[c >> 4], HexDigitTable[c & 0xF]};
+            PutBytes(out, escaped, 4);
         } else if (c < 0x80) {
-            out += static_cast<char>(c);
+            PutChar(out, static_cast<char>(c));
         } else {
-            AppendCp1252AsUtf8(out, c);
+            char utf8[Cp1252Utf8Max];
+            PutBytes(out, utf8, Cp1252ByteAsUtf8(c, utf8));
         }
     }
-    out += '"';
+    PutChar(out, '"');
 }
 
-// The type's name: FormatFieldType's, or "bytes" for an unknown range.
-void RangeType(const FieldRange& range, char* out, int size)
+void PutRangeValue(TextBuffer& out, const FieldRange& range, const RangeValue& value)
 {
-    if (range.row)
-        FormatFieldType(*range.row, out, size);
-    else
-        snprintf(out, static_cast<size_t>(size), "bytes");
+    if (value.hasNumber) {
+        PutNumber(out, static_cast<long long>(value.number));
+        if (range.row && range.row->type == FieldType::Fixed16) {
+            char real[32];
+            int n = snprintf(real, sizeof real, " (%.6g)", static_cast<double>(value.number) / 65536.0);
+            PutBytes(out, real, n > 0 ? static_cast<size_t>(n) : 0);
+        }
+    } else if (value.hasText) {
+        PutQuotedText(out, value.text);
+    }
 }
 
 // How many bytes from at on in [at, end) equal the one at at.
@@ -67,7 +136,7 @@ long RunLength(const unsigned char* data, long at, long end)
     return k - at;
 }
 
-void AppendHexLines(std::string& out, const FieldRange& range, const ReplayBytes& bytes)
+void PutHexLines(TextBuffer& out, const FieldRange& range, const ReplayBytes& bytes)
 {
     const unsigned char* data = bytes.data;
     const long end = range.offset + range.size;
@@ -76,98 +145,102 @@ void AppendHexLines(std::string& out, const FieldRange& range, const ReplayBytes
         long run = range.row ? 1 : RunLength(data, at, end);
         if (run >= ShortenedRun) {
             if (onLine > 0)
-                out += '\n';
-            out += "        ";
-            AppendHexBytes(out, data + at, 1, '\0');
-            out += " \xC3\x97 ";  // U+00D7 MULTIPLICATION SIGN
-            AppendNumber(out, run);
-            out += '\n';
+                PutChar(out, '\n');
+            PutBytes(out, HexIndent, 8);
+            PutHexByte(out, data[at]);
+            PutText(out, " \xC3\x97 ");  // U+00D7 MULTIPLICATION SIGN
+            PutNumber(out, run);
+            PutChar(out, '\n');
             onLine = 0;
             at += run;
             continue;
         }
-        if (onLine == 0) {
-            out += "        ";
-        } else {
-            out += ' ';
-        }
-        AppendHexBytes(out, data + at, 1, '\0');
+        if (onLine == 0)
+            PutBytes(out, HexIndent, 8);
+        else
+            PutChar(out, ' ');
+        PutHexByte(out, data[at]);
         at++;
         if (++onLine == HexLineBytes) {
-            out += '\n';
+            PutChar(out, '\n');
             onLine = 0;
         }
     }
     if (onLine > 0)
-        out += '\n';
+        PutChar(out, '\n');
 }
 
 // The line under a range's line when the file's end cuts it.
-void AppendPastEnd(std::string& out, const FieldRange& range, const ReplayBytes& bytes)
+void PutPastEnd(TextBuffer& out, const FieldRange& range, const ReplayBytes& bytes)
 {
-    out += "        past the end of the file (read as zeros)";
+    PutBytes(out, HexIndent, 8);
+    PutText(out, "past the end of the file (read as zeros)");
     if (bytes.length > range.offset) {
-        out += " from offset ";
-        AppendNumber(out, bytes.length);
+        PutText(out, " from offset ");
+        PutNumber(out, bytes.length);
     }
-    out += '\n';
+    PutChar(out, '\n');
 }
 
-void AppendRangeText(std::string& out, const FieldRange& range, const ReplayBytes& bytes,
-                     const ReplaySummary& summary)
+// A range's line ("  %5ld %-6s %4d  %-21s %-10s", then its value and what
+// the window shows) and the lines under it.
+void PutRange(TextBuffer& out, const FieldRange& range, const std::string& type, const ReplayBytes& bytes,
+              const ReplaySummary& summary)
 {
     RangeValue value;
     DescribeRange(range, bytes, summary, value);
-    char type[16];
-    RangeType(range, type, sizeof type);
-    char head[96];
-    char hexOffset[16];
-    snprintf(hexOffset, sizeof hexOffset, "0x%03lX", static_cast<unsigned long>(range.offset));
-    int n = snprintf(head, sizeof head, "  %5ld %-6s %4d  %-21s %-10s", range.offset, hexOffset,
-                     range.size, range.row ? range.row->name : "unknown", type);
-    out.append(head, n > 0 ? static_cast<size_t>(n) : 0);
+    PutBytes(out, "  ", 2);
+    PutRightAligned(out, range.offset, 5);
+    PutChar(out, ' ');
+    PutHexOffset(out, range.offset, 6);
+    PutChar(out, ' ');
+    PutRightAligned(out, range.size, 4);
+    PutBytes(out, "  ", 2);
+    const char* name = range.row ? range.row->name : "unknown";
+    PutLeftAligned(out, name, strlen(name), 21);
+    PutChar(out, ' ');
     if (range.row) {
-        out += "  value ";
-        AppendRangeValueText(out, range, value);
+        PutLeftAligned(out, type.data(), type.size(), 10);
+        PutText(out, "  value ");
+        PutRangeValue(out, range, value);
         if (value.isShown) {
-            out += "; shown ";
-            AppendQuotedText(out, value.shown);
+            PutText(out, "; shown ");
+            PutQuotedText(out, value.shown);
         } else {
-            out += "; not shown";
+            PutText(out, "; not shown");
         }
     } else {
-        // The padding of the type column is not needed at the line's end.
-        while (!out.empty() && out.back() == ' ')
-            out.pop_back();
+        // No padding at the line's end.
+        PutBytes(out, type.data(), type.size());
     }
-    out += '\n';
+    PutChar(out, '\n');
     if (value.pastEnd)
-        AppendPastEnd(out, range, bytes);
-    AppendHexLines(out, range, bytes);
+        PutPastEnd(out, range, bytes);
+    PutHexLines(out, range, bytes);
 }
 
 // The file's line under its path: its size and what of it is read.
-void AppendSizeLine(std::string& out, const FieldDumpInput& file)
+void PutSizeLine(TextBuffer& out, const FieldDumpInput& file)
 {
-    out += "  ";
-    AppendNumber(out, static_cast<long long>(file.fileSize));
-    out += file.fileSize == 1 ? " byte" : " bytes";
+    PutBytes(out, "  ", 2);
+    PutNumber(out, static_cast<long long>(file.fileSize));
+    PutText(out, file.fileSize == 1 ? " byte" : " bytes");
     uint64_t unread = UnreadBytes(file);
     if (unread > 0) {
-        out += "; the ";
-        AppendNumber(out, static_cast<long long>(unread));
-        out += unread == 1 ? " byte" : " bytes";
-        out += " after the first ";
-        AppendNumber(out, Layout::FullSize);
-        out += unread == 1 ? " is not read\n" : " are not read\n";
+        PutText(out, "; the ");
+        PutNumber(out, static_cast<long long>(unread));
+        PutText(out, unread == 1 ? " byte" : " bytes");
+        PutText(out, " after the first ");
+        PutNumber(out, Layout::FullSize);
+        PutText(out, unread == 1 ? " is not read\n" : " are not read\n");
     } else if (file.bytes->length < Layout::FullSize) {
-        out += "; offsets ";
-        AppendNumber(out, file.bytes->length);
-        out += " to ";
-        AppendNumber(out, Layout::FullSize - 1);
-        out += " are past its end (read as zeros)\n";
+        PutText(out, "; offsets ");
+        PutNumber(out, file.bytes->length);
+        PutText(out, " to ");
+        PutNumber(out, Layout::FullSize - 1);
+        PutText(out, " are past its end (read as zeros)\n");
     } else {
-        out += ", every one read\n";
+        PutText(out, ", every one read\n");
     }
 }
 
@@ -191,16 +264,10 @@ void AppendHexBytes(std::string& out, const unsigned char* bytes, size_t size, c
 
 void AppendRangeValueText(std::string& out, const FieldRange& range, const RangeValue& value)
 {
-    if (value.hasNumber) {
-        AppendNumber(out, static_cast<long long>(value.number));
-        if (range.row && range.row->type == FieldType::Fixed16) {
-            char real[32];
-            snprintf(real, sizeof real, " (%.6g)", static_cast<double>(value.number) / 65536.0);
-            out += real;
-        }
-    } else if (value.hasText) {
-        AppendQuotedText(out, value.text);
-    }
+    TextBuffer text;
+    BeginText(text, out);
+    PutRangeValue(text, range, value);
+    FlushText(text);
 }
 
 uint64_t UnreadBytes(const FieldDumpInput& file)
@@ -213,11 +280,15 @@ void AppendFieldsText(std::string& out, const FieldDumpInput& file)
 {
     ReplaySummary summary;
     SummarizeReplay(*file.bytes, summary);
-    out += file.path;
-    out += '\n';
-    AppendSizeLine(out, file);
-    for (const FieldRange& range : FieldRanges())
-        AppendRangeText(out, range, *file.bytes, summary);
+    const RangeTable& table = Ranges();
+    TextBuffer text;
+    BeginText(text, out);
+    PutText(text, file.path);
+    PutChar(text, '\n');
+    PutSizeLine(text, file);
+    for (size_t k = 0; k < table.ranges.size(); k++)
+        PutRange(text, table.ranges[k], table.types[k], *file.bytes, summary);
+    FlushText(text);
 }
 
 void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
@@ -232,11 +303,12 @@ void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
     JsonNumber(json, "unread", static_cast<long long>(UnreadBytes(file)));
     JsonBeginArray(json, "ranges");
     std::string hex;
-    for (const FieldRange& range : FieldRanges()) {
+    const RangeTable& table = Ranges();
+    for (size_t k = 0; k < table.ranges.size(); k++) {
+        const FieldRange& range = table.ranges[k];
         RangeValue value;
         DescribeRange(range, *file.bytes, summary, value);
-        char type[16];
-        RangeType(range, type, sizeof type);
+        const char* type = table.types[k].c_str();
         JsonBeginObject(json, nullptr);
         JsonNumber(json, "offset", range.offset);
         JsonNumber(json, "size", range.size);

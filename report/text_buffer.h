@@ -31,7 +31,8 @@ inline void BeginText(TextBuffer& b, std::string& out)
 // Hands the bytes put so far on to the output text.
 inline void FlushText(TextBuffer& b)
 {
-    b.out->append(b.data, b.used);
+    if (b.used > 0)
+        b.out->append(b.data, b.used);
     b.used = 0;
 }
 
