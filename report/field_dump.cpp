@@ -297,6 +297,9 @@ void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
     SummarizeReplay(*file.bytes, summary);
     JsonWriter json;
     json.text.swap(out);
+    TextBuffer buffer;
+    BeginText(buffer, json.text);
+    json.buffer = &buffer;
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", file.path, strlen(file.path));
     JsonNumber(json, "size", static_cast<long long>(file.fileSize));
@@ -335,5 +338,7 @@ void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
     }
     JsonEndArray(json);
     JsonEndObject(json);
+    FlushText(buffer);
+    json.buffer = nullptr;
     out.swap(json.text);
 }

@@ -4,9 +4,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
+
+// Writes bytes to the writer's text, through its buffer when it has one.
+void Put(JsonWriter& json, const char* bytes, size_t size)
+{
+    if (json.buffer)
+        PutBytes(*json.buffer, bytes, size);
+    else
+        json.text.append(bytes, size);
+}
+
+void Put(JsonWriter& json, char c)
+{
+    if (json.buffer)
+        PutChar(*json.buffer, c);
+    else
+        json.text += c;
+}
 
 // Slot of hasMember for an open level; levels deeper than JsonMaxDepth
 // share the last slot rather than run past it.
@@ -15,9 +33,10 @@ bool& HasMember(JsonWriter& json, int level)
     return json.hasMember[level < JsonMaxDepth ? level : JsonMaxDepth - 1];
 }
 
-void AppendIndent(std::string& out, int depth)
+void PutIndent(JsonWriter& json, int depth)
 {
-    out.append(static_cast<size_t>(2 * depth), ' ');
+    for (int k = 0; k < depth; k++)
+        Put(json, "  ", 2);
 }
 
 // True when the NUL-terminated text is printable ASCII without a quote or
@@ -36,16 +55,18 @@ bool StandsAsItIs(const char* text, size_t& length)
 
 // Quotes and escapes a Windows-1252 text, as UTF-8. Most texts (keys,
 // numbers, names) stand as they are and go straight in.
-void AppendQuotedCp1252(std::string& out, const char* cp1252Text)
+void PutQuotedCp1252(JsonWriter& json, const char* cp1252Text)
 {
     size_t length = 0;
     if (StandsAsItIs(cp1252Text, length)) {
-        out += '"';
-        out.append(cp1252Text, length);
-        out += '"';
+        Put(json, '"');
+        Put(json, cp1252Text, length);
+        Put(json, '"');
         return;
     }
-    AppendJsonQuoted(out, Cp1252ToUtf8(cp1252Text));
+    std::string quoted;
+    AppendJsonQuoted(quoted, Cp1252ToUtf8(cp1252Text));
+    Put(json, quoted.data(), quoted.size());
 }
 
 // A member's separator from the one before and the indent of the deepest
@@ -63,31 +84,31 @@ void BeginMember(JsonWriter& json, const char* key)
     if (json.depth <= JsonMaxDepth) {
         size_t indent = static_cast<size_t>(2 * json.depth);
         if (hasMember)
-            json.text.append(MemberLead, 2 + indent);
+            Put(json, MemberLead, 2 + indent);
         else
-            json.text.append(MemberLead + 1, 1 + indent);
+            Put(json, MemberLead + 1, 1 + indent);
     } else {
-        json.text += hasMember ? ",\n" : "\n";
-        AppendIndent(json.text, json.depth);
+        Put(json, hasMember ? ",\n" : "\n", hasMember ? 2 : 1);
+        PutIndent(json, json.depth);
     }
     hasMember = true;
     if (key) {
         size_t length = 0;
         if (StandsAsItIs(key, length)) {
-            json.text += '"';
-            json.text.append(key, length);
-            json.text.append("\": ", 3);
+            Put(json, '"');
+            Put(json, key, length);
+            Put(json, "\": ", 3);
             return;
         }
-        AppendQuotedCp1252(json.text, key);
-        json.text += ": ";
+        PutQuotedCp1252(json, key);
+        Put(json, ": ", 2);
     }
 }
 
 void Open(JsonWriter& json, const char* key, char bracket)
 {
     BeginMember(json, key);
-    json.text += bracket;
+    Put(json, bracket);
     HasMember(json, json.depth) = false;
     json.depth++;
 }
@@ -98,10 +119,10 @@ void Close(JsonWriter& json, char bracket)
         return;
     json.depth--;
     if (HasMember(json, json.depth)) {
-        json.text += '\n';
-        AppendIndent(json.text, json.depth);
+        Put(json, '\n');
+        PutIndent(json, json.depth);
     }
-    json.text += bracket;
+    Put(json, bracket);
 }
 
 }  // namespace
@@ -154,7 +175,7 @@ void JsonEndArray(JsonWriter& json)
 void JsonString(JsonWriter& json, const char* key, const char* cp1252Text)
 {
     BeginMember(json, key);
-    AppendQuotedCp1252(json.text, cp1252Text ? cp1252Text : "");
+    PutQuotedCp1252(json, cp1252Text ? cp1252Text : "");
 }
 
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
@@ -162,7 +183,9 @@ void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t 
     BeginMember(json, key);
     std::string text;
     AppendUtf8Replacing(text, utf8, size);
-    AppendJsonQuoted(json.text, text);
+    std::string quoted;
+    AppendJsonQuoted(quoted, text);
+    Put(json, quoted.data(), quoted.size());
 }
 
 void JsonNumber(JsonWriter& json, const char* key, long long value)
@@ -170,17 +193,17 @@ void JsonNumber(JsonWriter& json, const char* key, long long value)
     BeginMember(json, key);
     char digits[24];
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    json.text.append(digits, end.ptr);
+    Put(json, digits, static_cast<size_t>(end.ptr - digits));
 }
 
 void JsonNull(JsonWriter& json, const char* key)
 {
     BeginMember(json, key);
-    json.text += "null";
+    Put(json, "null", 4);
 }
 
 void JsonBool(JsonWriter& json, const char* key, bool value)
 {
     BeginMember(json, key);
-    json.text += value ? "true" : "false";
+    Put(json, value ? "true" : "false", value ? 4 : 5);
 }

@@ -13,10 +13,16 @@
 
 constexpr int JsonMaxDepth = 8;
 
+struct TextBuffer;
+
 struct JsonWriter {
     std::string text;
     int depth = 0;                      // open objects and arrays
     bool hasMember[JsonMaxDepth] = {};  // per level: a member written yet
+    // When set, what is written goes through this buffer, whose bytes go
+    // on to text (BeginText(*buffer, text)); text is whole once the caller
+    // flushes it (FlushText). A writer of many members sets one.
+    TextBuffer* buffer = nullptr;
 };
 
 // key names the member in an object; it is null for an element of an

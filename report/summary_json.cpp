@@ -8,6 +8,7 @@
 #include "caption.h"
 #include "field_table.h"
 #include "json_writer.h"
+#include "text_buffer.h"
 #include "summary_fields.h"
 #include "summary_format.h"
 #include "tuning_slider.h"
@@ -97,6 +98,9 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
 
     JsonWriter json;
     json.text.swap(out);
+    TextBuffer buffer;
+    BeginText(buffer, json.text);
+    json.buffer = &buffer;
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", path, strlen(path));
     JsonUtf8String(json, "caption", caption, strlen(caption));
@@ -107,6 +111,8 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     }
     CloseObject(json, at);
     JsonEndObject(json);
+    FlushText(buffer);
+    json.buffer = nullptr;
     out.swap(json.text);
 }
 
