@@ -3,6 +3,7 @@
 // close of the same file. The three passes each open the file by design, so
 // the floor taken three times is shown too.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -61,6 +62,41 @@ void BM_OpenReadCloseFloor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenReadCloseFloor);
+
+// The floor with the look at the file's type that the load takes before
+// reading (a FIFO or a device is refused unread).
+void BM_OpenStatReadCloseFloor(benchmark::State& state)
+{
+    const char* path = Replay().path.c_str();
+    unsigned char bytes[Layout::FullSize];
+    for (auto _ : state) {
+        int fd = open(path, O_RDONLY);
+        struct stat info;
+        int looked = fstat(fd, &info);
+        ssize_t got = read(fd, bytes, sizeof bytes);
+        close(fd);
+        benchmark::DoNotOptimize(looked);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_OpenStatReadCloseFloor);
+
+// The three passes alone, on bytes read once: what the load adds to the
+// floor besides the look at the file's type.
+void BM_SummarizeReplay(benchmark::State& state)
+{
+    ReplayBytes bytes;
+    if (ReadReplayFile(Replay().path.c_str(), bytes).status != LoadStatus::Loaded)
+        state.SkipWithError("cannot read the replay");
+    ReplaySummary summary;
+    for (auto _ : state) {
+        SummarizeReplay(bytes, summary);
+        benchmark::DoNotOptimize(summary);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SummarizeReplay);
 
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gear_steps.h"
+#include "record_time.h"
 #include "replay_summary.h"
+#include "track_table.h"
 #include "tuning_slider.h"
 
 namespace {

@@ -48,7 +48,14 @@ def bench_goal_row(what, name, floor, floor_what, goal):
 
 
 bench_goal_row("One load of a complete replay (`LoadReplaySummary`)", "LoadReplaySummary",
-               "OpenReadCloseFloor", "open + read 4,583 bytes + close", "≤ 1.5×")
+               "OpenReadCloseFloor", "open + read 4,583 bytes + close", "≤ 1.3×")
+bench_row("One load of a complete replay (`LoadReplaySummary`)", "LoadReplaySummary",
+          "OpenStatReadCloseFloor", "open + `fstat` + read + close")
+bench_row("open + `fstat` + read + close (the load's floor with its look at the file's type)",
+          "OpenStatReadCloseFloor", "OpenReadCloseFloor", "open + read + close")
+if have("bench.SummarizeReplay_ns"):
+    rows.append(("The three passes over bytes read (`SummarizeReplay`)", ns(fig["bench.SummarizeReplay_ns"]),
+                 "", "", ""))
 bench_row("`FormatRecordTime`", "FormatRecordTime", "FormatRecordTimeBaseline", "copy a time text")
 bench_row("`FindTrackName`", "FindTrackName", "FindTrackNameBaseline", "one `strcmp`")
 bench_row("`FindRatioOffset`", "FindRatioOffset", "FindRatioOffsetBaseline", "one comparison")
@@ -56,14 +63,29 @@ bench_row("`TuningSliderPos`", "TuningSliderPos", "TuningSliderPosBaseline", "on
 
 if have("bulk.files", "bulk.cat_ms"):
     files = f"{fig['bulk.files']:,.0f}"
-    for mode, label, goal in (("text", "tarvik-dump", "≤ 1.2×"), ("json", "tarvik-dump --json", "≤ 1.4×"),
-                              ("csv", "tarvik-dump --csv", "≤ 1.2×"),
+    for mode, label, goal in (("text", "tarvik-dump", "≤ 1.3×"), ("json", "tarvik-dump --json", "≤ 1.6×"),
+                              ("csv", "tarvik-dump --csv", "≤ 1.3×")):
+        key, floor = f"bulk.{mode}_ms", f"bulk.floor_{mode}_ms"
+        if have(key, floor, f"bulk.{mode}_bytes"):
+            rows.append((f"{label}, {files} replays (median of {fig['bulk.rounds']:.0f})",
+                         ms(fig[key]),
+                         f"{ms(fig[floor])} (floor: open + read + close of each, "
+                         f"{fig[f'bulk.{mode}_bytes'] / 1e6:.1f} MB written in 64 KiB writes)",
+                         times(fig[key], fig[floor]), goal))
+    for mode, label, goal in (("text", "tarvik-dump", ""), ("json", "tarvik-dump --json", ""),
+                              ("csv", "tarvik-dump --csv", ""),
                               ("folder", "tarvik-dump FOLDER", "≤ 1.3×")):
         key = f"bulk.{mode}_ms"
         if key in fig:
             rows.append((f"{label}, {files} replays (median of {fig['bulk.rounds']:.0f})",
                          ms(fig[key]), f"{ms(fig['bulk.cat_ms'])} (`cat` of the same files)",
                          times(fig[key], fig["bulk.cat_ms"]), goal))
+if have("fields.files", "fields.dump_ms", "fields.xxd_ms"):
+    rows.append((f"tarvik-dump --fields, {fig['fields.files']:,.0f} replays "
+                 f"({fig['fields.dump_bytes'] / 1e6:.1f} MB out)", ms(fig["fields.dump_ms"]),
+                 f"{ms(fig['fields.xxd_ms'])} (`xxd` of the same bytes, "
+                 f"{fig['fields.xxd_bytes'] / 1e6:.1f} MB out)",
+                 times(fig["fields.dump_ms"], fig["fields.xxd_ms"]), "≤ 1.0×"))
 if have("syscalls.text_per_file", "syscalls.cat_per_file"):
     rows.append(("System calls per replay, tarvik-dump", f"{fig['syscalls.text_per_file']:.1f}",
                  f"{fig['syscalls.cat_per_file']:.1f} (`cat`)",

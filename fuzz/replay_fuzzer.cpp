@@ -2,7 +2,8 @@
 // loads it (several loads in a row into the one summary) and shown as
 // tarvik-dump shows it; its two halves as two replays, compared, and
 // written as CSV, JSON and their difference, each parsed back; their
-// records merged into boards and written as JSON, parsed back.
+// records merged into boards and written as JSON, parsed back; its byte
+// ranges (--fields, text and JSON) read back against its bytes.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +21,7 @@
 #include "csv_reader.h"
 #include "difference.h"
 #include "dump_main.h"
+#include "field_dump_check.h"
 #include "json_writer.h"
 #include "records_board.h"
 #include "records_format.h"
@@ -306,6 +308,64 @@ void CheckDump(const ReplaySummary& expected, bool json)
     }
 }
 
+struct Captured {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// RunDump in-process on args (the program's name first), its two streams
+// kept in memory.
+Captured RunDumpCaptured(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    char* outText = nullptr;
+    char* errText = nullptr;
+    size_t outSize = 0;
+    size_t errSize = 0;
+    FILE* out = open_memstream(&outText, &outSize);
+    FILE* err = open_memstream(&errText, &errSize);
+    Require(out && err, "open_memstream");
+    Captured c;
+    c.status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
+    fclose(out);
+    fclose(err);
+    c.out.assign(outText, outSize);
+    c.err.assign(errText, errSize);
+    free(outText);
+    free(errText);
+    return c;
+}
+
+// tarvik-dump --fields on the scratch file, which holds data: as JSON, the
+// ranges cover the 4,583 bytes read exactly, in the table's order, and
+// their hex is those bytes (zeros past the end); as text, the same.
+void CheckFieldsDump(const uint8_t* data, size_t size)
+{
+    const std::vector<unsigned char> bytes(data, data + size);
+    Captured json = RunDumpCaptured({"tarvik-dump", "--fields", "--json", ScratchPath});
+    Require(json.status == 0 && json.err.empty(), "tarvik-dump --fields --json on a regular file");
+    Require(IsValidUtf8(json.out), "tarvik-dump --fields --json output is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_array() && doc.size() == 1, "tarvik-dump --fields --json output");
+    Require(doc[0]["file"] == ScratchPath, "tarvik-dump --fields --json file");
+    std::string why = CheckFieldsJson(doc[0], bytes);
+    if (!why.empty())
+        fprintf(stderr, "%s", why.c_str());
+    Require(why.empty(), "tarvik-dump --fields --json ranges are not the bytes read");
+
+    Captured text = RunDumpCaptured({"tarvik-dump", "--fields", ScratchPath});
+    Require(text.status == 0 && text.err.empty(), "tarvik-dump --fields on a regular file");
+    Require(IsValidUtf8(text.out), "tarvik-dump --fields output is not UTF-8");
+    why = CheckFieldsText(text.out, ScratchPath, bytes);
+    if (!why.empty())
+        fprintf(stderr, "%s", why.c_str());
+    Require(why.empty(), "tarvik-dump --fields text is not the bytes read");
+}
+
 // Command lines around the scratch file ("@" stands for it, "@missing" for
 // a path that does not exist, "@dir" for the scratch folder), with the exit
 // status each must give.
@@ -338,6 +398,11 @@ const CommandLine CommandLineTable[] = {
     {{"--records", "--csv", "@dir"}, 1},
     {{"--copies", "--json", "@", "@"}, 0},
     {{"--copies", "@", "@missing"}, 1},
+    {{"--fields", "@", "@"}, 0},
+    {{"--fields", "--json", "@missing", "@"}, 1},
+    {{"--fields", "-r", "@dir"}, 1},
+    {{"--fields", "--csv", "@"}, 2},
+    {{"--fields", "--diff", "@", "@"}, 2},
 };
 
 void CheckDumpCommandLine(unsigned char pick)
@@ -357,25 +422,10 @@ void CheckDumpCommandLine(unsigned char pick)
             arg = ScratchDir;
         args.push_back(arg);
     }
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
-    char* outText = nullptr;
-    char* errText = nullptr;
-    size_t outSize = 0;
-    size_t errSize = 0;
-    FILE* out = open_memstream(&outText, &outSize);
-    FILE* err = open_memstream(&errText, &errSize);
-    Require(out && err, "open_memstream");
-    int status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
-    fclose(out);
-    fclose(err);
-    std::string printed(outText, outSize);
-    std::string errors(errText, errSize);
-    free(outText);
-    free(errText);
+    Captured run = RunDumpCaptured(args);
+    int status = run.status;
+    const std::string& printed = run.out;
+    const std::string& errors = run.err;
     Require(status == line.status, "tarvik-dump's exit status for a command line");
     Require(IsValidUtf8(printed), "tarvik-dump's output is not UTF-8");
     Require((status == 0) == errors.empty(), "tarvik-dump's error stream and exit status disagree");
@@ -521,6 +571,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str());
 
     CheckDump(again, size > 0 && (data[0] & 1) != 0);
+    CheckFieldsDump(data, size);
     CheckDumpCommandLine(size > 0 ? data[size - 1] : 0);
     return 0;
 }

@@ -2,6 +2,18 @@
 
 #include <string.h>
 
+namespace {
+
+// A field of width bytes at offset lies wholly in the buffer: its bytes
+// are read where they are (the buffer's bytes past the file's end are
+// zero already).
+bool InBuffer(long offset, int width)
+{
+    return offset >= 0 && offset <= Layout::FullSize - width;
+}
+
+}  // namespace
+
 bool ReadFieldBytes(const ReplayBytes& bytes, long offset, unsigned char* out, int width)
 {
     if (width <= 0)
@@ -17,8 +29,15 @@ bool ReadFieldBytes(const ReplayBytes& bytes, long offset, unsigned char* out, i
 
 int32_t ReadInt32At(const ReplayBytes& bytes, long offset, bool* complete)
 {
-    unsigned char b[4];
-    bool whole = ReadFieldBytes(bytes, offset, b, 4);
+    unsigned char copy[4];
+    const unsigned char* b = copy;
+    bool whole;
+    if (InBuffer(offset, 4)) {
+        b = bytes.data + offset;
+        whole = offset + 4 <= bytes.length;
+    } else {
+        whole = ReadFieldBytes(bytes, offset, copy, 4);
+    }
     if (complete)
         *complete = whole;
     uint32_t v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
@@ -43,18 +62,18 @@ int8_t ReadInt8At(const ReplayBytes& bytes, long offset)
 
 void ReadTextAt(const ReplayBytes& bytes, long offset, char* out, int width)
 {
-    ReadFieldBytes(bytes, offset, reinterpret_cast<unsigned char*>(out), width);
-    out[width] = '\0';
+    if (width > 0 && InBuffer(offset, width))
+        memcpy(out, bytes.data + offset, static_cast<size_t>(width));
+    else
+        ReadFieldBytes(bytes, offset, reinterpret_cast<unsigned char*>(out), width);
+    out[width > 0 ? width : 0] = '\0';
 }
 
 void CopyText(char* dst, int size, const char* src)
 {
     if (size <= 0)
         return;
-    int n = 0;
-    while (n < size - 1 && src[n] != '\0') {
-        dst[n] = src[n];
-        n++;
-    }
+    size_t n = strnlen(src, static_cast<size_t>(size - 1));
+    memmove(dst, src, n);
     dst[n] = '\0';
 }

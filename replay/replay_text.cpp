@@ -246,20 +246,6 @@ const CodePage CodePageTable[] = {
 
 const uint16_t ReplacementCharacter = 0xFFFD;
 
-void AppendUtf8Char(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 bool SameLetters(const char* a, const char* b)
 {
     for (; *a && *b; a++, b++) {
@@ -290,6 +276,23 @@ uint32_t NextUtf8(const unsigned char* p, size_t size, size_t& i)
 }
 
 }  // namespace
+
+size_t CharAsUtf8(uint32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+}
 
 int CodePageCount()
 {
@@ -342,8 +345,10 @@ void AppendDecodedUtf8(std::string& out, const char* text, const CodePage& page)
         while (*p && *p < 0x80)
             p++;
         out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        for (; *p >= 0x80; p++)
-            AppendUtf8Char(out, DecodeByte(page, *p));
+        for (; *p >= 0x80; p++) {
+            char utf8[3];
+            out.append(utf8, CharAsUtf8(DecodeByte(page, *p), utf8));
+        }
     }
 }
 

@@ -40,6 +40,10 @@ inline uint16_t DecodeByte(const CodePage& page, unsigned char byte)
     return byte < 0x80 ? byte : page.high[byte - 0x80];
 }
 
+// Writes the UTF-8 form of c (a character of the Basic Multilingual Plane,
+// as every code page's are) to out, room for 3 bytes; returns its length.
+size_t CharAsUtf8(uint32_t c, char* out);
+
 // Appends a NUL-terminated text of page (null: none) decoded into UTF-8.
 void AppendDecodedUtf8(std::string& out, const char* text, const CodePage& page);
 

@@ -44,11 +44,6 @@ void SetNumber(FieldValue& out, int64_t number)
 
 }  // namespace
 
-bool IsShownField(const FieldRow& row)
-{
-    return row.role == FieldRole::Shown;
-}
-
 FieldKind ShownFieldKind(const FieldRow& row)
 {
     switch (row.show) {
@@ -102,8 +97,9 @@ void ShownFieldValue(const ReplaySummary& s, const FieldRow& row, FieldValue& ou
         SetText(out, s.direction, false);
         return;
     case FieldShow::Slider: {
+        // The row is its slider's: its own stored value is the one shown.
         TuningSlider slider = static_cast<TuningSlider>(row.index);
-        SetNumber(out, ShownSliderPos(slider, TuningValue(s, slider)));
+        SetNumber(out, ShownSliderPos(slider, static_cast<int32_t>(StoredFieldNumber(s, row))));
         return;
     }
     case FieldShow::GearStep: {

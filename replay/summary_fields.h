@@ -30,7 +30,10 @@ struct FieldValue {
 
 // A field of its own in the summary's list (not the backward flag, the
 // second time table or the selector).
-bool IsShownField(const FieldRow& row);
+inline bool IsShownField(const FieldRow& row)
+{
+    return row.role == FieldRole::Shown;
+}
 
 FieldKind ShownFieldKind(const FieldRow& row);
 

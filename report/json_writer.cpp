@@ -1,14 +1,30 @@
 #include "json_writer.h"
 
-#include <string.h>
-
 #include <charconv>
 
 #include <nlohmann/json.hpp>
 
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
+
+// Writes bytes to the writer's text, through its buffer when it has one.
+void Put(JsonWriter& json, const char* bytes, size_t size)
+{
+    if (json.buffer)
+        PutBytes(*json.buffer, bytes, size);
+    else
+        json.text.append(bytes, size);
+}
+
+void Put(JsonWriter& json, char c)
+{
+    if (json.buffer)
+        PutChar(*json.buffer, c);
+    else
+        json.text += c;
+}
 
 // Slot of hasMember for an open level; levels deeper than JsonMaxDepth
 // share the last slot rather than run past it.
@@ -17,72 +33,82 @@ bool& HasMember(JsonWriter& json, int level)
     return json.hasMember[level < JsonMaxDepth ? level : JsonMaxDepth - 1];
 }
 
-void AppendIndent(std::string& out, int depth)
+void PutIndent(JsonWriter& json, int depth)
 {
-    out.append(static_cast<size_t>(2 * depth), ' ');
+    for (int k = 0; k < depth; k++)
+        Put(json, "  ", 2);
 }
 
-// Quotes and escapes a Windows-1252 text, as UTF-8.
-void AppendQuotedCp1252(std::string& out, const char* cp1252Text)
+// True when the NUL-terminated text is printable ASCII without a quote or
+// a backslash (its length in length): JSON writes such a text as it is,
+// between quotes, and its Windows-1252 bytes are its UTF-8 ones.
+bool StandsAsItIs(const char* text, size_t& length)
 {
-    AppendJsonQuoted(out, Cp1252ToUtf8(cp1252Text));
-}
-
-// True when text is printable ASCII without a quote or a backslash: JSON
-// writes such a text as it is, between quotes.
-bool PlainAscii(const char* text, size_t size)
-{
-    for (size_t i = 0; i < size; i++) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (; *p; p++) {
+        if (*p < 0x20 || *p > 0x7E || *p == '"' || *p == '\\')
             return false;
     }
+    length = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(text));
     return true;
 }
 
+// Quotes and escapes a Windows-1252 text, as UTF-8. Most texts (keys,
+// numbers, names) stand as they are and go straight in.
+void PutQuotedCp1252(JsonWriter& json, const char* cp1252Text)
+{
+    size_t length = 0;
+    if (StandsAsItIs(cp1252Text, length)) {
+        Put(json, '"');
+        Put(json, cp1252Text, length);
+        Put(json, '"');
+        return;
+    }
+    std::string quoted;
+    AppendJsonQuoted(quoted, Cp1252ToUtf8(cp1252Text));
+    Put(json, quoted.data(), quoted.size());
+}
+
+// A member's separator from the one before and the indent of the deepest
+// level, in one piece: ",\n" and two spaces a level.
+const char MemberLead[] = ",\n                ";
+static_assert(sizeof MemberLead - 3 == 2 * JsonMaxDepth, "an indent for every level");
+
 // Starts a member: the separator from the one before, the indent and, in
-// an object, the key. The program's own keys are plain ASCII: the three
-// go out in one piece.
+// an object, the key.
 void BeginMember(JsonWriter& json, const char* key)
 {
     if (json.depth == 0)
         return;
     bool& hasMember = HasMember(json, json.depth - 1);
-    const bool after = hasMember;
+    if (json.depth <= JsonMaxDepth) {
+        size_t indent = static_cast<size_t>(2 * json.depth);
+        if (hasMember)
+            Put(json, MemberLead, 2 + indent);
+        else
+            Put(json, MemberLead + 1, 1 + indent);
+    } else {
+        Put(json, hasMember ? ",\n" : "\n", hasMember ? 2 : 1);
+        PutIndent(json, json.depth);
+    }
     hasMember = true;
-    char piece[96];
-    size_t indent = static_cast<size_t>(2 * json.depth);
-    size_t keySize = key ? strlen(key) : 0;
-    if (indent + keySize + 6 > sizeof piece || (key && !PlainAscii(key, keySize))) {
-        json.text += after ? ",\n" : "\n";
-        AppendIndent(json.text, json.depth);
-        if (key) {
-            AppendQuotedCp1252(json.text, key);
-            json.text += ": ";
-        }
-        return;
-    }
-    size_t n = 0;
-    if (after)
-        piece[n++] = ',';
-    piece[n++] = '\n';
-    memset(piece + n, ' ', indent);
-    n += indent;
     if (key) {
-        piece[n++] = '"';
-        memcpy(piece + n, key, keySize);
-        n += keySize;
-        piece[n++] = '"';
-        piece[n++] = ':';
-        piece[n++] = ' ';
+        size_t length = 0;
+        if (StandsAsItIs(key, length)) {
+            Put(json, '"');
+            Put(json, key, length);
+            Put(json, "\": ", 3);
+            return;
+        }
+        PutQuotedCp1252(json, key);
+        Put(json, ": ", 2);
     }
-    json.text.append(piece, n);
 }
 
 void Open(JsonWriter& json, const char* key, char bracket)
 {
     BeginMember(json, key);
-    json.text += bracket;
+    Put(json, bracket);
     HasMember(json, json.depth) = false;
     json.depth++;
 }
@@ -93,10 +119,10 @@ void Close(JsonWriter& json, char bracket)
         return;
     json.depth--;
     if (HasMember(json, json.depth)) {
-        json.text += '\n';
-        AppendIndent(json.text, json.depth);
+        Put(json, '\n');
+        PutIndent(json, json.depth);
     }
-    json.text += bracket;
+    Put(json, bracket);
 }
 
 }  // namespace
@@ -105,7 +131,11 @@ void Close(JsonWriter& json, char bracket)
 // writes such a text as it is, between quotes.
 bool StandsAsItIs(const std::string& text)
 {
-    return PlainAscii(text.data(), text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
 }
 
 void AppendJsonQuoted(std::string& out, const std::string& utf8)
@@ -145,29 +175,34 @@ void JsonEndArray(JsonWriter& json)
 void JsonString(JsonWriter& json, const char* key, const char* cp1252Text)
 {
     BeginMember(json, key);
-    AppendQuotedCp1252(json.text, cp1252Text ? cp1252Text : "");
+    PutQuotedCp1252(json, cp1252Text ? cp1252Text : "");
 }
 
 void JsonText(JsonWriter& json, const char* key, const char* text, const CodePage& page)
 {
     BeginMember(json, key);
+    size_t length = 0;
+    if (StandsAsItIs(text ? text : "", length)) {
+        Put(json, '"');
+        Put(json, text, length);
+        Put(json, '"');
+        return;
+    }
     std::string utf8;
     AppendDecodedUtf8(utf8, text, page);
-    AppendJsonQuoted(json.text, utf8);
+    std::string quoted;
+    AppendJsonQuoted(quoted, utf8);
+    Put(json, quoted.data(), quoted.size());
 }
 
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
 {
     BeginMember(json, key);
-    if (PlainAscii(utf8, size)) {
-        json.text += '"';
-        json.text.append(utf8, size);
-        json.text += '"';
-        return;
-    }
     std::string text;
     AppendUtf8Replacing(text, utf8, size);
-    AppendJsonQuoted(json.text, text);
+    std::string quoted;
+    AppendJsonQuoted(quoted, text);
+    Put(json, quoted.data(), quoted.size());
 }
 
 void JsonNumber(JsonWriter& json, const char* key, long long value)
@@ -175,11 +210,17 @@ void JsonNumber(JsonWriter& json, const char* key, long long value)
     BeginMember(json, key);
     char digits[24];
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    json.text.append(digits, end.ptr);
+    Put(json, digits, static_cast<size_t>(end.ptr - digits));
 }
 
 void JsonNull(JsonWriter& json, const char* key)
 {
     BeginMember(json, key);
-    json.text += "null";
+    Put(json, "null", 4);
+}
+
+void JsonBool(JsonWriter& json, const char* key, bool value)
+{
+    BeginMember(json, key);
+    Put(json, value ? "true" : "false", value ? 4 : 5);
 }

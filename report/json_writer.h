@@ -2,8 +2,9 @@
 // straight into one text, indented by two spaces per level ("key": value,
 // members on lines of their own, {} and [] when empty), exactly as the JSON
 // library's dump(2) lays out the same values. Texts are given in
-// Windows-1252 (the replay's and the program's own) or as UTF-8 (file
-// names), and written as UTF-8, escaped as the library escapes them.
+// Windows-1252 (the program's own), in a code page (the replay's) or as
+// UTF-8 (file names), and written as UTF-8, escaped as the library escapes
+// them.
 #ifndef TARVIK_JSON_WRITER_H
 #define TARVIK_JSON_WRITER_H
 
@@ -15,10 +16,16 @@
 
 constexpr int JsonMaxDepth = 8;
 
+struct TextBuffer;
+
 struct JsonWriter {
     std::string text;
     int depth = 0;                      // open objects and arrays
     bool hasMember[JsonMaxDepth] = {};  // per level: a member written yet
+    // When set, what is written goes through this buffer, whose bytes go
+    // on to text (BeginText(*buffer, text)); text is whole once the caller
+    // flushes it (FlushText). A writer of many members sets one.
+    TextBuffer* buffer = nullptr;
 };
 
 // key names the member in an object; it is null for an element of an
@@ -28,11 +35,12 @@ void JsonEndObject(JsonWriter& json);
 void JsonBeginArray(JsonWriter& json, const char* key);
 void JsonEndArray(JsonWriter& json);
 void JsonString(JsonWriter& json, const char* key, const char* cp1252Text);
+void JsonNumber(JsonWriter& json, const char* key, long long value);
+void JsonNull(JsonWriter& json, const char* key);
+void JsonBool(JsonWriter& json, const char* key, bool value);
 
 // A string member from a NUL-terminated text of page.
 void JsonText(JsonWriter& json, const char* key, const char* text, const CodePage& page);
-void JsonNumber(JsonWriter& json, const char* key, long long value);
-void JsonNull(JsonWriter& json, const char* key);
 
 // A string member from UTF-8 bytes (size of them): ill-formed parts become
 // U+FFFD, as the library's error_handler_t::replace writes them.

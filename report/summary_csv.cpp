@@ -2,12 +2,13 @@
 
 #include <string.h>
 
-#include <charconv>
+#include <vector>
 
 #include "field_table.h"
 #include "spreadsheet_cell.h"
 #include "summary_fields.h"
 #include "summary_writers.h"
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
@@ -57,6 +58,93 @@ void AppendTextField(std::string& out, const char* text, const CodePage& page)
     std::string utf8;
     AppendDecodedUtf8(utf8, text, page);
     AppendCsvField(out, utf8.data(), utf8.size());
+}
+
+// The shown rows in the order of their columns: CsvColumnTable's runs,
+// each in table order. Made once, from the table.
+const std::vector<const FieldRow*>& ColumnRows()
+{
+    static const std::vector<const FieldRow*> rows = [] {
+        std::vector<const FieldRow*> order;
+        for (ColumnRun run : CsvColumnTable) {
+            for (const FieldRow& row : FieldRows()) {
+                if (IsShownField(row) && RunOf(row) == run)
+                    order.push_back(&row);
+            }
+        }
+        return order;
+    }();
+    return rows;
+}
+
+// What a byte of a Windows-1252 text is to a CSV field.
+enum : unsigned char {
+    PlainByte = 0,
+    EndByte = 1,     // the NUL after the text
+    QuotedByte = 2,  // a comma, CR or LF: the field is quoted
+    QuoteByte = 6,   // '"': the field is quoted and the quote doubled
+    HighByte = 4,    // 0x80 and above: converted to UTF-8
+};
+
+struct ByteClasses {
+    unsigned char of[256];
+};
+
+const ByteClasses& CsvByteClasses()
+{
+    static const ByteClasses classes = [] {
+        ByteClasses c = {};
+        c.of[0] = EndByte;
+        c.of[static_cast<unsigned char>(',')] = QuotedByte;
+        c.of[static_cast<unsigned char>('\r')] = QuotedByte;
+        c.of[static_cast<unsigned char>('\n')] = QuotedByte;
+        c.of[static_cast<unsigned char>('"')] = QuoteByte;
+        for (int b = 0x80; b < 0x100; b++)
+            c.of[b] = HighByte;
+        return c;
+    }();
+    return classes;
+}
+
+// A text of page as a UTF-8 field, into a row's buffer, with the formula
+// guard before it when guard. A text of plain bytes, as most are, goes in
+// as it is after one look at each byte.
+void PutTextField(TextBuffer& out, const char* cp1252, const CodePage& page, bool guard)
+{
+    const unsigned char* of = CsvByteClasses().of;
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(cp1252);
+    unsigned char seen = 0;
+    const unsigned char* end = text;
+    for (; *end; end++)
+        seen |= of[*end];
+    if (seen == PlainByte) {
+        if (guard)
+            PutChar(out, FormulaGuard);
+        PutBytes(out, cp1252, static_cast<size_t>(end - text));
+        return;
+    }
+    bool quote = (seen & QuotedByte) != 0;
+    if (quote)
+        PutChar(out, '"');
+    if (guard)
+        PutChar(out, FormulaGuard);
+    for (const unsigned char* p = text; p < end;) {
+        const unsigned char* run = p;
+        while (p < end && of[*p] != QuoteByte && of[*p] != HighByte)
+            p++;
+        PutBytes(out, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        if (p == end)
+            break;
+        if (*p == '"') {
+            PutBytes(out, "\"\"", 2);
+        } else {
+            char utf8[Cp1252Utf8Max];
+            PutBytes(out, utf8, CodePageByteAsUtf8(page, *p, utf8));
+        }
+        p++;
+    }
+    if (quote)
+        PutChar(out, '"');
 }
 
 }  // namespace
@@ -117,36 +205,26 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
     if (cells == CsvCells::Defused)
         DefuseCell(utf8);
     AppendCsvField(out, utf8.data(), utf8.size());
-    for (ColumnRun run : CsvColumnTable) {
-        for (const FieldRow& row : FieldRows()) {
-            if (!IsShownField(row) || RunOf(row) != run)
-                continue;
-            if (run == ColumnRun::Sliders) {
-                char digits[24];
-                std::to_chars_result end =
-                    std::to_chars(digits, digits + sizeof digits, StoredFieldNumber(s, row));
-                out += ',';
-                out.append(digits, end.ptr);
-            }
-            FieldValue value;
-            ShownFieldValue(s, row, value);
-            const char* text = value.text;
-            if (row.show == FieldShow::GearStep && !value.text[0])
-                text = EmptyValueText;
-            out += ',';
-            const CodePage& page = value.fileText ? replayTexts : ProgramCodePage();
-            if (ShownFieldKind(row) == FieldKind::Text) {
-                // A text cell: decoded as the text form has it (UTF-8),
-                // then guarded unless raw cells are asked for.
-                std::string cell;
-                AppendDecodedUtf8(cell, text, page);
-                if (cells == CsvCells::Defused)
-                    DefuseCell(cell);
-                AppendCsvField(out, cell.data(), cell.size());
-                continue;
-            }
-            AppendTextField(out, text, page);
+    TextBuffer row;
+    BeginText(row, out);
+    for (const FieldRow* field : ColumnRows()) {
+        if (field->show == FieldShow::Slider) {
+            PutChar(row, ',');
+            PutNumber(row, StoredFieldNumber(s, *field));
         }
+        FieldValue value;
+        ShownFieldValue(s, *field, value);
+        const char* text = value.text;
+        if (field->show == FieldShow::GearStep && !value.text[0])
+            text = EmptyValueText;
+        PutChar(row, ',');
+        // A text cell that a spreadsheet would run as a formula is guarded
+        // unless raw cells are asked for; the characters that make one are
+        // ASCII in every code page, so the stored bytes tell.
+        bool guard = cells == CsvCells::Defused && ShownFieldKind(*field) == FieldKind::Text &&
+                     IsFormulaStart(text, strlen(text));
+        PutTextField(row, text, value.fileText ? replayTexts : ProgramCodePage(), guard);
     }
-    out += Crlf;
+    PutBytes(row, Crlf, 2);
+    FlushText(row);
 }

@@ -8,6 +8,7 @@
 #include "caption.h"
 #include "field_table.h"
 #include "json_writer.h"
+#include "text_buffer.h"
 #include "summary_fields.h"
 #include "summary_writers.h"
 #include "tuning_slider.h"
@@ -41,10 +42,11 @@ void AppendRow(JsonWriter& json, JsonPlace& at, const ReplaySummary& s, const Fi
                const CodePage& replayTexts)
 {
     const char* dot = strchr(row.key, '.');
-    std::string object = dot ? std::string(row.key, dot) : std::string();
+    size_t objectLength = dot ? static_cast<size_t>(dot - row.key) : 0;
     const char* member = dot ? dot + 1 : row.key;
-    if (object != at.object) {
+    if (at.object.compare(0, std::string::npos, row.key, objectLength) != 0) {
         CloseObject(json, at);
+        std::string object(row.key, objectLength);
         if (object == "records")
             JsonBeginArray(json, object.c_str());
         else if (!object.empty())
@@ -98,6 +100,9 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
 
     JsonWriter json;
     json.text.swap(out);
+    TextBuffer buffer;
+    BeginText(buffer, json.text);
+    json.buffer = &buffer;
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", path, strlen(path));
     JsonUtf8String(json, "caption", caption, strlen(caption));
@@ -109,6 +114,8 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     }
     CloseObject(json, at);
     JsonEndObject(json);
+    FlushText(buffer);
+    json.buffer = nullptr;
     out.swap(json.text);
 }
 

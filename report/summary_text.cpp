@@ -1,117 +1,114 @@
 // The plain-text form of one summary: the field table's shown rows in
 // order, the gear ratios on one line, each left/right pair on one, a
 // line per slider and per record.
-#include <stdio.h>
 #include <string.h>
-
-#include <charconv>
 
 #include "caption.h"
 #include "field_table.h"
 #include "summary_fields.h"
 #include "summary_writers.h"
+#include "text_buffer.h"
 #include "text_encoding.h"
 #include "tuning_slider.h"
 
 namespace {
 
-// "  Caption:" and the spaces that pad it to the value's column.
-void AppendHead(std::string& out, const char* caption)
+// The column where a line's value starts: "  " and a caption of 21.
+constexpr size_t CaptionColumn = 21;
+
+// "  Caption:" and the spaces that pad it to the value's column (at least
+// one), as "  %-21s " writes it.
+void PutHead(TextBuffer& out, const char* caption, size_t length)
 {
-    char head[48];
-    int n = snprintf(head, sizeof head, "  %-21s ", caption);
-    out.append(head, n > 0 ? static_cast<size_t>(n) : 0);
+    PutBytes(out, "  ", 2);
+    PutBytes(out, caption, length);
+    PutRepeated(out, ' ', length < CaptionColumn ? CaptionColumn - length + 1 : 1);
 }
 
 // The head of a line named name: "  Name:" padded.
-void AppendNamedHead(std::string& out, const char* name)
+void PutNamedHead(TextBuffer& out, const char* name)
 {
-    char caption[48];
-    snprintf(caption, sizeof caption, "%s:", name);
-    AppendHead(out, caption);
-}
-
-void AppendNumber(std::string& out, long long value)
-{
-    char digits[24];
-    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end.ptr);
+    size_t length = strlen(name);
+    PutBytes(out, "  ", 2);
+    PutBytes(out, name, length);
+    PutChar(out, ':');
+    length++;
+    PutRepeated(out, ' ', length < CaptionColumn ? CaptionColumn - length + 1 : 1);
 }
 
 // One shown row's part of the text. Rows of one line follow each other in
 // the table: the first gear opens the gear line and the last ends it; the
 // left of a pair opens its line and the right ends it; a record's name
 // opens its line and its time ends it.
-void AppendRow(std::string& out, const ReplaySummary& s, const FieldRow& row, const TextForm& form)
+void PutRow(TextBuffer& out, const ReplaySummary& s, const FieldRow& row, const TextForm& form)
 {
     FieldValue value;
     ShownFieldValue(s, row, value);
     switch (row.show) {
     case FieldShow::GearStep:
         if (row.index == 0)
-            AppendNamedHead(out, FieldGroupName(row.group));
+            PutNamedHead(out, FieldGroupName(row.group));
         else
-            out += "  ";
-        out += row.label;
-        out += ": ";
-        AppendFormText(out, value.text[0] ? value.text : EmptyValueText, false, form);
+            PutBytes(out, "  ", 2);
+        PutText(out, row.label);
+        PutBytes(out, ": ", 2);
+        PutFormText(out, value.text[0] ? value.text : EmptyValueText, false, form);
         if (row.index == GearCount - 1)
-            out += '\n';
+            PutChar(out, '\n');
         return;
-    case FieldShow::Slider: {
-        TuningSlider slider = static_cast<TuningSlider>(row.index);
-        AppendNamedHead(out, row.name);
-        AppendNumber(out, TuningValue(s, slider));
-        out += " (slider ";
-        AppendNumber(out, value.number);
-        out += " of ";
-        AppendNumber(out, SliderScale);
-        out += ")\n";
+    case FieldShow::Slider:
+        // The row's own stored value: the one its slider shows.
+        PutNamedHead(out, row.name);
+        PutNumber(out, StoredFieldNumber(s, row));
+        PutText(out, " (slider ");
+        PutNumber(out, value.number);
+        PutBytes(out, " of ", 4);
+        PutNumber(out, SliderScale);
+        PutBytes(out, ")\n", 2);
         return;
-    }
     default:
         break;
     }
     if (row.group == FieldGroup::Tuning) {  // a left/right pair
         if (row.index == 0) {
-            AppendNamedHead(out, row.label);
-            out += "left ";
+            PutNamedHead(out, row.label);
+            PutBytes(out, "left ", 5);
         } else {
-            out += ", right ";
+            PutBytes(out, ", right ", 8);
         }
-        out += value.text;
+        PutText(out, value.text);
         if (row.index == 1)
-            out += '\n';
+            PutChar(out, '\n');
         return;
     }
     if (row.group == FieldGroup::Records) {
         const RecordEntry& r = s.records[row.index];
         if (row.show == FieldShow::Time) {
-            out += " | ";
-            out += value.text;
-            out += " (";
-            AppendNumber(out, r.ticks);
-            out += " ticks)\n";
+            PutBytes(out, " | ", 3);
+            PutText(out, value.text);
+            PutBytes(out, " (", 2);
+            PutNumber(out, r.ticks);
+            PutText(out, " ticks)\n");
             return;
         }
         if (strcmp(row.key, "records.name") == 0) {
             if (row.index == 0) {
-                out += "  ";
-                out += FieldGroupName(row.group);
-                out += ":\n";
+                PutBytes(out, "  ", 2);
+                PutText(out, FieldGroupName(row.group));
+                PutBytes(out, ":\n", 2);
             }
-            out += "    ";
-            AppendNumber(out, row.index + 1);
-            out += "  ";
+            PutBytes(out, "    ", 4);
+            PutNumber(out, row.index + 1);
+            PutBytes(out, "  ", 2);
         } else {
-            out += " | ";
+            PutBytes(out, " | ", 3);
         }
-        AppendFormText(out, value.text, value.fileText, form);
+        PutFormText(out, value.text, value.fileText, form);
         return;
     }
-    AppendNamedHead(out, row.name);
-    AppendFormText(out, value.text, value.fileText, form);
-    out += '\n';
+    PutNamedHead(out, row.name);
+    PutFormText(out, value.text, value.fileText, form);
+    PutChar(out, '\n');
 }
 
 }  // namespace
@@ -121,19 +118,21 @@ void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& 
 {
     char windowCaption[CaptionSize];
     FormatCaption(path, windowCaption);
-    // The file name as it was given; only the replay's own texts are
-    // Windows-1252.
-    out += path;
-    out += '\n';
+    TextBuffer text;
+    BeginText(text, out);
+    // The file name as it was given.
+    PutText(text, path);
+    PutChar(text, '\n');
     // The caption is made of the file name as given, so it is not converted
     // either.
-    AppendHead(out, "Caption:");
-    out += windowCaption;
-    out += '\n';
+    PutHead(text, "Caption:", 8);
+    PutText(text, windowCaption);
+    PutChar(text, '\n');
     for (const FieldRow& row : FieldRows()) {
         if (IsShownField(row))
-            AppendRow(out, s, row, form);
+            PutRow(text, s, row, form);
     }
+    FlushText(text);
 }
 
 std::string FormatSummaryText(const char* path, const ReplaySummary& s, const TextForm& form)

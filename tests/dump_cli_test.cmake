@@ -81,6 +81,20 @@ expect("--diff with a missing file: exit ${status}, want 2" status EQUAL 2)
 string(FIND "${err}" "No such file or directory" at)
 expect("--diff with a missing file: message was: ${err}" NOT at EQUAL -1)
 
+# --fields: the byte ranges, from offset 0 to 4583.
+run(status out err ${DUMP} --fields --json ${sample})
+expect("--fields --json on the sample: exit ${status}: ${err}" status EQUAL 0)
+string(JSON count LENGTH "${out}" 0 ranges)
+math(EXPR last "${count} - 1")
+string(JSON offset GET "${out}" 0 ranges ${last} offset)
+string(JSON size GET "${out}" 0 ranges ${last} size)
+math(EXPR end "${offset} + ${size}")
+expect("--fields --json: the ranges end at ${end}" end EQUAL 4583)
+run(status out err ${DUMP} --fields ${sample})
+expect("--fields on the sample: exit ${status}: ${err}" status EQUAL 0)
+string(FIND "${out}" "     92 0x05C    12  Track                 text12      value \"Forest\"; shown \"Schwarzwald\"\n" at)
+expect("--fields: no Track range: ${out}" NOT at EQUAL -1)
+
 # A folder: its one replay.
 run(status out err ${DUMP} --json ${WORK})
 expect("--json of the folder: exit ${status}: ${err}" status EQUAL 0)
@@ -117,7 +131,7 @@ expect("--records of the two samples: ${out}"
 
 run(status out err ${DUMP} --help)
 expect("--help: exit ${status}" status EQUAL 0)
-foreach(option --json --csv --csv-raw --diff --records --copies --recursive --version "Exit status")
+foreach(option --json --csv --csv-raw --diff --records --copies --fields --recursive --version "Exit status")
   string(FIND "${out}" "${option}" at)
   expect("--help does not name ${option}" NOT at EQUAL -1)
 endforeach()

@@ -30,6 +30,7 @@
 #include "csv_reader.h"
 #include "summary_writers.h"
 #include "dump_runner.h"
+#include "field_dump_check.h"
 #include "hostile_files.h"
 #include "test_support.h"
 #include "shown_text.h"
@@ -184,6 +185,12 @@ DumpResult Dump(std::vector<std::string> args, HeldShut* shut = nullptr)
             shut->End();
     });
 }
+
+// The forms of tarvik-dump --fields.
+const std::vector<std::string> FieldsModeTable[] = {
+    {"--fields"},
+    {"--fields", "--json"},
+};
 
 // ---- the table -------------------------------------------------------------
 
@@ -574,6 +581,49 @@ void RunDumpCase(const HostileCase& c, const Snapshot& loaded)
     EXPECT_EQ(t.out, opens ? FormatSummaryText(c.path.c_str(), loaded.s) : "");
 }
 
+// tarvik-dump --fields, text and JSON: a path it cannot open gives the
+// other modes' line and exit 1; a file it can open gives every range, with
+// the bytes the library reads from it, and no gear line (nothing is loaded
+// as the window loads it).
+void RunFieldsCase(const HostileCase& c)
+{
+    SCOPED_TRACE(c.name + ", --fields");
+    HeldShut shut(c.path);
+    HeldShut* held = c.heldShut ? &shut : nullptr;
+    bool opens = c.dumpReason.empty() && !c.dumpFolder;
+    ReplayBytes bytes;
+    ReplayFileFacts facts = {};
+    if (opens && ReadReplayFileWithFacts(TestPath(c.path).c_str(), bytes, facts).status != LoadStatus::Loaded) {
+        ASSERT_TRUE(c.mayNotOpen) << "the library cannot read it";
+        return;
+    }
+    const std::vector<unsigned char> head(bytes.data, bytes.data + (opens ? bytes.length : 0));
+    const long size = static_cast<long>(facts.size);
+    const std::string message = "tarvik-dump: cannot open '" + c.path + "': " + c.dumpReason + "\n";
+    for (const std::vector<std::string>& mode : FieldsModeTable) {
+        std::vector<std::string> args = mode;
+        args.push_back(c.path);
+        DumpResult r = Dump(args, held);
+        const bool json = mode.size() > 1;
+        EXPECT_EQ(r.status, opens || c.dumpFolder ? 0 : 1) << mode.back();
+        EXPECT_EQ(r.err, opens || c.dumpFolder ? "" : message);
+        EXPECT_EQ(r.stderrText, "");
+        if (json) {
+            nlohmann::json doc = nlohmann::json::parse(r.out, nullptr, false);
+            ASSERT_FALSE(doc.is_discarded()) << r.out.substr(0, 300);
+            ASSERT_TRUE(doc.is_array());
+            ASSERT_EQ(doc.size(), opens ? 1u : 0u);
+            if (opens) {
+                EXPECT_EQ(CheckFieldsJson(doc[0], head, size), "");
+            }
+        } else if (opens) {
+            EXPECT_EQ(CheckFieldsText(r.out, c.path, head, size), "");
+        } else {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
 TEST(HostileInput, LibraryAndDumpOnEveryCase)
 {
     TempDir dir;
@@ -583,6 +633,7 @@ TEST(HostileInput, LibraryAndDumpOnEveryCase)
             Snapshot loaded;
             RunLibraryCase(c, &loaded);
             RunDumpCase(c, loaded);
+            RunFieldsCase(c);
         }
     });
 }
@@ -686,14 +737,25 @@ int CheckFifo(const std::string& fifo)
                    LoadPath(fifo) == -1 &&
                    SummaryDiff(before.s, Summary).empty();
     // Not Dump(): it captures stderr, which the death test holds already.
-    std::string arg = fifo;
-    char name[] = "tarvik-dump";
-    char* argv[] = {name, &arg[0], nullptr};
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
-    int status = RunDump(2, argv, out, err);
-    ReadAllAndClose(out);
-    bool dump = status == 1 && ReadAllAndClose(err) == "tarvik-dump: cannot open '" + fifo + "': Not a regular file\n";
+    // The summary's text, then each form of --fields.
+    bool dump = true;
+    std::vector<std::vector<std::string>> modes(1);
+    for (const std::vector<std::string>& mode : FieldsModeTable)
+        modes.push_back(mode);
+    for (std::vector<std::string> args : modes) {
+        args.insert(args.begin(), "tarvik-dump");
+        args.push_back(fifo);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        FILE* out = tmpfile();
+        FILE* err = tmpfile();
+        int status = RunDump(static_cast<int>(args.size()), argv.data(), out, err);
+        std::string printed = ReadAllAndClose(out);
+        dump = dump && status == 1 && (printed.empty() || printed == "[]\n") &&
+               ReadAllAndClose(err) == "tarvik-dump: cannot open '" + fifo + "': Not a regular file\n";
+    }
     return library ? (dump ? 0 : 2) : 1;
 }
 
@@ -816,6 +878,10 @@ TEST(HostileInput, NothingWritten)
             testing::internal::GetCapturedStderr();
             Dump({c.path}, c.heldShut ? &shut : nullptr);
             Dump({"--json", c.path}, c.heldShut ? &shut : nullptr);
+            for (std::vector<std::string> args : FieldsModeTable) {
+                args.push_back(c.path);
+                Dump(args, c.heldShut ? &shut : nullptr);
+            }
         }
     });
     const std::map<std::string, FileState> after = FolderState(dir.path());
@@ -911,7 +977,9 @@ TEST(HostileInput, FolderOfHostileEntries)
     DumpResult text = Dump({"-r", root});
     DumpResult json = Dump({"--json", "--recursive", root});
     DumpResult csv = Dump({"--csv", "-r", root});
-    for (const DumpResult* r : {&text, &json, &csv}) {
+    DumpResult fieldsText = Dump({"--fields", "-r", root});
+    DumpResult fieldsJson = Dump({"--fields", "--json", "-r", root});
+    for (const DumpResult* r : {&text, &json, &csv, &fieldsText, &fieldsJson}) {
         EXPECT_EQ(r->status, unreadable > 0 ? 1 : 0);
         EXPECT_EQ(CountOf(r->err, "tarvik-dump: cannot open '"), unreadable) << r->err;
 #ifndef _WIN32
@@ -928,6 +996,15 @@ TEST(HostileInput, FolderOfHostileEntries)
     std::string why;
     ASSERT_TRUE(ReadStrictCsv(csv.out, records, &why)) << why;
     EXPECT_EQ(records.size(), readable + 1);  // and the header
+    // Each readable file's ranges, the 10 MB one saying what it does not read.
+    EXPECT_EQ(CountOf(fieldsText.out, "\n      0 0x000 "), readable) << fieldsText.out.substr(0, 300);
+    EXPECT_NE(fieldsText.out.find("ten-mb.rpl\n  10485760 bytes; the 10481177 bytes after the first 4583 are not read\n"),
+              std::string::npos);
+    nlohmann::json fields = nlohmann::json::parse(fieldsJson.out, nullptr, false);
+    ASSERT_FALSE(fields.is_discarded()) << fieldsJson.out.substr(0, 300);
+    ASSERT_EQ(fields.size(), readable);
+    for (const nlohmann::json& file : fields)
+        EXPECT_EQ(file["ranges"].size(), FieldRanges().size()) << file["file"];
 
     // The boards and the copies of the same folder: the same files read,
     // the same lines on the error stream. The 10 MB file begins with good's

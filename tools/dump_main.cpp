@@ -1,5 +1,6 @@
-// tarvik-dump's run: the files and folders in turn, each replay written in
-// the form asked for into one output buffer, the exit status.
+// tarvik-dump's run: the files and folders in turn, each replay (with
+// --fields: each file's byte ranges) written in the form asked for into
+// one output buffer, the exit status.
 #include "dump_main.h"
 
 #include <string.h>
@@ -10,6 +11,7 @@
 #include "difference.h"
 #include "dump_boards.h"
 #include "dump_options.h"
+#include "field_dump.h"
 #include "native_path.h"
 #include "replay_scan.h"
 #include "replay_summary.h"
@@ -25,6 +27,7 @@ struct DumpRun {
     DumpForm form;
     const CodePage* replayTexts;
     CsvCells cells;
+    bool fields;
     FILE* out;
     FILE* err;
     std::string buffer;
@@ -77,16 +80,48 @@ void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
         Flush(run);
 }
 
+// --fields: one file's byte ranges, read from path (the path to open) and
+// printed under shown (the path as given). Any file that can be read is
+// printed, a replay or not. Returns the read's result; nothing is printed
+// unless it is Loaded.
+LoadResult PrintFields(DumpRun& run, const char* shown, const PathChar* path)
+{
+    ReplayBytes bytes;
+    ReplayFileFacts facts;
+    LoadResult result = ReadReplayFileWithFacts(path, bytes, facts);
+    if (result.status != LoadStatus::Loaded)
+        return result;
+    FieldDumpInput file{shown, &bytes, facts.size, run.replayTexts};
+    if (run.form == DumpForm::Json) {
+        run.buffer += run.printed == 0 ? "\n" : ",\n";
+        AppendFieldsJson(run.buffer, file);
+    } else {
+        if (run.printed > 0)
+            run.buffer += '\n';
+        AppendFieldsText(run.buffer, file);
+    }
+    run.printed++;
+    if (run.buffer.size() >= FlushSize)
+        Flush(run);
+    return result;
+}
+
 void DumpFolder(DumpRun& run, const char* arg, const PathString& folder, bool recursive)
 {
     ScanOptions options;
     options.recursive = recursive;
     options.row = [&run](ScanRow& row) {
         std::string path = PrintedPath(row.path);
-        if (row.state == RowState::Unreadable)
+        if (row.state == RowState::Unreadable) {
             CannotOpen(run, path.c_str(), row.result);
-        else
+        } else if (run.fields) {
+            // Read again for its bytes: the scan keeps only the summary.
+            LoadResult result = PrintFields(run, path.c_str(), row.path.c_str());
+            if (result.status != LoadStatus::Loaded)
+                CannotOpen(run, path.c_str(), result);
+        } else {
             Print(run, path.c_str(), row.summary);
+        }
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
     for (const ScanProblem& problem : result.problems) {
@@ -101,10 +136,19 @@ void DumpArgument(DumpRun& run, const char* arg, bool recursive)
 {
     PathString path = NativePath(arg);
     ReplaySummary summary;
-    LoadResult result = LoadReplaySummary(path.c_str(), summary);
-    if (result.status == LoadStatus::Loaded)
-        Print(run, arg, summary);
-    else if (result.status == LoadStatus::NotRegularFile && IsFolder(path))
+    LoadResult result;
+    if (run.fields) {
+        result = PrintFields(run, arg, path.c_str());
+        if (result.status == LoadStatus::Loaded)
+            return;
+    } else {
+        result = LoadReplaySummary(path.c_str(), summary);
+        if (result.status == LoadStatus::Loaded) {
+            Print(run, arg, summary);
+            return;
+        }
+    }
+    if (result.status == LoadStatus::NotRegularFile && IsFolder(path))
         DumpFolder(run, arg, path, recursive);
     else
         CannotOpen(run, arg, result);
@@ -154,11 +198,11 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
         return RunBoards(options, argc, argv, out, err);
 
     DumpRun run{options.form, options.replayTexts, options.rawCells ? CsvCells::Raw : CsvCells::Defused,
-                out, err, std::string()};
+                options.fields, out, err, std::string()};
     run.buffer.reserve(2 * FlushSize);
     if (run.form == DumpForm::Json)
         run.buffer += '[';
-    else if (run.form == DumpForm::Csv)
+    else if (run.form == DumpForm::Csv && !run.fields)
         AppendCsvHeader(run.buffer);
     for (int i = options.first; i < argc; i++)
         DumpArgument(run, argv[i], options.recursive);

@@ -16,6 +16,7 @@ const char UsageText[] =
     "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
     "       tarvik-dump --records [--json | --csv] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --copies [--json] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --fields [--json] [-r] FILE|FOLDER...\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
     "\n"
@@ -33,6 +34,12 @@ const char UsageText[] =
     "                  with the replays that hold it (copies once)\n"
     "  --copies        the groups of files whose bytes are the same, each\n"
     "                  named by its first file in natural order\n"
+    "  --fields        every byte that is read, range by range: each field of\n"
+    "                  the file (and each run of bytes no field covers, as\n"
+    "                  \"unknown\") with its offset, size, type, bytes in hex,\n"
+    "                  stored value and what the window shows; any file can be\n"
+    "                  read so, a replay or not (with --json: an array, an\n"
+    "                  object per file with its \"ranges\")\n"
     "  -r, --recursive folders with all their sub-folders\n"
     "  --encoding NAME the code page of the replays' texts (driver, car,\n"
     "                  records): windows-1251, cp1251 or 1251 and so on;\n"
@@ -50,6 +57,15 @@ const char UsageText[] =
     "Output is UTF-8. File names are printed as given; in JSON and CSV bytes\n"
     "of a name that are not UTF-8 are replaced by U+FFFD. JSON names the code\n"
     "page of the replays' texts in each object's \"encoding\".\n"
+    "\n"
+    "With --fields, a line per range and its bytes under it, for example:\n"
+    "     92 0x05C    12  Track                 text12      value \"Forest\"; shown \"Schwarzwald\"\n"
+    "        46 6f 72 65 73 74 00 00 00 00 00 00\n"
+    "A long run of one byte in an unknown range is written once with its count\n"
+    "(\"00 \xC3\x97 944\"); a range past the end of a short file says so; the line\n"
+    "under a file's name gives its size and the bytes after the first 4,583,\n"
+    "which are not read. JSON: {\"file\", \"size\", \"unread\", \"ranges\": [{\"offset\",\n"
+    "\"size\", \"field\", \"type\", \"hex\", \"value\", \"shown\", \"past_end\"}]}.\n"
     "\n"
     "Exit status: 0 every file read; 1 a file or folder could not be read\n"
     "(the rest is still printed); 2 bad usage.\n"
@@ -116,6 +132,8 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
                 return BadUsage(err, "--csv and --csv-raw cannot go together", nullptr);
             csv = arg;
             options.rawCells = strcmp(arg, "--csv-raw") == 0;
+        } else if (strcmp(arg, "--fields") == 0) {
+            options.fields = true;
         } else if (strcmp(arg, "--diff") == 0) {
             options.diff = true;
         } else if (strcmp(arg, "--records") == 0) {
@@ -154,11 +172,11 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         snprintf(what, sizeof what, "%s and %s cannot go together", json ? "--json" : "--diff", csv);
         return BadUsage(err, what, nullptr);
     }
-    if (options.records + options.copies + options.diff > 1)
-        return BadUsage(err, "--records, --copies and --diff cannot go together", nullptr);
-    if (options.copies && csv) {
+    if (options.records + options.copies + options.diff + options.fields > 1)
+        return BadUsage(err, "--records, --copies, --fields and --diff cannot go together", nullptr);
+    if ((options.copies || options.fields) && csv) {
         char what[64];
-        snprintf(what, sizeof what, "--copies and %s cannot go together", csv);
+        snprintf(what, sizeof what, "%s and %s cannot go together", options.copies ? "--copies" : "--fields", csv);
         return BadUsage(err, what, nullptr);
     }
     int files = argc - first;

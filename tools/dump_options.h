@@ -11,6 +11,7 @@ enum class DumpForm { Text, Json, Csv };
 struct DumpOptions {
     DumpForm form = DumpForm::Text;
     bool diff = false;       // --diff A B
+    bool fields = false;     // --fields: every byte range of each file
     bool recursive = false;  // -r: folders with their sub-folders
     bool rawCells = false;   // --csv-raw: CSV cells exactly as the text shows them
     bool records = false;    // --records: the boards of best times
