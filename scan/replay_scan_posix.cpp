@@ -122,22 +122,23 @@ bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
     return true;
 }
 
-ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+namespace {
+
+// The folder's files, listed: what ListReplayFiles and ScanReplayFolder share.
+bool ListInto(const PathChar* folder, const ScanOptions& options, ProgressPacer& pacer, PathPrefix& base,
+              std::vector<FoundFile>& files, ScanResult& result)
 {
-    ScanResult result;
-    ProgressPacer pacer(options);
     PathString given = folder;
-    PathPrefix base = MakePathPrefix(given, '/', PathString(), static_cast<size_t>(-1));
+    base = MakePathPrefix(given, '/', PathString(), static_cast<size_t>(-1));
     struct stat rootInfo;
     if (stat(folder, &rootInfo) != 0) {
         result.problems.push_back(ScanProblem{given, errno});
-        return result;
+        return false;
     }
     if (!S_ISDIR(rootInfo.st_mode)) {
         result.problems.push_back(ScanProblem{given, ENOTDIR});
-        return result;
+        return false;
     }
-    std::vector<FoundFile> files;
     auto list = [&base, &options](const PathString& relative, std::vector<FoundFile>& found,
                                   std::vector<SubFolder>& folders) {
         return ListFolder(JoinPath(base, relative), relative, options.recursive, found, folders);
@@ -147,8 +148,26 @@ ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
         id = sub.id;
         return true;
     };
-    if (!WalkFolders<FolderId, SubFolder>(base, options, pacer, FolderId(rootInfo.st_dev, rootInfo.st_ino),
-                                          list, identify, files, result))
+    return WalkFolders<FolderId, SubFolder>(base, options, pacer, FolderId(rootInfo.st_dev, rootInfo.st_ino),
+                                            list, identify, files, result);
+}
+
+}  // namespace
+
+bool ListReplayFiles(const PathChar* folder, const ScanOptions& options, PathPrefix& base,
+                     std::vector<FoundFile>& files, ScanResult& result)
+{
+    ProgressPacer pacer(options);
+    return ListInto(folder, options, pacer, base, files, result);
+}
+
+ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+{
+    ScanResult result;
+    ProgressPacer pacer(options);
+    PathPrefix base;
+    std::vector<FoundFile> files;
+    if (!ListInto(folder, options, pacer, base, files, result))
         return result;
     ReadFoundFiles(base, files, options, pacer, result);
     return result;

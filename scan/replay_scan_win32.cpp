@@ -205,6 +205,9 @@ FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info)
     return FolderId(info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow);
 }
 
+bool ListInto(const PathChar* folder, const ScanOptions& options, ProgressPacer& pacer, PathPrefix& base,
+              std::vector<FoundFile>& files, ScanResult& result);
+
 }  // namespace
 
 bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
@@ -217,25 +220,45 @@ bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
     return true;
 }
 
+bool ListReplayFiles(const PathChar* folder, const ScanOptions& options, PathPrefix& base,
+                     std::vector<FoundFile>& files, ScanResult& result)
+{
+    ProgressPacer pacer(options);
+    return ListInto(folder, options, pacer, base, files, result);
+}
+
 ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
 {
     ScanResult result;
     ProgressPacer pacer(options);
+    PathPrefix base;
+    std::vector<FoundFile> files;
+    if (!ListInto(folder, options, pacer, base, files, result))
+        return result;
+    ReadFoundFiles(base, files, options, pacer, result);
+    return result;
+}
+
+namespace {
+
+// The folder's files, listed: what ListReplayFiles and ScanReplayFolder share.
+bool ListInto(const PathChar* folder, const ScanOptions& options, ProgressPacer& pacer, PathPrefix& base,
+              std::vector<FoundFile>& files, ScanResult& result)
+{
     PathString given = folder;
-    PathPrefix base = MakePathPrefix(given, L'\\', LongFormOf(given), ShortPathLimit);
+    base = MakePathPrefix(given, L'\\', LongFormOf(given), ShortPathLimit);
 
     BY_HANDLE_FILE_INFORMATION rootInfo;
     DWORD rootError = 0;
     if (!InfoOfTarget(JoinPath(base, PathString()), rootInfo, rootError) &&
         (base.longForm.empty() || !InfoOfTarget(base.longForm, rootInfo, rootError))) {
         result.problems.push_back(ScanProblem{given, ErrnoOf(rootError)});
-        return result;
+        return false;
     }
     if (!(rootInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         result.problems.push_back(ScanProblem{given, ENOTDIR});
-        return result;
+        return false;
     }
-    std::vector<FoundFile> files;
     auto list = [&base, &options](const PathString& relative, std::vector<FoundFile>& found,
                                   std::vector<SubFolder>& folders) {
         return ListFolder(base, relative, options.recursive, found, folders);
@@ -251,12 +274,11 @@ ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
         id = IdOf(info);
         return true;
     };
-    if (!WalkFolders<FolderId, SubFolder>(base, options, pacer, IdOf(rootInfo), list, identify, files,
-                                          result))
-        return result;
-    ReadFoundFiles(base, files, options, pacer, result);
-    return result;
+    return WalkFolders<FolderId, SubFolder>(base, options, pacer, IdOf(rootInfo), list, identify, files,
+                                            result);
 }
+
+}  // namespace
 
 namespace {
 

@@ -113,6 +113,16 @@ void FillRow(const FoundFile& file, ScanRow& row)
 
 }  // namespace
 
+void ReadFoundFile(const PathPrefix& prefix, FoundFile& file, ScanRow& row)
+{
+    row = ScanRow();
+    row.path = JoinPath(prefix, file.relative);
+    row.relative.swap(file.relative);
+    row.size = file.size;
+    row.modified = file.modified;
+    FillRow(file, row);
+}
+
 void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
                     const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
@@ -125,12 +135,8 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
             return;
         }
         FoundFile& file = files[k];
-        ScanRow row = ScanRow();
-        row.path = JoinPath(prefix, file.relative);
-        row.relative.swap(file.relative);
-        row.size = file.size;
-        row.modified = file.modified;
-        FillRow(file, row);
+        ScanRow row;
+        ReadFoundFile(prefix, file, row);
         result.rows++;
         if (options.row)
             options.row(row);

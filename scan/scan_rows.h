@@ -113,6 +113,21 @@ bool WalkFolders(const PathPrefix& base, const ScanOptions& options, ProgressPac
     return true;
 }
 
+// One file found into row: its path joined with prefix, its relative
+// taken from file, read once (unless the listing saw something other than
+// a regular file) and summarized, or marked with why it could not be.
+void ReadFoundFile(const PathPrefix& prefix, FoundFile& file, ScanRow& row);
+
+// The listing half of a scan, without reading a file: the files of folder
+// (and of its tree when options.recursive) into files, unsorted, with the
+// prefix that their paths join. False when the folder given cannot be
+// looked at or is not a folder (named in result.problems), or when
+// cancelled; a sub-folder that cannot be listed is named in
+// result.problems and the rest is listed. One per system, beside
+// ScanReplayFolder.
+bool ListReplayFiles(const PathChar* folder, const ScanOptions& options, PathPrefix& base,
+                     std::vector<FoundFile>& files, ScanResult& result);
+
 // Sorts files in the scan's order (NaturalCompare of relative, ties in the
 // plain order of the code units), then reads them one by one into rows for
 // options.row. Stops between two files when cancelled.
