@@ -10,7 +10,9 @@
 #include <string>
 
 #include "fixture_writer.h"
+#include "gear_steps.h"
 #include "replay_summary.h"
+#include "track_table.h"
 
 namespace {
 
