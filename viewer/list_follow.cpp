@@ -42,19 +42,26 @@ void FollowWatchBatch(HWND list, const LiveRows& live, WatchBatch& batch)
     if (batch.changes.empty())
         return;
     int count = static_cast<int>(live.shown->size());
-    // What the view shows, by name: the selected rows (found one by one up
-    // to their count, not past it), the focused one and the one at the top.
+    // What the view shows, by name: the selected rows, the focused one and
+    // the one at the top. One row selected and focused is asked after
+    // directly: a search for the selected rows looks at every row before
+    // them.
+    int focusedItem = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     std::vector<int> selectedItems;
     int selectedCount = static_cast<int>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0));
-    int item = -1;
-    while (static_cast<int>(selectedItems.size()) < selectedCount &&
-           (item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, item, LVNI_SELECTED))) >= 0 &&
-           item < count)
-        selectedItems.push_back(item);
+    if (selectedCount == 1 && focusedItem >= 0 &&
+        (SendMessageW(list, LVM_GETITEMSTATE, focusedItem, LVIS_SELECTED) & LVIS_SELECTED)) {
+        selectedItems.push_back(focusedItem);
+    } else {
+        int item = -1;
+        while (static_cast<int>(selectedItems.size()) < selectedCount &&
+               (item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, item, LVNI_SELECTED))) >= 0 &&
+               item < count)
+            selectedItems.push_back(item);
+    }
     std::vector<PathString> selected;
     for (int at : selectedItems)
         selected.push_back(NameAt(live, at));
-    int focusedItem = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     PathString focused = focusedItem >= 0 && focusedItem < count ? NameAt(live, focusedItem) : PathString();
     int topItem = static_cast<int>(SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
     PathString top = topItem >= 0 && topItem < count ? NameAt(live, topItem) : PathString();
@@ -78,7 +85,8 @@ void FollowWatchBatch(HWND list, const LiveRows& live, WatchBatch& batch)
     }
 
     int newCount = static_cast<int>(live.shown->size());
-    SendMessageW(list, LVM_SETITEMCOUNT, newCount, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (newCount != count)
+        SendMessageW(list, LVM_SETITEMCOUNT, newCount, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     std::vector<int> positions = PositionsOf(live);
     std::vector<int> nowSelected;
     for (const PathString& name : selected) {
@@ -88,7 +96,15 @@ void FollowWatchBatch(HWND list, const LiveRows& live, WatchBatch& batch)
     }
     int nowFocused = focused.empty() ? -1 : PositionOfName(live, positions, focused);
     if (nowSelected != selectedItems || nowFocused != focusedItem || newCount != count) {
-        SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        // A few rows are cleared one by one: clearing every row sends a
+        // notification per row.
+        if (selectedItems.size() <= 64) {
+            for (int at : selectedItems)
+                if (at < newCount)
+                    SetItemState(list, at, 0, LVIS_SELECTED);
+        } else {
+            SetItemState(list, -1, 0, LVIS_SELECTED);
+        }
         for (int at : nowSelected)
             SetItemState(list, at, LVIS_SELECTED, LVIS_SELECTED);
         if (nowFocused >= 0)

@@ -141,6 +141,30 @@ TEST_F(ListWatchTest, AReplayWrittenInTwoHalvesAppearsOnceWithItsValues)
     EXPECT_EQ(ListStatus(), L"2 of 2 replays");
 }
 
+TEST_F(ListWatchTest, AFileHeldWithoutSharingIsReadOnceLetGo)
+{
+    WriteStart({"a.rpl"});
+    OpenList();
+    std::vector<unsigned char> bytes = BuildReplayBytes(DriverFixture("Held"));
+    std::wstring path = Wide(In("held.rpl"));
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    bool saidUnreadable = false;
+    auto watchRows = [&saidUnreadable] {
+        for (const std::wstring& name : ListColumn(FileColumn))
+            if (name.find(L"held.rpl (") == 0)
+                saidUnreadable = true;
+        return false;
+    };
+    RunUntil(watchRows, 800);  // held for a while
+    CloseHandle(file);
+    EXPECT_TRUE(RunUntil([&] { watchRows(); return DriverOf(L"held.rpl") == L"Held"; }))
+        << testing::PrintToString(ListColumn(FileColumn));
+    EXPECT_FALSE(saidUnreadable) << "a row said it could not be read while the file was held";
+}
+
 TEST_F(ListWatchTest, RenamedDeletedAndRewrittenFilesChangeOnlyTheirOwnRows)
 {
     WriteStart({"r1.rpl", "r2.rpl", "r3.rpl", "r10.rpl"});
