@@ -2,7 +2,9 @@
 // box, "Include sub-folders", a Cancel button for the scan and a status bar.
 // Its rows are the window's own (kept on its thread); the scan thread hands
 // them over in batches (list_scan.cpp). Sorting and filtering rearrange an
-// array of row indices, never the control.
+// array of row indices, never the control. Once a scan has ended the list
+// follows its folder: a watch thread hands over the rows of files that
+// came, changed or went (list_watch.cpp), put in place by list_follow.cpp.
 #include "viewer.h"
 
 #include <commctrl.h>

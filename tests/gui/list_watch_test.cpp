@@ -234,6 +234,39 @@ TEST_F(ListWatchTest, RenamedDeletedAndRewrittenFilesChangeOnlyTheirOwnRows)
     EXPECT_EQ(WindowText(MainDialog), "Tarvik : [r3.rpl]");
 }
 
+TEST_F(ListWatchTest, TheRowAtTheTopStaysThereAsRowsComeAndGoAboveIt)
+{
+    CreateDirectoryA(Folder().c_str(), nullptr);
+    std::vector<unsigned char> bytes = BuildReplayBytes(DriverFixture("Many"));
+    for (int k = 10; k < 210; k++)
+        ASSERT_TRUE(WriteBytes(In("m" + std::to_string(k) + ".rpl"), bytes));
+    OpenList();
+    ASSERT_EQ(ListRowCount(), 200);
+    HWND rows = ListRowsControl();
+    SendMessageW(rows, LVM_ENSUREVISIBLE, 199, FALSE);
+    SendMessageW(rows, LVM_ENSUREVISIBLE, 100, FALSE);
+    PumpMessages();
+    int top = static_cast<int>(SendMessageW(rows, LVM_GETTOPINDEX, 0, 0));
+    ASSERT_GT(top, 0);
+    std::wstring topName = ListCell(top, FileColumn);
+    SelectListRow(top + 2);
+    std::wstring selectedName = ListCell(top + 2, FileColumn);
+
+    // Two rows come above the top, one goes.
+    ASSERT_TRUE(WriteBytes(In("m1.rpl"), bytes));
+    ASSERT_TRUE(WriteBytes(In("m2.rpl"), bytes));
+    ASSERT_TRUE(RunUntil([] { return ListRowCount() == 202; }));
+    ASSERT_TRUE(DeleteFileA(In("m10.rpl").c_str()));
+    ASSERT_TRUE(RunUntil([] { return ListRowCount() == 201; }));
+    int nowTop = static_cast<int>(SendMessageW(rows, LVM_GETTOPINDEX, 0, 0));
+    EXPECT_EQ(ListCell(nowTop, FileColumn), topName);
+    EXPECT_EQ(nowTop, top + 1);
+    int selected = ListSelectedRow();
+    EXPECT_EQ(selected >= 0 ? ListCell(selected, FileColumn) : L"<none>", selectedName);
+    EXPECT_EQ(static_cast<int>(SendMessageW(rows, LVM_GETSELECTEDCOUNT, 0, 0)), 1);
+    EXPECT_EQ(ListStatus(), L"201 of 201 replays");
+}
+
 TEST_F(ListWatchTest, AThousandFilesCopiedInAtOnceAreEachOneRow)
 {
     WriteStart({"first.rpl"});
