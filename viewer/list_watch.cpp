@@ -94,6 +94,7 @@ struct ListWatch {
     bool armed = false;
     bool notifies = true;  // false: the watch could not be set; listed often
     bool gone = false;
+    bool relistDue = false;  // a sub-folder came, went or was renamed
     FolderIdentity identity;
     std::vector<WatchChange> out;  // made this round, not yet handed over
 
@@ -358,6 +359,26 @@ void Arm(ListWatch* watch)
     watch->notifies = false;
 }
 
+// Whether a name that is not a replay's is a sub-folder whose files the
+// watch knows, or one that has just come: its files are then listed.
+void LookAtFolderName(ListWatch* watch, const PathString& name, bool gone)
+{
+    if (!watch->recursive || watch->relistDue)
+        return;
+    if (!gone) {
+        DWORD attributes = GetFileAttributesW(JoinPath(watch->base, name).c_str());
+        watch->relistDue = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        return;
+    }
+    PathString below = name + L'\\';
+    for (const auto& entry : watch->known) {
+        if (entry.first.compare(0, below.size(), below) == 0) {
+            watch->relistDue = true;
+            return;
+        }
+    }
+}
+
 // The notifications of one result. False when they were lost (an
 // overflow): the folder is listed again.
 bool TakeNotifications(ListWatch* watch)
@@ -379,29 +400,29 @@ bool TakeNotifications(ListWatch* watch)
         switch (info->Action) {
         case FILE_ACTION_RENAMED_OLD_NAME:
             oldName = replay ? name : PathString();
-            if (!replay && watch->recursive)
-                Relist(watch);  // maybe a folder: what it held moves
+            if (!replay)
+                LookAtFolderName(watch, name, true);  // what a folder held moves
             break;
         case FILE_ACTION_RENAMED_NEW_NAME:
             if (replay)
                 LookAgain(watch, name, oldName);
             else if (!oldName.empty())
                 Removed(watch, oldName);
-            else if (watch->recursive)
-                Relist(watch);
+            else
+                LookAtFolderName(watch, name, false);
             oldName.clear();
             break;
         case FILE_ACTION_REMOVED:
             if (replay)
                 Removed(watch, name);
-            else if (watch->recursive)
-                Relist(watch);
+            else
+                LookAtFolderName(watch, name, true);
             break;
         default:  // added, modified
             if (replay)
                 LookAgain(watch, name);
-            else if (watch->recursive && info->Action == FILE_ACTION_ADDED)
-                Relist(watch);
+            else if (info->Action == FILE_ACTION_ADDED)
+                LookAtFolderName(watch, name, false);
             break;
         }
         if (info->NextEntryOffset == 0)
@@ -504,6 +525,10 @@ DWORD WINAPI RunWatch(void* parameter)
                 Relist(watch);
                 lastList = GetTickCount();
             }
+        }
+        if (watch->relistDue && !watch->gone) {
+            watch->relistDue = false;
+            Relist(watch);
         }
         if (hadRows && watch->known.empty() && watch->pending.empty() && !watch->gone)
             LetGoOfFolder(watch);

@@ -341,6 +341,18 @@ TEST_F(ListWatchTest, SubFoldersAreWatchedWhenIncluded)
     EXPECT_TRUE(RunUntil([] { return DriverOf(L"sub\\b.rpl") == L"Below"; }))
         << testing::PrintToString(ListColumn(FileColumn));
     EXPECT_EQ(ListRowCount(), 2);
+
+    // A sub-folder renamed: its rows take the new path; one that comes
+    // with a replay in it is listed.
+    ASSERT_TRUE(MoveFileA(In("sub").c_str(), In("moved").c_str()));
+    EXPECT_TRUE(RunUntil([] { return DriverOf(L"moved\\b.rpl") == L"Below" && ListRowCount() == 2; }))
+        << testing::PrintToString(ListColumn(FileColumn));
+    std::string made = dir.File("made");
+    CreateDirectoryA(made.c_str(), nullptr);
+    ASSERT_TRUE(WriteReplayFile(made + "\\c.rpl", DriverFixture("Came")));
+    ASSERT_TRUE(MoveFileA(made.c_str(), In("came").c_str()));
+    EXPECT_TRUE(RunUntil([] { return DriverOf(L"came\\c.rpl") == L"Came" && ListRowCount() == 3; }))
+        << testing::PrintToString(ListColumn(FileColumn));
 }
 
 TEST_F(ListWatchTest, HostileEntriesWatchedLiveEachGetAClearRow)
