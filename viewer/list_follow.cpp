@@ -35,6 +35,25 @@ void SetItemState(HWND list, int item, UINT state, UINT mask)
     SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&lvi));
 }
 
+// The removals a listing found name their rows by hash: the rows' names
+// are hashed once for all of them.
+void NameHashedRemovals(const std::vector<ListRow>& rows, std::vector<WatchChange>& changes)
+{
+    std::vector<std::pair<uint64_t, size_t>> wanted;  // hash, change
+    for (size_t k = 0; k < changes.size(); k++)
+        if (changes[k].removed && changes[k].relative.empty())
+            wanted.push_back(std::make_pair(changes[k].hash, k));
+    if (wanted.empty())
+        return;
+    std::sort(wanted.begin(), wanted.end());
+    for (const ListRow& row : rows) {
+        uint64_t hash = NameHash(row.relative);
+        auto at = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(hash, size_t(0)));
+        for (; at != wanted.end() && at->first == hash; ++at)
+            changes[at->second].relative = row.relative;
+    }
+}
+
 }  // namespace
 
 void FollowWatchBatch(HWND list, const LiveRows& live, WatchBatch& batch)
@@ -67,6 +86,7 @@ void FollowWatchBatch(HWND list, const LiveRows& live, WatchBatch& batch)
     PathString top = topItem >= 0 && topItem < count ? NameAt(live, topItem) : PathString();
     std::vector<int> before = *live.shown;
 
+    NameHashedRemovals(*live.rows, batch.changes);
     for (WatchChange& change : batch.changes) {
         if (change.removed)
             RemoveLiveRow(live, change.relative);

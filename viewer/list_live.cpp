@@ -75,6 +75,16 @@ void ShiftShown(const LiveRows& live, int from, int delta)
 
 }  // namespace
 
+uint64_t NameHash(const PathString& relative)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (PathChar unit : relative) {
+        hash ^= static_cast<uint16_t>(unit);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 int FindRowNamed(const std::vector<ListRow>& rows, const PathString& relative)
 {
     size_t at = NamePlace(rows, relative);

@@ -6,6 +6,8 @@
 #ifndef TARVIK_LIST_LIVE_H
 #define TARVIK_LIST_LIVE_H
 
+#include <stdint.h>
+
 #include <vector>
 
 #include "list_rows.h"
@@ -17,6 +19,9 @@ struct LiveRows {
     int sortColumn;  // -1: the scan's order
     bool ascending;
 };
+
+// A hash of a row's name (64-bit FNV-1a of its UTF-16 units).
+uint64_t NameHash(const PathString& relative);
 
 // The index of the row named relative, or -1.
 int FindRowNamed(const std::vector<ListRow>& rows, const PathString& relative);

@@ -6,6 +6,7 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <atomic>
 #include <unordered_map>
 
@@ -41,11 +42,20 @@ const uint64_t UnknownSize = static_cast<uint64_t>(-1);
 
 std::atomic<size_t> FilesRead{0};
 
+// A file the window has a row of. Kept by the hash of its name, not the
+// name (the window holds the names): 32 bytes a row. Two names of one hash
+// would share an entry; a file then missed is read at its next change.
 struct Known {
+    uint64_t hash;
     uint64_t size;     // UnknownSize: only the time is known
     int64_t modified;  // seconds, as a listing gives them
     uint64_t written;  // the time to the tick when looked at; 0: not known
 };
+
+bool HashBefore(const Known& known, uint64_t hash)
+{
+    return known.hash < hash;
+}
 
 uint64_t TicksOf(const FILETIME& time)
 {
@@ -84,7 +94,7 @@ struct ListWatch {
     HANDLE thread = nullptr;
 
     // The thread's own:
-    std::unordered_map<PathString, Known> known;
+    std::vector<Known> known;  // in order of hash
     std::unordered_map<PathString, Pending> pending;
     PathPrefix base;
     HANDLE directory = INVALID_HANDLE_VALUE;
@@ -106,6 +116,30 @@ struct ListWatch {
 };
 
 namespace {
+
+const Known* FindKnown(const ListWatch* watch, uint64_t hash)
+{
+    auto at = std::lower_bound(watch->known.begin(), watch->known.end(), hash, HashBefore);
+    return at != watch->known.end() && at->hash == hash ? &*at : nullptr;
+}
+
+void SetKnown(ListWatch* watch, const Known& known)
+{
+    auto at = std::lower_bound(watch->known.begin(), watch->known.end(), known.hash, HashBefore);
+    if (at != watch->known.end() && at->hash == known.hash)
+        *at = known;
+    else
+        watch->known.insert(at, known);
+}
+
+bool EraseKnown(ListWatch* watch, uint64_t hash)
+{
+    auto at = std::lower_bound(watch->known.begin(), watch->known.end(), hash, HashBefore);
+    if (at == watch->known.end() || at->hash != hash)
+        return false;
+    watch->known.erase(at);
+    return true;
+}
 
 bool LookAt(const PathString& path, WIN32_FILE_ATTRIBUTE_DATA& data)
 {
@@ -137,7 +171,7 @@ bool IdentityOf(const PathString& folder, FolderIdentity& identity)
 void Removed(ListWatch* watch, const PathString& relative)
 {
     watch->pending.erase(relative);
-    if (watch->known.erase(relative) == 0)
+    if (!EraseKnown(watch, NameHash(relative)))
         return;
     WatchChange change;
     change.relative = relative;
@@ -170,9 +204,9 @@ bool ReadNow(ListWatch* watch, const PathString& relative, const PathString& old
         if (scanned.result.error == EACCES && lockedTries < LockedTries)
             return false;
     }
-    watch->known[relative] = Known{scanned.size, scanned.modified, written};
+    SetKnown(watch, Known{NameHash(relative), scanned.size, scanned.modified, written});
     if (!oldRelative.empty() && oldRelative != relative)
-        watch->known.erase(oldRelative);
+        EraseKnown(watch, NameHash(oldRelative));
     WatchChange change;
     change.relative = relative;
     change.oldRelative = oldRelative;
@@ -199,9 +233,8 @@ void LookAgain(ListWatch* watch, const PathString& relative, const PathString& o
     }
     uint64_t size = SizeOf(data);
     uint64_t written = TicksOf(data.ftLastWriteTime);
-    auto seen = watch->known.find(relative);
-    if (oldRelative.empty() && seen != watch->known.end() && seen->second.size == size &&
-        seen->second.written == written && written != 0)
+    const Known* seen = FindKnown(watch, NameHash(relative));
+    if (oldRelative.empty() && seen && seen->size == size && seen->written == written && written != 0)
         return;  // read as it is now already (a second notification of one change)
     DWORD now = GetTickCount();
     auto waiting = watch->pending.find(relative);
@@ -282,13 +315,13 @@ bool Relist(ListWatch* watch)
     if (!ListReplayFiles(watch->folder.c_str(), options, base, files, result))
         return false;
     watch->base = base;
-    std::unordered_map<PathString, bool> listed;
+    std::vector<uint64_t> listed;
     listed.reserve(files.size());
     for (FoundFile& file : files) {
-        listed[file.relative] = true;
-        auto at = watch->known.find(file.relative);
-        bool same = at != watch->known.end() && at->second.modified == file.modified &&
-                    (at->second.size == UnknownSize || at->second.size == file.size);
+        uint64_t hash = NameHash(file.relative);
+        listed.push_back(hash);
+        const Known* at = FindKnown(watch, hash);
+        bool same = at && at->modified == file.modified && (at->size == UnknownSize || at->size == file.size);
         if (same || watch->pending.count(file.relative))
             continue;
         if (file.kind == FoundKind::Regular) {
@@ -299,18 +332,28 @@ bool Relist(ListWatch* watch)
         ScanRow scanned;
         PathString relative = file.relative;
         ReadFoundFile(watch->base, file, scanned);
-        watch->known[relative] = Known{scanned.size, scanned.modified, 0};
+        SetKnown(watch, Known{NameHash(relative), scanned.size, scanned.modified, 0});
         WatchChange change;
         change.relative = relative;
         change.row = MakeListRow(scanned, 0);
         watch->out.push_back(std::move(change));
     }
-    std::vector<PathString> goneNames;
-    for (const auto& entry : watch->known)
-        if (!listed.count(entry.first))
-            goneNames.push_back(entry.first);
-    for (const PathString& relative : goneNames)
-        Removed(watch, relative);
+    // The rows of files no longer listed go; the window finds them by the
+    // hash of their names.
+    std::sort(listed.begin(), listed.end());
+    std::vector<Known> kept;
+    kept.reserve(watch->known.size());
+    for (const Known& known : watch->known) {
+        if (std::binary_search(listed.begin(), listed.end(), known.hash)) {
+            kept.push_back(known);
+            continue;
+        }
+        WatchChange change;
+        change.hash = known.hash;
+        change.removed = true;
+        watch->out.push_back(std::move(change));
+    }
+    watch->known.swap(kept);
     return true;
 }
 
@@ -370,13 +413,9 @@ void LookAtFolderName(ListWatch* watch, const PathString& name, bool gone)
         watch->relistDue = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         return;
     }
-    PathString below = name + L'\\';
-    for (const auto& entry : watch->known) {
-        if (entry.first.compare(0, below.size(), below) == 0) {
-            watch->relistDue = true;
-            return;
-        }
-    }
+    // Gone: a folder's files are not known by name here, so any name gone
+    // that was not a replay's lists the folder.
+    watch->relistDue = true;
 }
 
 // The notifications of one result. False when they were lost (an
@@ -562,8 +601,10 @@ ListWatch* StartListWatch(HWND window, UINT message, WPARAM number, const PathSt
     watch->folder = folder;
     watch->recursive = recursive;
     watch->known.reserve(known.size());
-    for (KnownFile& file : known)
-        watch->known[std::move(file.relative)] = Known{UnknownSize, file.modified, 0};
+    for (const KnownFile& file : known)
+        watch->known.push_back(Known{file.hash, UnknownSize, file.modified, 0});
+    std::sort(watch->known.begin(), watch->known.end(),
+              [](const Known& a, const Known& b) { return a.hash < b.hash; });
     InitializeCriticalSection(&watch->lock);
     watch->stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (watch->stop)

@@ -13,20 +13,22 @@
 
 #include <vector>
 
+#include "list_live.h"
 #include "list_rows.h"
 
 struct ListWatch;
 
-// A row the window holds when the watch starts: its name and the time of
-// the file as it was read (a file whose listing says otherwise is read
-// again).
+// A row the window holds when the watch starts: the hash of its name
+// (NameHash) and the time of the file as it was read (a file whose listing
+// says otherwise is read again).
 struct KnownFile {
-    PathString relative;
+    uint64_t hash;
     int64_t modified;
 };
 
 struct WatchChange {
-    PathString relative;     // the row it is about
+    PathString relative;     // the row it is about; "" for a removal found
+    uint64_t hash = 0;       // by a listing, which names it by this hash
     PathString oldRelative;  // a rename: the row's name before it ("" else)
     bool removed = false;    // the file is gone: its row goes
     ListRow row;             // else the file's row, read afresh

@@ -212,7 +212,7 @@ void StartWatch()
     std::vector<KnownFile> known;
     known.reserve(State.rows.size());
     for (const ListRow& row : State.rows)
-        known.push_back(KnownFile{row.relative, row.modified});
+        known.push_back(KnownFile{NameHash(row.relative), row.modified});
     State.watch = StartListWatch(ListWindow, WatchMessage, State.scanNumber, State.folder, State.recursive,
                                  std::move(known));
 }
