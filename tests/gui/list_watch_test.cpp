@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
@@ -353,6 +354,33 @@ TEST_F(ListWatchTest, SubFoldersAreWatchedWhenIncluded)
     ASSERT_TRUE(MoveFileA(made.c_str(), In("came").c_str()));
     EXPECT_TRUE(RunUntil([] { return DriverOf(L"came\\c.rpl") == L"Came" && ListRowCount() == 3; }))
         << testing::PrintToString(ListColumn(FileColumn));
+}
+
+TEST_F(ListWatchTest, ALinkLoopWatchedWithSubFoldersListsOnceAndFollows)
+{
+    WriteStart({"a.rpl"});
+    CreateDirectoryA(In("sub").c_str(), nullptr);
+    ASSERT_TRUE(WriteReplayFile(In("sub\\b.rpl"), DriverFixture("b")));
+    typedef BOOLEAN(WINAPI * LinkProc)(const wchar_t*, const wchar_t*, DWORD);
+    LinkProc link = reinterpret_cast<LinkProc>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkW")));
+    // A link in sub back to the folder: a loop (where links can be made).
+    bool looped = link && link(Wide(In("sub\\up")).c_str(), WideFolder().c_str(), 1 /* a folder */);
+    if (!looped)
+        std::printf("(no link could be made here: the loop is not tried)\n");
+    OpenList();
+    CheckDlgButton(ListWindow, IDC_LIST_SUBFOLDERS, BST_CHECKED);
+    SendMessageW(ListWindow, WM_COMMAND, MAKEWPARAM(IDC_LIST_SUBFOLDERS, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(ListWindow, IDC_LIST_SUBFOLDERS)));
+    ASSERT_TRUE(WaitForListScan());
+    ASSERT_TRUE(ShowsFiles({L"a.rpl", L"sub\\b.rpl"})) << testing::PrintToString(ListColumn(FileColumn));
+    ASSERT_TRUE(WriteReplayFile(In("sub\\c.rpl"), DriverFixture("c")));
+    EXPECT_TRUE(RunUntil([this] { return ShowsFiles({L"a.rpl", L"sub\\b.rpl", L"sub\\c.rpl"}); }))
+        << testing::PrintToString(ListColumn(FileColumn));
+    RunUntil([] { return false; }, 500);  // and nothing more comes through the loop
+    EXPECT_TRUE(ShowsFiles({L"a.rpl", L"sub\\b.rpl", L"sub\\c.rpl"})) << testing::PrintToString(ListColumn(FileColumn));
+    if (looped)
+        RemoveDirectoryW(Wide(In("sub\\up")).c_str());
 }
 
 TEST_F(ListWatchTest, HostileEntriesWatchedLiveEachGetAClearRow)
