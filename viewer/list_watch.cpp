@@ -91,6 +91,7 @@ struct ListWatch {
     PathString folder;
     bool recursive;
     HANDLE stop = nullptr;  // set: the thread ends at once
+    std::atomic<bool> stopping{false};  // the same, for a listing under way
     HANDLE thread = nullptr;
 
     // The thread's own:
@@ -233,11 +234,17 @@ void LookAgain(ListWatch* watch, const PathString& relative, const PathString& o
     }
     uint64_t size = SizeOf(data);
     uint64_t written = TicksOf(data.ftLastWriteTime);
-    const Known* seen = FindKnown(watch, NameHash(relative));
-    if (oldRelative.empty() && seen && seen->size == size && seen->written == written && written != 0)
-        return;  // read as it is now already (a second notification of one change)
     DWORD now = GetTickCount();
     auto waiting = watch->pending.find(relative);
+    const Known* seen = FindKnown(watch, NameHash(relative));
+    bool renameWaits = waiting != watch->pending.end() && !waiting->second.oldRelative.empty();
+    if (oldRelative.empty() && !renameWaits && seen && seen->size == size && seen->written == written &&
+        written != 0) {
+        // Read as it is now already (a second notification of one change).
+        if (waiting != watch->pending.end())
+            watch->pending.erase(waiting);
+        return;
+    }
     if (size >= static_cast<uint64_t>(Layout::FullSize) || !oldRelative.empty()) {
         // Whole, or renamed (a rename moves a file that is there already).
         int tries = waiting == watch->pending.end() ? 0 : waiting->second.lockedTries;
@@ -309,15 +316,18 @@ bool Relist(ListWatch* watch)
 {
     ScanOptions options;
     options.recursive = watch->recursive;
+    options.cancel = &watch->stopping;
     std::vector<FoundFile> files;
     ScanResult result;
     PathPrefix base;
     if (!ListReplayFiles(watch->folder.c_str(), options, base, files, result))
-        return false;
+        return result.cancelled;
     watch->base = base;
     std::vector<uint64_t> listed;
     listed.reserve(files.size());
     for (FoundFile& file : files) {
+        if (watch->stopping)
+            return true;
         uint64_t hash = NameHash(file.relative);
         listed.push_back(hash);
         const Known* at = FindKnown(watch, hash);
@@ -627,6 +637,7 @@ void EndListWatch(ListWatch* watch)
     if (!watch)
         return;
     if (watch->thread) {
+        watch->stopping = true;
         SetEvent(watch->stop);
         WaitForSingleObject(watch->thread, INFINITE);
         CloseHandle(watch->thread);
