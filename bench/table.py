@@ -195,6 +195,19 @@ if have("list.handles_gained", "list.gdi_gained", "list.user_gained"):
                  f"{fig['list.handles_gained']:+.0f}, {fig['list.gdi_gained']:+.0f}, {fig['list.user_gained']:+.0f}",
                  "", "", "0, 0, 0"))
 
+if have("watch.update_ms", "watch.files"):
+    files = f"{fig['watch.files']:,.0f}"
+    rows.append((f"One file changed in a watched folder of {files}: the window thread's time to update its row "
+                 f"(median of {fig['watch.rounds']:.0f})", f"{fig['watch.update_ms']:.2f} ms", "", "", "≤ 5 ms"))
+    if have("watch.update_sorted_ms"):
+        rows.append(("The same, the list sorted by driver (the row moves)", f"{fig['watch.update_sorted_ms']:.2f} ms",
+                     "", "", "≤ 5 ms"))
+    if have("watch.paint_ms", "watch.paint_sorted_ms"):
+        rows.append(("The list's page painted again after it (scan's order, sorted)",
+                     f"{ms(fig['watch.paint_ms'])}, {ms(fig['watch.paint_sorted_ms'])}", "", "", ""))
+    if have("watch.reads_per_change"):
+        rows.append(("Files read per file changed", f"{fig['watch.reads_per_change']:.0f}", "", "", "1"))
+
 print("| Measured | Tarvik | Floor or baseline | Ratio | Goal |")
 print("|---|---|---|---|---|")
 for row in rows:

@@ -200,23 +200,52 @@ bool WalkFolders(const PathPrefix& base, const ScanOptions& options, ProgressPac
 
 }  // namespace
 
-ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+namespace {
+
+// The listing half of a scan: the folder given looked at, then walked.
+bool ListWith(const PathChar* folder, const ScanOptions& options, ProgressPacer& pacer, PathPrefix& base,
+              std::vector<FoundFile>& files, ScanResult& result)
 {
-    ScanResult result;
-    ProgressPacer pacer = MakePacer(options);
     PathString given = folder;
-    PathPrefix base = PrefixOfFolder(given);
+    base = PrefixOfFolder(given);
     FolderId rootId = FolderId();
     int error = LookAtRootFolder(base, rootId);
     if (error != 0) {
         result.problems.push_back(ScanProblem{given, error});
-        return result;
+        return false;
     }
+    return WalkFolders(base, options, pacer, rootId, files, result);
+}
+
+}  // namespace
+
+ScanResult ScanReplayFolder(const PathChar* folder, const ScanOptions& options)
+{
+    ScanResult result;
+    ProgressPacer pacer = MakePacer(options);
+    PathPrefix base;
     std::vector<FoundFile> files;
-    if (!WalkFolders(base, options, pacer, rootId, files, result))
+    if (!ListWith(folder, options, pacer, base, files, result))
         return result;
     ReadFoundFiles(base, files, options, pacer, result);
     return result;
+}
+
+bool ListReplayFiles(const PathChar* folder, const ScanOptions& options, PathPrefix& base,
+                     std::vector<FoundFile>& files, ScanResult& result)
+{
+    ProgressPacer pacer = MakePacer(options);
+    return ListWith(folder, options, pacer, base, files, result);
+}
+
+void ReadFoundFile(const PathPrefix& prefix, FoundFile& file, ScanRow& row)
+{
+    row = ScanRow();
+    row.path = JoinPath(prefix, file.relative);
+    row.relative.swap(file.relative);
+    row.size = file.size;
+    row.modified = file.modified;
+    FillRow(file, false, row);
 }
 
 std::vector<PathString> ReplayNamesInFolder(const PathChar* folder)

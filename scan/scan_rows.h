@@ -84,4 +84,18 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
 // of why it cannot be looked at.
 int IdentifyFolder(const PathPrefix& base, const SubFolder& sub, FolderId& id);
 
+// One file found into row: its path joined with prefix, its relative
+// taken from file, read once (unless the listing saw something other than
+// a regular file) and summarized, or marked with why it could not be.
+void ReadFoundFile(const PathPrefix& prefix, FoundFile& file, ScanRow& row);
+
+// The listing half of a scan, without reading a file: the files of folder
+// (and of its tree when options.recursive) into files, unsorted, with the
+// prefix that their paths join. False when the folder given cannot be
+// looked at or is not a folder (named in result.problems), or when
+// cancelled; a sub-folder that cannot be listed is named in
+// result.problems and the rest is listed.
+bool ListReplayFiles(const PathChar* folder, const ScanOptions& options, PathPrefix& base,
+                     std::vector<FoundFile>& files, ScanResult& result);
+
 #endif

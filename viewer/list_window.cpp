@@ -2,7 +2,9 @@
 // box, "Include sub-folders", a Cancel button for the scan and a status bar.
 // Its rows are the window's own (kept on its thread); the scan thread hands
 // them over in batches (list_scan.cpp). Sorting and filtering rearrange an
-// array of row indices, never the control.
+// array of row indices, never the control. Once a scan has ended the list
+// follows its folder: a watch thread hands over the rows of files that
+// came, changed or went (list_watch.cpp), put in place by list_follow.cpp.
 #include "viewer.h"
 
 #include <commctrl.h>
@@ -13,8 +15,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "list_follow.h"
 #include "list_rows.h"
 #include "list_scan.h"
+#include "list_watch.h"
 #include "resource.h"
 
 HWND ListWindow;
@@ -22,6 +26,7 @@ HWND ListWindow;
 namespace {
 
 const UINT ScanMessage = WM_APP + 1;
+const UINT WatchMessage = WM_APP + 2;
 
 // Where each control goes when the window's size changes: moved right by
 // the change in width, or grown by it (and by the change in height).
@@ -58,6 +63,8 @@ struct ListState {
     bool cancelled = false;
     ScanResult result;
     PathString keepSelected;  // the file to select again once it arrives
+    ListWatch* watch = nullptr;  // follows the folder once a scan has ended
+    bool folderGone = false;
     RECT startRect[AnchorCount];
     SIZE startClient;
     // The width each column was last given, and whether the user has
@@ -133,6 +140,9 @@ void ShowStatus()
             text += L" (" + Grouped(problems) + (problems == 1 ? L" folder" : L" folders") +
                     L" could not be read)";
     }
+    if (State.folderGone && !FolderProblem())
+        text = State.rows.empty() ? std::wstring(L"The folder is gone")
+                                  : L"The folder is gone; its rows as last read: " + text;
     SetDlgItemTextW(ListWindow, IDC_LIST_STATUS, text.c_str());
 }
 
@@ -211,9 +221,48 @@ void StopScan()
     State.scanning = false;
 }
 
+void StopWatch()
+{
+    EndListWatch(State.watch);
+    State.watch = nullptr;
+    if (State.folderGone)
+        GreyListRows(Rows(), false);
+    State.folderGone = false;
+}
+
+// Follows the folder from the rows the scan read.
+void StartWatch()
+{
+    std::vector<KnownFile> known;
+    known.reserve(State.rows.size());
+    for (const ListRow& row : State.rows)
+        known.push_back(KnownFile{NameHash(row.relative), row.modified});
+    State.watch = StartListWatch(ListWindow, WatchMessage, State.scanNumber, State.folder, State.recursive,
+                                 std::move(known));
+}
+
+void OnWatchBatch(WPARAM number)
+{
+    if (number != State.scanNumber || !State.watch)
+        return;
+    WatchBatch batch;
+    TakeWatchBatch(State.watch, batch);
+    LiveRows live = {&State.rows, &State.shown, &State.words, State.sortColumn, State.ascending};
+    FollowWatchBatch(Rows(), live, batch);
+    if (batch.folderGone != State.folderGone) {
+        State.folderGone = batch.folderGone;
+        GreyListRows(Rows(), State.folderGone);
+    }
+    // A folder that could not be read at the scan and is there now.
+    if (!State.folderGone && FolderProblem() && FolderProblem()->path == State.folder)
+        State.result.problems.clear();
+    ShowStatus();
+}
+
 void StartScan()
 {
     StopScan();
+    StopWatch();
     State.rows.clear();
     State.shown.clear();
     State.done = 0;
@@ -263,6 +312,8 @@ void OnScanBatch(WPARAM number)
         StopScan();
         EnableWindow(GetDlgItem(ListWindow, IDC_LIST_CANCEL), FALSE);
         State.keepSelected.clear();
+        if (!State.cancelled)
+            StartWatch();
     }
     ShowStatus();
 }
@@ -638,6 +689,9 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case ScanMessage:
         OnScanBatch(wParam);
         return TRUE;
+    case WatchMessage:
+        OnWatchBatch(wParam);
+        return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return TRUE;
@@ -652,6 +706,7 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
         // The scan thread ends before the window and its rows go.
         StopScan();
+        StopWatch();
         if (State.font)
             DeleteObject(State.font);
         State = ListState{};

@@ -184,6 +184,17 @@ double ListingMs(const std::wstring& folder)
     return Now() - start;
 }
 
+// Runs the loop for half a second: the list's watch, started as a scan
+// ends, has its folder open and its first listing done.
+void SettleWatch()
+{
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 500) {
+        PumpMessages();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 const wchar_t* const FilterTextTable[] = {L"k", L"keller", L"keller lancia", L"zzz", L"0 1", L""};
 
 void Print(const char* name, double value)
@@ -273,12 +284,14 @@ int main(int argc, char** argv)
     }
     double listing = ListingMs(folder);
 
-    // Ten scans in one window: what the process holds before and after.
+    // Ten scans in one window: what the process holds before and after,
+    // each time once the watch that follows a scan has opened its folder.
     FillOnce(folder, accel, false);
+    SettleWatch();
     ProcessFigures before = MeasureProcess();
     for (int scan = 0; scan < 10; scan++)
         FillOnce(folder, accel, false);
-    PumpMessages();
+    SettleWatch();
     ProcessFigures after = MeasureProcess();
 
     Print("list.files", static_cast<double>(files));

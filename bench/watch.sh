@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# One file changed in a watched folder, under Wine and Xvfb.
+#
+#   bench/watch.sh WATCH_BENCH_EXE MAKE_REPLAYS [COUNT] [ROUNDS]
+#
+# Writes COUNT replays (default 100,000) with make-replays into a scratch
+# folder, then runs watch_bench (tests/gui/watch_bench.cpp) on it in one
+# Wine session of its own; watch_bench prints the "figure<TAB>value" lines.
+set -euo pipefail
+export LC_ALL=C
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bench=$(realpath "$1")
+make_replays=$(realpath "$2")
+count=${3:-100000}
+rounds=${4:-11}
+
+scratch=$(mktemp -d /tmp/tarvik-bench-watch.XXXXXX)
+source "$root/scripts/wine-session.sh"
+wine_session_start --display
+trap 'wine_session_stop; rm -rf "$scratch"' EXIT
+
+mkdir -p "$scratch/replays"
+"$make_replays" "$scratch/replays" "$count" >/dev/null
+folder="Z:${scratch//\//\\}\\replays"
+timeout 1200 wine "$bench" "$folder" "$rounds" | tr -d '\r'
