@@ -139,7 +139,7 @@ TEST_F(ListWatchTest, AReplayWrittenInTwoHalvesAppearsOnceWithItsValues)
         },
         700);
     EXPECT_FALSE(steady) << testing::PrintToString(ListColumn(FileColumn));
-    EXPECT_EQ(ListStatus(), L"2 of 2 replays");
+    EXPECT_EQ(ListStatus(), L"2 replays");
 }
 
 TEST_F(ListWatchTest, AFileHeldWithoutSharingIsReadOnceLetGo)
@@ -207,8 +207,7 @@ TEST_F(ListWatchTest, RenamedDeletedAndRewrittenFilesChangeOnlyTheirOwnRows)
         int selected = ListSelectedRow();
         EXPECT_EQ(selected >= 0 ? ListCell(selected, FileColumn) : L"<none>", step.selected);
         EXPECT_EQ(ListSortArrow(FileColumn), HDF_SORTDOWN);
-        EXPECT_EQ(ListStatus(), std::to_wstring(step.files.size()) + L" of " +
-                                    std::to_wstring(step.files.size()) + L" replays");
+        EXPECT_EQ(ListStatus(), std::to_wstring(step.files.size()) + L" replays");
     }
     EXPECT_EQ(DriverOf(L"r20.rpl"), L"r2");  // renamed, its own values
 
@@ -217,7 +216,7 @@ TEST_F(ListWatchTest, RenamedDeletedAndRewrittenFilesChangeOnlyTheirOwnRows)
     TypeFilter(L"other");
     ASSERT_TRUE(ShowsFiles({L"r3.rpl"}));
     ASSERT_TRUE(WriteReplayFile(In("r5.rpl"), DriverFixture("Hidden")));
-    EXPECT_TRUE(RunUntil([] { return ListStatus() == L"1 of 5 replays"; })) << ListStatus();
+    EXPECT_TRUE(RunUntil([] { return ListStatus() == L"1 of 5 shown: 5 replays"; })) << ListStatus();
     EXPECT_TRUE(ShowsFiles({L"r3.rpl"}));
     EXPECT_EQ(ListWatchFilesRead() - readBefore, 4u);
 
@@ -265,7 +264,7 @@ TEST_F(ListWatchTest, TheRowAtTheTopStaysThereAsRowsComeAndGoAboveIt)
     int selected = ListSelectedRow();
     EXPECT_EQ(selected >= 0 ? ListCell(selected, FileColumn) : L"<none>", selectedName);
     EXPECT_EQ(static_cast<int>(SendMessageW(rows, LVM_GETSELECTEDCOUNT, 0, 0)), 1);
-    EXPECT_EQ(ListStatus(), L"201 of 201 replays");
+    EXPECT_EQ(ListStatus(), L"201 replays");
 }
 
 TEST_F(ListWatchTest, AThousandFilesCopiedInAtOnceAreEachOneRow)
@@ -289,7 +288,7 @@ TEST_F(ListWatchTest, AThousandFilesCopiedInAtOnceAreEachOneRow)
     EXPECT_EQ(ListCell(Count - 1, FileColumn), L"copy999.rpl");
     EXPECT_EQ(ListCell(Count, FileColumn), L"first.rpl");
     EXPECT_EQ(ListCell(Count, DriverColumn), L"first");
-    EXPECT_EQ(ListStatus(), L"1,001 of 1,001 replays");
+    EXPECT_EQ(ListStatus(), L"1,001 replays");
 }
 
 TEST_F(ListWatchTest, AFolderRemovedIsGreyedAndListedAgainWhenPutBack)
@@ -301,7 +300,7 @@ TEST_F(ListWatchTest, AFolderRemovedIsGreyedAndListedAgainWhenPutBack)
     std::string away = dir.File("away");
     ASSERT_TRUE(MoveFileA(Folder().c_str(), away.c_str()));
     EXPECT_TRUE(RunUntil([] { return ListStatus().find(L"gone") != std::wstring::npos; })) << ListStatus();
-    EXPECT_EQ(ListStatus(), L"The folder is gone; its rows as last read: 2 of 2 replays");
+    EXPECT_EQ(ListStatus(), L"The folder is gone; its rows as last read: 2 replays");
     EXPECT_TRUE(ShowsFiles({L"a.rpl", L"b.rpl"})) << "the rows went with the folder";
     EXPECT_EQ(static_cast<COLORREF>(SendMessageW(ListRowsControl(), LVM_GETTEXTCOLOR, 0, 0)),
               GetSysColor(COLOR_GRAYTEXT));
@@ -312,7 +311,7 @@ TEST_F(ListWatchTest, AFolderRemovedIsGreyedAndListedAgainWhenPutBack)
     ASSERT_TRUE(MoveFileA(away.c_str(), Folder().c_str()));
     EXPECT_TRUE(RunUntil([this] { return ShowsFiles({L"b.rpl", L"c.rpl"}); }))
         << testing::PrintToString(ListColumn(FileColumn));
-    EXPECT_EQ(ListStatus(), L"2 of 2 replays");
+    EXPECT_EQ(ListStatus(), L"2 replays");
     EXPECT_EQ(static_cast<COLORREF>(SendMessageW(ListRowsControl(), LVM_GETTEXTCOLOR, 0, 0)), normal);
     EXPECT_EQ(DriverOf(L"c.rpl"), L"c");
 
@@ -394,14 +393,14 @@ TEST_F(ListWatchTest, HostileEntriesWatchedLiveEachGetAClearRow)
     const struct {
         std::wstring name;
         std::vector<unsigned char> bytes;
-        std::wstring file;    // the File cell
         std::wstring driver;  // the Driver cell
+        bool replay;          // else its Note says why not
     } cases[] = {
-        {L"big.rpl", big, L"big.rpl", L"Big"},
-        {L"empty.rpl", {}, L"empty.rpl (not a replay)", L""},
-        {L"cut.rpl", cut, L"cut.rpl (not a replay)", L""},
-        {L"\x0417\x0430\x0435\x0437\x0434.rpl", whole, L"\x0417\x0430\x0435\x0437\x0434.rpl", L"Big"},
-        {L"\x8d5b\x8f66 \xd83c\xdfc1.rpl", whole, L"\x8d5b\x8f66 \xd83c\xdfc1.rpl", L"Big"},
+        {L"big.rpl", big, L"Big", true},
+        {L"empty.rpl", {}, L"", false},
+        {L"cut.rpl", cut, L"", false},
+        {L"\x0417\x0430\x0435\x0437\x0434.rpl", whole, L"Big", true},
+        {L"\x8d5b\x8f66 \xd83c\xdfc1.rpl", whole, L"Big", true},
     };
     for (const auto& c : cases)
         ASSERT_TRUE(WriteWideBytes(WideFolder() + L"\\" + c.name, c.bytes));
@@ -412,18 +411,21 @@ TEST_F(ListWatchTest, HostileEntriesWatchedLiveEachGetAClearRow)
     ASSERT_TRUE(DeleteFileW(fleeting.c_str()));
     ASSERT_TRUE(CreateDirectoryW((WideFolder() + L"\\folder.rpl").c_str(), nullptr));
 
-    EXPECT_TRUE(RunUntil([&] { return ListRowCount() == 6 && RowNamed(L"cut.rpl (not a replay)") >= 0 &&
-                                      RowNamed(L"empty.rpl (not a replay)") >= 0; }))
+    EXPECT_TRUE(RunUntil([&] {
+        return ListRowCount() == 6 && RowNamed(L"cut.rpl") >= 0 && RowNamed(L"empty.rpl") >= 0 &&
+               ListCell(RowNamed(L"cut.rpl"), NoteColumn).rfind(L"not a replay", 0) == 0;
+    }))
         << testing::PrintToString(ListColumn(FileColumn));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << ListColumn(FileColumn).size());
-        int row = RowNamed(c.file);
+        int row = RowNamed(c.name);
         ASSERT_GE(row, 0) << testing::PrintToString(ListColumn(FileColumn));
         EXPECT_EQ(ListCell(row, DriverColumn), c.driver);
+        EXPECT_EQ(ListCell(row, NoteColumn).rfind(L"not a replay", 0) == 0, !c.replay);
     }
     EXPECT_LT(RowNamed(L"fleeting.rpl"), 0);
     EXPECT_TRUE(IsWindow(ListWindow));
-    EXPECT_EQ(ListStatus(), L"6 of 6 replays");
+    EXPECT_EQ(ListStatus(), L"4 replays, 2 other files");
 }
 
 TEST_F(ListWatchTest, NoThreadHandleOrWatchIsLeftOnceTheListCloses)
