@@ -568,70 +568,64 @@ void RefreshCompareWindows()
     }
 }
 
+namespace {
+
+// The rows a compare window's Copy puts on the clipboard, in one of its two
+// forms: Cell turns a value (a replay's text when fileText) into the form's
+// text, Path a file's path. Text cells that a spreadsheet would run as a
+// formula are guarded in both.
+template <typename Text, typename Cell, typename Path>
+Text CopiedRows(HWND window, const CompareState& state, Cell cell, Path path)
+{
+    const auto tab = static_cast<typename Text::value_type>('\t');
+    const auto newline = static_cast<typename Text::value_type>('\n');
+    // The two files first, each on a line of its own under its column's name.
+    Text text = cell(CompareColumnTable[AColumn].title, false) + tab + path(PathA(state)) + newline +
+                cell(CompareColumnTable[BColumn].title, false) + tab + path(PathB(state)) + newline;
+    for (int column = FieldColumn; column < CompareColumnCount; column++) {
+        text += cell(CompareColumnTable[column].title, false);
+        text += column + 1 < CompareColumnCount ? tab : newline;
+    }
+    const bool onlyDifferences = OnlyDifferences(window);
+    for (const FieldComparison& field : state.fields) {
+        if (onlyDifferences && !field.differs)
+            continue;
+        Text a = cell(field.a.c_str(), field.aFileText);
+        Text b = cell(field.b.c_str(), field.bFileText);
+        if (field.text) {  // a number or a change ("-0.10", "+14") never
+            DefuseCell(a);
+            DefuseCell(b);
+        }
+        text += cell(field.name.c_str(), false) + tab + a + tab + b + tab + cell(field.change.c_str(), false) +
+                newline;
+    }
+    return text;
+}
+
+}  // namespace
+
 std::wstring CompareWindowText(HWND window)
 {
     const CompareState* state = StateOf(window);
     if (!state)
         return std::wstring();
-    // The two files first, each on a line of its own under its column's name.
-    std::wstring text = Cp1252ToWide(CompareColumnTable[AColumn].title) + L'\t' + PathA(*state) + L'\n' +
-                        Cp1252ToWide(CompareColumnTable[BColumn].title) + L'\t' + PathB(*state) + L'\n';
-    for (int column = FieldColumn; column < CompareColumnCount; column++) {
-        text += Cp1252ToWide(CompareColumnTable[column].title);
-        text += column + 1 < CompareColumnCount ? L'\t' : L'\n';
-    }
-    const bool onlyDifferences = OnlyDifferences(window);
-    for (const FieldComparison& field : state->fields) {
-        if (onlyDifferences && !field.differs)
-            continue;
-        std::wstring a = TextToWide(field.a.c_str(), field.aFileText);
-        std::wstring b = TextToWide(field.b.c_str(), field.bFileText);
-        if (field.text) {  // a number or a change ("-0.10", "+14") never
-            DefuseCell(a);
-            DefuseCell(b);
-        }
-        text += Cp1252ToWide(field.name.c_str()) + L'\t' + a + L'\t' + b + L'\t' +
-                Cp1252ToWide(field.change.c_str()) + L'\n';
-    }
-    return text;
+    return CopiedRows<std::wstring>(
+        window, *state, [](const char* value, bool fileText) { return TextToWide(value, fileText); },
+        [](const PathString& path) { return path; });
 }
-
-namespace {
-
-// A value as an ANSI program's paste takes it: a replay's text as the file
-// holds it, the program's own in the system's code page.
-std::string ValueBytes(const std::string& text, bool fileText)
-{
-    return fileText ? text : WideToAnsi(Cp1252ToWide(text.c_str()));
-}
-
-}  // namespace
 
 std::string CompareWindowBytes(HWND window)
 {
     const CompareState* state = StateOf(window);
     if (!state)
         return std::string();
-    std::string bytes = ValueBytes(CompareColumnTable[AColumn].title, false) + '\t' +
-                        WideToAnsi(PathA(*state)) + '\n' +
-                        ValueBytes(CompareColumnTable[BColumn].title, false) + '\t' +
-                        WideToAnsi(PathB(*state)) + '\n';
-    for (int column = FieldColumn; column < CompareColumnCount; column++) {
-        bytes += ValueBytes(CompareColumnTable[column].title, false);
-        bytes += column + 1 < CompareColumnCount ? '\t' : '\n';
-    }
-    const bool onlyDifferences = OnlyDifferences(window);
-    for (const FieldComparison& field : state->fields) {
-        if (onlyDifferences && !field.differs)
-            continue;
-        std::string a = ValueBytes(field.a, field.aFileText);
-        std::string b = ValueBytes(field.b, field.bFileText);
-        if (field.text) {
-            DefuseCell(a);
-            DefuseCell(b);
-        }
-        bytes += ValueBytes(field.name, false) + '\t' + a + '\t' + b + '\t' + ValueBytes(field.change, false) + '\n';
-    }
-    return bytes;
+    // As an ANSI program's paste takes it: a replay's text as the file holds
+    // it, the program's own and the paths in the system's code page.
+    return CopiedRows<std::string>(
+        window, *state,
+        [](const char* value, bool fileText) {
+            return fileText ? std::string(value) : WideToAnsi(Cp1252ToWide(value));
+        },
+        [](const PathString& path) { return WideToAnsi(path); });
 }
 

@@ -274,36 +274,6 @@ const wchar_t* ColumnHeading(int column)
     return Columns().titles[column].c_str();
 }
 
-std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>& which)
-{
-    std::string bytes;
-    for (int column = 0; column < ListColumnCount; column++) {
-        bytes += WideToAnsi(ColumnHeading(column));
-        bytes += column + 1 < ListColumnCount ? '\t' : '\n';
-    }
-    const CodePage& page = ReplayTextPage();
-    for (int index : which) {
-        const ListRow& row = rows[index];
-        for (int column = 0; column < ListColumnCount; column++) {
-            const wchar_t* text = RowText(row, column);
-            std::string cell;
-            if (row.fileTexts & (1u << column)) {
-                for (const wchar_t* p = text; *p; p++) {
-                    unsigned char byte = EncodeChar(page, static_cast<uint16_t>(*p));
-                    cell += byte ? static_cast<char>(byte) : '?';
-                }
-            } else {
-                cell = WideToAnsi(text);
-            }
-            if (IsTextColumn(column))
-                DefuseCell(cell);
-            bytes += cell;
-            bytes += column + 1 < ListColumnCount ? '\t' : '\n';
-        }
-    }
-    return bytes;
-}
-
 int ColumnMostShare(int column)
 {
     return ColumnTable[column].mostShare;
@@ -330,21 +300,54 @@ std::wstring GroupedNumber(uint64_t number)
     return text;
 }
 
-std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>& which)
+namespace {
+
+// The rows Copy puts on the clipboard, in one of its two forms: Cell turns
+// a cell's text as shown (a replay's text when fileText) into the form's.
+// Text cells that a spreadsheet would run as a formula are guarded in both.
+template <typename Text, typename Cell>
+Text CopiedRows(const std::vector<ListRow>& rows, const std::vector<int>& which, Cell cell)
 {
-    std::wstring text;
+    const auto tab = static_cast<typename Text::value_type>('\t');
+    const auto newline = static_cast<typename Text::value_type>('\n');
+    Text text;
     for (int column = 0; column < ListColumnCount; column++) {
-        text += ColumnHeading(column);
-        text += column + 1 < ListColumnCount ? L'\t' : L'\n';
+        text += cell(ColumnHeading(column), false);
+        text += column + 1 < ListColumnCount ? tab : newline;
     }
     for (int index : which) {
+        const ListRow& row = rows[index];
         for (int column = 0; column < ListColumnCount; column++) {
-            std::wstring cell = RowText(rows[index], column);
+            Text value = cell(RowText(row, column), (row.fileTexts & (1u << column)) != 0);
             if (IsTextColumn(column))
-                DefuseCell(cell);
-            text += cell;
-            text += column + 1 < ListColumnCount ? L'\t' : L'\n';
+                DefuseCell(value);
+            text += value;
+            text += column + 1 < ListColumnCount ? tab : newline;
         }
     }
     return text;
+}
+
+}  // namespace
+
+std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>& which)
+{
+    return CopiedRows<std::wstring>(rows, which, [](const wchar_t* text, bool) { return std::wstring(text); });
+}
+
+std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>& which)
+{
+    // The replay's texts encoded back into the code page they were decoded
+    // from: the file's own bytes.
+    const CodePage& page = ReplayTextPage();
+    return CopiedRows<std::string>(rows, which, [&page](const wchar_t* text, bool fileText) {
+        if (!fileText)
+            return WideToAnsi(text);
+        std::string bytes;
+        for (const wchar_t* p = text; *p; p++) {
+            unsigned char byte = EncodeChar(page, static_cast<uint16_t>(*p));
+            bytes += byte ? static_cast<char>(byte) : '?';
+        }
+        return bytes;
+    });
 }
