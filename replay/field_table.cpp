@@ -90,21 +90,6 @@ int FieldRowCount()
     return static_cast<int>(sizeof FieldTable / sizeof FieldTable[0]);
 }
 
-const FieldRow& FieldRowAt(int index)
-{
-    return FieldTable[index >= 0 && index < FieldRowCount() ? index : 0];
-}
-
-const FieldRow& RecordTimeRow(int place, int table)
-{
-    FieldRole role = table == 0 ? FieldRole::Shown : FieldRole::Joined;
-    for (const FieldRow& row : FieldRows()) {
-        if (row.show == FieldShow::Time && row.index == place && row.role == role)
-            return row;
-    }
-    return FieldTable[0];
-}
-
 void FormatFieldType(const FieldRow& row, char* out, int size)
 {
     switch (row.type) {

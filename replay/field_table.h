@@ -70,11 +70,6 @@ struct FieldRowSpan {
 
 FieldRowSpan FieldRows();
 int FieldRowCount();
-const FieldRow& FieldRowAt(int index);
-
-// The row of the time of record place k in time table (0 the first, at
-// 176; 1 the second, at 208).
-const FieldRow& RecordTimeRow(int place, int table);
 
 // "int8", "int16", "int32", "fixed16.16" or "text12" (width bytes) into out.
 void FormatFieldType(const FieldRow& row, char* out, int size);

@@ -111,7 +111,7 @@ void PutQuotedText(TextBuffer& out, const char* text, const CodePage& page)
         } else if (c < 0x80) {
             PutChar(out, static_cast<char>(c));
         } else {
-            char utf8[Cp1252Utf8Max];
+            char utf8[CodePageUtf8Max];
             PutBytes(out, utf8, CodePageByteAsUtf8(page, c, utf8));
         }
     }

@@ -138,7 +138,7 @@ void PutTextField(TextBuffer& out, const char* cp1252, const CodePage& page, boo
         if (*p == '"') {
             PutBytes(out, "\"\"", 2);
         } else {
-            char utf8[Cp1252Utf8Max];
+            char utf8[CodePageUtf8Max];
             PutBytes(out, utf8, CodePageByteAsUtf8(page, *p, utf8));
         }
         p++;

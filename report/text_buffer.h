@@ -93,16 +93,10 @@ inline void PutDecodedText(TextBuffer& b, const char* text, const CodePage& page
             p++;
         PutBytes(b, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
         for (; *p >= 0x80; p++) {
-            char utf8[Cp1252Utf8Max];
+            char utf8[CodePageUtf8Max];
             PutBytes(b, utf8, CodePageByteAsUtf8(page, *p, utf8));
         }
     }
-}
-
-// A NUL-terminated Windows-1252 text as UTF-8 (null: nothing).
-inline void PutCp1252Text(TextBuffer& b, const char* text)
-{
-    PutDecodedText(b, text, ProgramCodePage());
 }
 
 // A text in form (AppendFormText): a replay's text when fileText.

@@ -40,17 +40,6 @@ size_t CodePageByteAsUtf8(const CodePage& page, unsigned char byte, char* out)
     return CharAsUtf8(DecodeByte(page, byte), out);
 }
 
-size_t Cp1252ByteAsUtf8(unsigned char byte, char* out)
-{
-    return CodePageByteAsUtf8(ProgramCodePage(), byte, out);
-}
-
-void AppendCp1252AsUtf8(std::string& out, unsigned char byte)
-{
-    char utf8[Cp1252Utf8Max];
-    out.append(utf8, Cp1252ByteAsUtf8(byte, utf8));
-}
-
 void AppendCp1252Text(std::string& out, const char* text)
 {
     AppendDecodedUtf8(out, text, ProgramCodePage());

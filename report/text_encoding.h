@@ -34,18 +34,11 @@ const TextForm& DefaultTextForm();
 void AppendFormText(std::string& out, const char* text, bool fileText, const TextForm& form);
 
 // The longest UTF-8 form of a byte of a code page.
-constexpr int Cp1252Utf8Max = 3;
+constexpr int CodePageUtf8Max = 3;
 
-// Writes the UTF-8 form of one byte of page to out (room for Cp1252Utf8Max
+// Writes the UTF-8 form of one byte of page to out (room for CodePageUtf8Max
 // bytes) and returns its length.
 size_t CodePageByteAsUtf8(const CodePage& page, unsigned char byte, char* out);
-
-// The same for a Windows-1252 byte: the five bytes that code page leaves
-// undefined map to the C1 control of the same value, as Windows maps them.
-size_t Cp1252ByteAsUtf8(unsigned char byte, char* out);
-
-// Appends the UTF-8 form of one Windows-1252 byte to out.
-void AppendCp1252AsUtf8(std::string& out, unsigned char byte);
 
 // Appends the UTF-8 form of a NUL-terminated Windows-1252 text (null: none).
 void AppendCp1252Text(std::string& out, const char* text);
