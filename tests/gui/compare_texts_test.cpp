@@ -28,13 +28,7 @@ HWND CompareList(HWND window)
 
 std::wstring CompareCell(HWND window, int row, int column)
 {
-    wchar_t text[256] = L"";
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(CompareList(window), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
+    return ListViewCell(CompareList(window), row, column);
 }
 
 int RowOfField(HWND window, const wchar_t* field)

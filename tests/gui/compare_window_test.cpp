@@ -68,13 +68,7 @@ int Rows(HWND window)
 
 std::wstring WideCell(HWND window, int row, int column)
 {
-    wchar_t text[256] = L"";
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(List(window), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
+    return ListViewCell(List(window), row, column);
 }
 
 std::string CellText(HWND window, int row, int column)

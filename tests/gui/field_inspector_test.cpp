@@ -68,13 +68,7 @@ int Rows(HWND window)
 
 std::string Cell(HWND window, int row, int column)
 {
-    wchar_t text[512] = L"";
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 512;
-    SendMessageW(FieldList(window), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return WideToAnsi(text);
+    return WideToAnsi(ListViewCell(FieldList(window), row, column));
 }
 
 // The row of the range that starts at offset, or -1.

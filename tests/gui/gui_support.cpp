@@ -268,6 +268,17 @@ HGLOBAL MakeDrop(const std::vector<std::string>& paths)
     return drop;
 }
 
+std::wstring ListViewCell(HWND list, int row, int column)
+{
+    wchar_t text[1024] = L"";
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
 std::wstring ClipboardUnicode()
 {
     std::wstring text;

@@ -31,6 +31,10 @@ void PumpMessages();
 std::string ControlText(int id);
 std::string WindowText(HWND window);
 std::wstring WideWindowText(HWND window);
+
+// A report list view's cell (row, column) as the list gives it in UTF-16
+// (LVM_GETITEMTEXTW), up to 1,023 characters.
+std::wstring ListViewCell(HWND list, int row, int column);
 int SliderPos(int id);
 int CheckState(int id);
 

@@ -934,13 +934,7 @@ std::vector<unsigned char> FirstBytes(const std::string& path)
 
 std::string InspectorCell(HWND window, int row, int column)
 {
-    wchar_t text[512] = L"";
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 512;
-    SendMessageW(GetDlgItem(window, IDC_FIELDS_LIST), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return WideToAnsi(text);
+    return WideToAnsi(ListViewCell(GetDlgItem(window, IDC_FIELDS_LIST), row, column));
 }
 
 // A file the program can read opens in an inspector whose rows cover the

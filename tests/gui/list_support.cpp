@@ -43,13 +43,7 @@ int ListRowCount()
 
 std::wstring ListCell(int row, int column)
 {
-    wchar_t text[TextBufferSize] = L"";
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = TextBufferSize;
-    SendMessageW(ListRowsControl(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
-    return text;
+    return ListViewCell(ListRowsControl(), row, column);
 }
 
 std::vector<std::wstring> ListColumn(int column)
