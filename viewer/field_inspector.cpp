@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "field_dump.h"
 #include "field_ranges.h"
 #include "list_rows.h"
 #include "resource.h"
@@ -64,7 +65,8 @@ const int MinimumHeight = 150;
 struct RangeCells {
     std::wstring cells[FieldColumnCount];
     std::wstring folded;
-    bool grey;  // no field explains it
+    bool grey;          // no field explains it
+    uint8_t fileTexts;  // bit k: cell k shows one of the replay's own texts
 };
 
 struct FieldWindowState {
@@ -84,18 +86,6 @@ FieldWindowState* StateOf(HWND window)
     return static_cast<FieldWindowState*>(GetPropW(window, StateProperty));
 }
 
-// Lowercase hex of count bytes, a space between two.
-void AppendHex(std::string& out, const unsigned char* bytes, long count)
-{
-    static const char Digits[] = "0123456789abcdef";
-    for (long k = 0; k < count; k++) {
-        if (k > 0)
-            out += ' ';
-        out += Digits[bytes[k] >> 4];
-        out += Digits[bytes[k] & 15];
-    }
-}
-
 // The Raw cell: the range's bytes in hex, "--" for those past the end of
 // the file; a long range its first bytes and how many it has.
 std::string RawText(const FieldWindowState& state, const FieldRange& range)
@@ -109,7 +99,7 @@ std::string RawText(const FieldWindowState& state, const FieldRange& range)
         if (at >= state.bytes.length)
             text += "--";
         else
-            AppendHex(text, state.bytes.data + at, 1);
+            AppendHexBytes(text, state.bytes.data + at, 1, '\0');
     }
     if (shown < range.size) {
         char more[32];
@@ -131,7 +121,7 @@ std::string UnknownValue(const FieldWindowState& state, const FieldRange& range)
         if (state.bytes.data[at] != state.bytes.data[range.offset])
             return std::string();
     std::string text = "all ";
-    AppendHex(text, state.bytes.data + range.offset, 1);
+    AppendHexBytes(text, state.bytes.data + range.offset, 1, '\0');
     return text;
 }
 
@@ -172,6 +162,7 @@ RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
     else
         snprintf(type, sizeof type, "%s", UnknownType);
     RangeCells cells;
+    cells.fileTexts = 0;
     cells.cells[OffsetColumn] = Cp1252ToWide(offset);
     cells.cells[SizeColumn] = Cp1252ToWide(size);
     cells.cells[NameColumn] = Cp1252ToWide(range.row ? range.row->name : UnknownName);
@@ -185,10 +176,13 @@ RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
         if (value.pastEnd)
             text = text.empty() ? pastEnd : text + L" (" + pastEnd + L")";
         cells.cells[ValueColumn] = text;
+        cells.fileTexts |= 1u << ValueColumn;
     } else {
         cells.cells[ValueColumn] = Cp1252ToWide(ValueText(state, range, value).c_str());
     }
     cells.cells[ShownColumn] = value.isShown ? TextToWide(value.shown, value.shownFileText) : std::wstring();
+    if (value.isShown && value.shownFileText)
+        cells.fileTexts |= 1u << ShownColumn;
     cells.folded = Folded(cells.cells[NameColumn]) + Folded(cells.cells[ValueColumn]) +
                    Folded(cells.cells[ShownColumn]);
     cells.grey = range.row == nullptr;
@@ -465,13 +459,17 @@ INT_PTR OnNotify(HWND window, NMHDR* header)
 
 // The rows selected as Copy puts them: the header line of the titles, then
 // one line a row, tab between the cells; every row shown when none is
-// selected.
-std::wstring SelectedRowsText(HWND window, const FieldWindowState& state)
+// selected. In one of Copy's two forms: Cell turns a cell's text as shown (one of
+// the replay's own texts when fileText) into the form's.
+template <typename Text, typename Cell>
+Text CopiedRows(HWND window, const FieldWindowState& state, Cell cell)
 {
-    std::wstring text;
+    const auto tab = static_cast<typename Text::value_type>('\t');
+    const auto newline = static_cast<typename Text::value_type>('\n');
+    Text text;
     for (int column = 0; column < FieldColumnCount; column++) {
-        text += Cp1252ToWide(FieldColumnTable[column].title);
-        text += column + 1 < FieldColumnCount ? L'\t' : L'\n';
+        text += cell(Cp1252ToWide(FieldColumnTable[column].title), false);
+        text += column + 1 < FieldColumnCount ? tab : newline;
     }
     HWND list = ListOf(window);
     std::vector<int> rows;
@@ -486,11 +484,25 @@ std::wstring SelectedRowsText(HWND window, const FieldWindowState& state)
     for (int row : rows) {
         const RangeCells& cells = state.cells[state.shown[row]];
         for (int column = 0; column < FieldColumnCount; column++) {
-            text += cells.cells[column];
-            text += column + 1 < FieldColumnCount ? L'\t' : L'\n';
+            text += cell(cells.cells[column], (cells.fileTexts & (1u << column)) != 0);
+            text += column + 1 < FieldColumnCount ? tab : newline;
         }
     }
     return text;
+}
+
+std::wstring SelectedRowsText(HWND window, const FieldWindowState& state)
+{
+    return CopiedRows<std::wstring>(window, state, [](const std::wstring& text, bool) { return text; });
+}
+
+// The same as an ANSI program's paste takes it: the replay's texts as the
+// file holds them, the rest in the system's code page.
+std::string SelectedRowsBytes(HWND window, const FieldWindowState& state)
+{
+    return CopiedRows<std::string>(window, state, [](const std::wstring& text, bool fileText) {
+        return fileText ? ReplayTextBytes(text) : WideToAnsi(text);
+    });
 }
 
 // Copy: in the hex view, the bytes it frames in hex; in the filter box, its
@@ -513,11 +525,11 @@ void OnCopy(HWND window, const FieldWindowState& state)
         if (count <= 0 || first + count > Layout::FullSize)
             return;
         std::string hex;
-        AppendHex(hex, state.bytes.data + first, count);
+        AppendHexBytes(hex, state.bytes.data + first, static_cast<size_t>(count), ' ');
         PutClipboardText(window, Cp1252ToWide(hex.c_str()) + L'\n');
         return;
     }
-    PutClipboardText(window, SelectedRowsText(window, state));
+    PutClipboardTexts(window, SelectedRowsText(window, state), SelectedRowsBytes(window, state));
 }
 
 INT_PTR OnCommand(HWND window, int command, int code)

@@ -337,17 +337,7 @@ std::wstring RowsAsText(const std::vector<ListRow>& rows, const std::vector<int>
 
 std::string RowsAsBytes(const std::vector<ListRow>& rows, const std::vector<int>& which)
 {
-    // The replay's texts encoded back into the code page they were decoded
-    // from: the file's own bytes.
-    const CodePage& page = ReplayTextPage();
-    return CopiedRows<std::string>(rows, which, [&page](const wchar_t* text, bool fileText) {
-        if (!fileText)
-            return WideToAnsi(text);
-        std::string bytes;
-        for (const wchar_t* p = text; *p; p++) {
-            unsigned char byte = EncodeChar(page, static_cast<uint16_t>(*p));
-            bytes += byte ? static_cast<char>(byte) : '?';
-        }
-        return bytes;
+    return CopiedRows<std::string>(rows, which, [](const wchar_t* text, bool fileText) {
+        return fileText ? ReplayTextBytes(text) : WideToAnsi(text);
     });
 }

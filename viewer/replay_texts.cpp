@@ -47,6 +47,17 @@ std::wstring TextToWide(const char* text, bool fileText)
     return wide;
 }
 
+std::string ReplayTextBytes(const std::wstring& text)
+{
+    const CodePage& page = ReplayTextPage();
+    std::string bytes;
+    for (wchar_t c : text) {
+        unsigned char byte = EncodeChar(page, static_cast<uint16_t>(c));
+        bytes += byte ? static_cast<char>(byte) : '?';
+    }
+    return bytes;
+}
+
 std::wstring Cp1252ToWide(const char* text)
 {
     return TextToWide(text, false);

@@ -250,6 +250,10 @@ void ChooseReplayTextPage(const CodePage& page);
 std::wstring TextToWide(const char* text, bool fileText);
 std::wstring Cp1252ToWide(const char* text);
 
+// A replay text as TextToWide showed it, back in the bytes of
+// ReplayTextPage: the file's own ("?" for a character it has none for).
+std::string ReplayTextBytes(const std::wstring& text);
+
 // Whether the ANSI window calls show text as wide: it is ASCII, or the
 // system's code page turns it into wide.
 bool AnsiShows(const char* text, const std::wstring& wide);

@@ -75,13 +75,7 @@ std::wstring WideControlText(int id)
 
 std::wstring WideListCell(HWND list, int row, int column)
 {
-    wchar_t text[256] = L"";
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = 256;
-    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
+    return ListViewCell(list, row, column);
 }
 
 // The A and B cells of the compare window's row of field.
@@ -226,7 +220,7 @@ TEST_F(ReplayTexts, EveryWindowFollowsTheCodePagePicked)
     }
 }
 
-TEST_F(ReplayTexts, TheListsAndTheCompareWindowsCopyKeepTheFilesBytes)
+TEST_F(ReplayTexts, TheListsTheCompareWindowsAndTheInspectorsCopyKeepTheFilesBytes)
 {
     OpenOtherWindows();
     Choose(*FindCodePage(1251));
@@ -246,6 +240,17 @@ TEST_F(ReplayTexts, TheListsAndTheCompareWindowsCopyKeepTheFilesBytes)
     SendMessageW(ListWindow, WM_COMMAND, IDM_COPY, 0);
     EXPECT_NE(ClipboardUnicode().find(L"\t\u0418\u0432\u0430\u043D\u043E\u0432\t"), std::wstring::npos);
     EXPECT_NE(ClipboardAnsi().find(std::string("\t") + DriverBytes + "\t"), std::string::npos);
+    // The inspector's rows: the driver's Value and Shown as cells.
+    std::vector<HWND> inspectors;
+    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&inspectors));
+    ASSERT_EQ(inspectors.size(), 1u);
+    EmptyTheClipboard();
+    SetFocus(GetDlgItem(inspectors[0], IDC_FIELDS_LIST));
+    SendMessageW(inspectors[0], WM_COMMAND, IDM_COPY, 0);
+    const std::wstring ivanov = L"\u0418\u0432\u0430\u043D\u043E\u0432";
+    EXPECT_NE(ClipboardUnicode().find(L"\t" + ivanov + L"\t" + ivanov + L"\r\n"), std::wstring::npos);
+    EXPECT_NE(ClipboardAnsi().find(std::string("\t") + DriverBytes + "\t" + DriverBytes + "\r\n"),
+              std::string::npos);
 }
 
 TEST_F(ReplayTexts, TheDumpDecodesWithTheSystemsCodePageByDefault)
