@@ -15,6 +15,7 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,13 @@ struct PooledReplay {
 struct RecordPool {
     std::vector<PooledReplay> replays;
     std::vector<PooledRecord> records;
-    std::vector<RecordText> texts;           // each name and car once
+    std::deque<RecordText> texts;            // each name and car once; never move as the pool grows
     std::vector<uint32_t> textSlots;         // open hash of texts: index + 1, 0 empty
     std::vector<std::string> unknownTracks;  // identifiers as stored, in the order met
 };
 
 constexpr int BoardDirectionCount = 4;
+constexpr uint32_t BoardLeftOut = 0xFFFFFFFFu;
 constexpr int BoardNoDirection = BoardDirectionCount;
 
 // The board's direction texts, in board order (the summary's own texts).
@@ -61,7 +63,7 @@ uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary);
 
 struct BoardEntry {
     // Its name and car (as stored, the replay's bytes), in the pool: the
-    // pool must outlive the boards and not grow meanwhile.
+    // pool must outlive the boards (it may grow meanwhile).
     const RecordText* text;
     int32_t ticks;
     uint32_t firstHolder;  // into RecordBoard::holders
@@ -83,7 +85,8 @@ struct RecordBoard {
 // natural order of the file names (empty: the pool's order is that order).
 // firstOf[i] is the replay of which i is a copy, the first of its group in
 // natural order, or i itself (empty: no copies); only the first of a group
-// is counted.
+// is counted. A replay whose firstOf is BoardLeftOut is not counted at all
+// (a pooled replay whose file has since been read again or gone).
 std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
                                            const std::vector<uint32_t>& firstOf);
 

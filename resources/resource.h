@@ -129,6 +129,25 @@
 #define IDM_FIELDS_FINDFILTER 40302
 #define IDR_COMPAREPOPUP 40303
 
+// The board of best times (2300 to 2399): its template, its keys, its
+// context menu, the list window's menu that opens it, and its controls in
+// reading order
+#define IDD_BOARD 2300
+#define IDR_BOARDKEYS 2301
+#define IDR_BOARDPOPUP 2302
+#define IDR_LISTMENU 2303
+#define IDC_BOARD_CHOOSERLABEL 2310
+#define IDC_BOARD_CHOOSER 2311
+#define IDC_BOARD_EACHDRIVER 2312
+#define IDC_BOARD_FILTERLABEL 2313
+#define IDC_BOARD_FILTER 2314
+#define IDC_BOARD_ROWS 2315
+#define IDC_BOARD_STATUS 2316
+
+// Commands of the board (40500 to 40599): open it, its filter box
+#define IDM_BESTTIMES 40500
+#define IDM_BOARD_FINDFILTER 40501
+
 // View > Replay texts: one command per code page of CodePageTable, in its
 // order (IDM_REPLAYTEXTS_FIRST + index), and the placeholder the menu
 // template holds until the items are made from that table

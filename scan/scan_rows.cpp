@@ -245,7 +245,7 @@ void ReadFoundFile(const PathPrefix& prefix, FoundFile& file, ScanRow& row)
     row.relative.swap(file.relative);
     row.size = file.size;
     row.modified = file.modified;
-    FillRow(file, false, row);
+    FillRow(file, true, row);
 }
 
 std::vector<PathString> ReplayNamesInFolder(const PathChar* folder)

@@ -86,7 +86,8 @@ int IdentifyFolder(const PathPrefix& base, const SubFolder& sub, FolderId& id);
 
 // One file found into row: its path joined with prefix, its relative
 // taken from file, read once (unless the listing saw something other than
-// a regular file) and summarized, or marked with why it could not be.
+// a regular file), summarized and its bytes hashed (headHash), or marked
+// with why it could not be.
 void ReadFoundFile(const PathPrefix& prefix, FoundFile& file, ScanRow& row);
 
 // The listing half of a scan, without reading a file: the files of folder

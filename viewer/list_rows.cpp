@@ -43,6 +43,7 @@ const ColumnInfo ColumnTable[ListColumnCount] = {
     {nullptr, FIELD(laps), 15, SortKind::Number, true},
     {L"Best time", FIELD(records[0].ticks), 20, SortKind::Time, true},
     {L"Modified", NoField, 30, SortKind::Date, false},
+    {L"Same as", NoField, 40, SortKind::Text, false},
 };
 
 #undef FIELD
@@ -140,7 +141,7 @@ void FoldCase(wchar_t* text, size_t length)
 // are copied as shown.
 bool IsTextColumn(int column)
 {
-    if (column == FileColumn)
+    if (column == FileColumn || column == SameAsColumn)
         return true;
     const FieldRow* row = Columns().rows[column];
     return row && ShownFieldKind(*row) == FieldKind::Text;
@@ -162,6 +163,10 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
     row.laps = 0;
     row.bestTicks = 0;
     row.fileTexts = 0;
+    row.size = scanned.size;
+    row.headHash = scanned.headHash;
+    row.pooled = NotPooled;
+    row.copyChecked = false;
     std::wstring cells[ListColumnCount];
     if (row.replay) {
         const ReplaySummary& s = scanned.summary;
@@ -173,12 +178,13 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
             ShownFieldValue(s, *columns.rows[column], value);
             cells[column] = TextToWide(value.text, value.fileText);
             if (value.fileText)
-                row.fileTexts |= static_cast<uint8_t>(1u << column);
+                row.fileTexts |= static_cast<uint16_t>(1u << column);
         }
         cells[FileColumn] = scanned.relative;
         cells[ModifiedColumn] = DateText(scanned.modified);
         row.laps = s.laps;
         row.bestTicks = s.records[0].ticks;
+        row.summary = std::make_shared<const ReplaySummary>(s);
     } else {
         cells[FileColumn] = scanned.relative;
         cells[NoteColumn] = NoteText(scanned);
@@ -204,6 +210,24 @@ const wchar_t* RowText(const ListRow& row, int column)
     return row.texts.c_str() + row.textStart[column];
 }
 
+void SetSameAs(ListRow& row, const PathString& first)
+{
+    // The last column: its text ends both strings.
+    static_assert(SameAsColumn + 1 == ListColumnCount, "Same as is the last column");
+    size_t start = row.textStart[SameAsColumn];
+    if (row.texts.compare(start, PathString::npos, first.c_str(), first.size() + 1) == 0)
+        return;
+    row.texts.resize(start);
+    row.texts += first;
+    row.texts += L'\0';
+    row.folded.resize(start);
+    row.folded += first;
+    row.folded += FoldedSeparator;
+    FoldCase(&row.folded[start], first.size());
+    row.texts.shrink_to_fit();
+    row.folded.shrink_to_fit();
+}
+
 int CompareRows(const ListRow& a, const ListRow& b, int column)
 {
     const ColumnInfo& info = ColumnTable[column];
@@ -225,6 +249,13 @@ int CompareRows(const ListRow& a, const ListRow& b, int column)
         return PortableNaturalCompare(a.folded.c_str() + a.textStart[column],
                                       b.folded.c_str() + b.textStart[column]);
     }
+}
+
+std::wstring FoldedText(std::wstring text)
+{
+    if (!text.empty())
+        FoldCase(&text[0], text.size());
+    return text;
 }
 
 std::vector<std::wstring> FilterWords(const std::wstring& text)

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ enum ListColumn {
     LapsColumn,
     BestTimeColumn,
     ModifiedColumn,
+    SameAsColumn,  // of a copy: the first file of its group
     ListColumnCount
 };
 
@@ -40,20 +42,36 @@ struct ListRow {
     int32_t laps;
     int32_t bestTicks;
     int64_t modified;
+    uint64_t size;      // of the file as read, and the hash of the bytes
+    uint64_t headHash;  // read (HashReplayBytes): copies have the same
     uint32_t arrival;  // its place in the scan's (natural) order
+    uint32_t pooled;   // its replay in the list's RecordPool, or NotPooled
     bool replay;       // read and a replay: the columns hold its values
-    uint8_t fileTexts; // bit k: column k holds one of the replay's own texts
+    bool copyChecked;  // its Same as was found with its bytes as they are
+    uint16_t fileTexts; // bit k: column k holds one of the replay's own texts
+    // A replay's summary on its way from the thread that read it to the
+    // window's record pool; empty once pooled.
+    std::shared_ptr<const ReplaySummary> summary;
 };
+
+constexpr uint32_t NotPooled = 0xFFFFFFFFu;
 
 // The row of a scanned file; scanned may be moved from.
 ListRow MakeListRow(ScanRow& scanned, uint32_t arrival);
 
 const wchar_t* RowText(const ListRow& row, int column);
 
+// Sets the row's Same as: the name of the first file of its group of
+// copies, or "" for a row that is not a copy.
+void SetSameAs(ListRow& row, const PathString& first);
+
 // The column's order of two rows: <0, 0 or >0. Numbers as numbers, times
 // as times, dates as dates, texts in natural order without regard to case;
 // rows without a value come first.
 int CompareRows(const ListRow& a, const ListRow& b, int column);
+
+// A text in the lower case of the filter and the sort.
+std::wstring FoldedText(std::wstring text);
 
 // The words of a filter text, in lower case.
 std::vector<std::wstring> FilterWords(const std::wstring& text);

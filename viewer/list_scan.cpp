@@ -57,6 +57,7 @@ DWORD WINAPI RunScan(void* parameter)
     ListScan* scan = static_cast<ListScan*>(parameter);
     ScanOptions options;
     options.recursive = scan->recursive;
+    options.hashHeads = true;  // for the copies
     options.cancel = &scan->cancel;
     options.progress = [scan](size_t done, size_t found) {
         EnterCriticalSection(&scan->lock);

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "board_source.h"
+#include "list_copies.h"
 #include "list_follow.h"
 #include "list_rows.h"
 #include "list_scan.h"
@@ -73,6 +75,12 @@ struct ListState {
     bool userSized[ListColumnCount] = {};
     bool fittedThisScan = false;
     HFONT font = nullptr;
+    // The records of the replays read, for the board of best times: each
+    // row's pooled replay. The row of each pooled replay is found again
+    // once the rows have changed.
+    RecordPool pool;
+    std::vector<int32_t> rowOfPooled;
+    bool rowOfPooledStale = true;
 };
 
 ListState State;
@@ -100,12 +108,17 @@ std::wstring Counted(size_t number, const wchar_t* one, const wchar_t* many)
 std::wstring RowCounts()
 {
     size_t replays = 0;
-    for (const ListRow& row : State.rows)
+    size_t copies = 0;
+    for (const ListRow& row : State.rows) {
         replays += row.replay ? 1 : 0;
+        copies += *RowText(row, SameAsColumn) ? 1 : 0;
+    }
     size_t others = State.rows.size() - replays;
     std::wstring text = Counted(replays, L"replay", L"replays");
     if (others > 0)
         text += L", " + Counted(others, L"other file", L"other files");
+    if (copies > 0)
+        text += L", " + Counted(copies, L"copy", L"copies");
     if (State.shown.size() != State.rows.size())
         text = Grouped(State.shown.size()) + L" of " + Grouped(State.rows.size()) + L" shown: " + text;
     return text;
@@ -241,14 +254,44 @@ void StartWatch()
                                  std::move(known));
 }
 
+// Gives each new row's records to the pool.
+void PoolRow(ListRow& row)
+{
+    if (row.summary) {
+        row.pooled = PoolReplay(State.pool, *row.summary);
+        row.summary.reset();
+    }
+}
+
+// The rows have changed: the board merges them again.
+void RowsChanged()
+{
+    State.rowOfPooledStale = true;
+    ListRecordsChanged();
+}
+
 void OnWatchBatch(WPARAM number)
 {
     if (number != State.scanNumber || !State.watch)
         return;
     WatchBatch batch;
     TakeWatchBatch(State.watch, batch);
+    for (WatchChange& change : batch.changes)
+        PoolRow(change.row);
     LiveRows live = {&State.rows, &State.shown, &State.words, State.sortColumn, State.ascending};
     FollowWatchBatch(Rows(), live, batch);
+    // The names of the rows that changed (a removal found by a listing is
+    // named by now).
+    std::vector<PathString> changed;
+    for (const WatchChange& change : batch.changes) {
+        changed.push_back(change.relative);
+        if (!change.oldRelative.empty())
+            changed.push_back(change.oldRelative);
+    }
+    if (MarkCopiesAfter(State.rows, changed))
+        InvalidateRect(Rows(), nullptr, FALSE);
+    if (!batch.changes.empty())
+        RowsChanged();
     if (batch.folderGone != State.folderGone) {
         State.folderGone = batch.folderGone;
         GreyListRows(Rows(), State.folderGone);
@@ -270,6 +313,9 @@ void StartScan()
     State.cancelled = false;
     State.result = ScanResult{};
     State.fittedThisScan = false;
+    ListRecordsCleared();
+    State.pool = RecordPool{};
+    State.rowOfPooledStale = true;
     SendMessageW(Rows(), LVM_SETITEMCOUNT, 0, 0);
     State.scanning = true;
     State.scanNumber++;
@@ -288,8 +334,11 @@ void OnScanBatch(WPARAM number)
     State.found = batch.found;
     if (!batch.rows.empty()) {
         size_t first = State.rows.size();
-        for (ListRow& row : batch.rows)
+        for (ListRow& row : batch.rows) {
+            PoolRow(row);
             State.rows.push_back(std::move(row));
+        }
+        RowsChanged();
         if (State.sortColumn < 0 && State.words.empty()) {
             // The scan's order unfiltered: the new rows go at the end.
             for (size_t k = first; k < State.rows.size(); k++)
@@ -309,6 +358,9 @@ void OnScanBatch(WPARAM number)
     if (batch.finished) {
         State.cancelled = batch.result.cancelled;
         State.result = batch.result;
+        MarkAllCopies(State.rows);
+        InvalidateRect(Rows(), nullptr, FALSE);
+        RowsChanged();
         StopScan();
         EnableWindow(GetDlgItem(ListWindow, IDC_LIST_CANCEL), FALSE);
         State.keepSelected.clear();
@@ -658,6 +710,9 @@ INT_PTR OnListCommand(HWND window, int id, int code)
     case IDM_FIELDS:
         InspectSelectedRows();
         return TRUE;
+    case IDM_BESTTIMES:
+        OpenBoardWindow();
+        return TRUE;
     case IDM_CLOSEWINDOW:
         DestroyWindow(window);
         return TRUE;
@@ -704,9 +759,12 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         DestroyWindow(window);
         return TRUE;
     case WM_DESTROY:
-        // The scan thread ends before the window and its rows go.
+        // The scan thread ends before the window and its rows go; so
+        // does the board of its replays.
         StopScan();
         StopWatch();
+        if (BoardWindow)
+            DestroyWindow(BoardWindow);
         if (State.font)
             DeleteObject(State.font);
         State = ListState{};
@@ -797,4 +855,46 @@ void ShowListRowOf(const PathChar* path)
 bool ListScanRunning()
 {
     return State.scanning;
+}
+
+const RecordPool& ListRecordPool()
+{
+    return State.pool;
+}
+
+void ListRecordOrder(std::vector<uint32_t>& rank, std::vector<uint32_t>& firstOf)
+{
+    size_t count = State.pool.replays.size();
+    rank.assign(count, 0);
+    firstOf.assign(count, BoardLeftOut);
+    for (size_t k = 0; k < State.rows.size(); k++) {
+        const ListRow& row = State.rows[k];
+        if (row.pooled == NotPooled || row.pooled >= count)
+            continue;
+        rank[row.pooled] = static_cast<uint32_t>(k);
+        firstOf[row.pooled] = row.pooled;
+    }
+    // A copy counts as its group's first file, which is a row as well.
+    for (const ListRow& row : State.rows) {
+        const wchar_t* sameAs = RowText(row, SameAsColumn);
+        if (row.pooled == NotPooled || row.pooled >= count || !*sameAs)
+            continue;
+        int first = FindRowNamed(State.rows, sameAs);
+        if (first >= 0 && State.rows[first].pooled != NotPooled)
+            firstOf[row.pooled] = State.rows[first].pooled;
+    }
+}
+
+const ListRow* ListRowOfPooled(uint32_t pooled)
+{
+    if (State.rowOfPooledStale) {
+        State.rowOfPooled.assign(State.pool.replays.size(), -1);
+        for (size_t k = 0; k < State.rows.size(); k++)
+            if (State.rows[k].pooled < State.rowOfPooled.size())
+                State.rowOfPooled[State.rows[k].pooled] = static_cast<int32_t>(k);
+        State.rowOfPooledStale = false;
+    }
+    if (pooled >= State.rowOfPooled.size() || State.rowOfPooled[pooled] < 0)
+        return nullptr;
+    return &State.rows[static_cast<size_t>(State.rowOfPooled[pooled])];
 }

@@ -31,6 +31,12 @@ HACCEL CompareAccelerators()
     return accel;
 }
 
+HACCEL BoardAccelerators()
+{
+    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_BOARDKEYS));
+    return accel;
+}
+
 HACCEL FieldsAccelerators()
 {
     static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_FIELDSKEYS));
@@ -40,6 +46,11 @@ HACCEL FieldsAccelerators()
 bool IsListMessage(const MSG* msg)
 {
     return ListWindow && msg->hwnd && (msg->hwnd == ListWindow || IsChild(ListWindow, msg->hwnd));
+}
+
+bool IsBoardMessage(const MSG* msg)
+{
+    return BoardWindow && msg->hwnd && (msg->hwnd == BoardWindow || IsChild(BoardWindow, msg->hwnd));
 }
 
 // The compare window a message is for, or null.
@@ -91,6 +102,11 @@ void ProcessLoopMessage(HACCEL accel, MSG* msg)
         if (TranslateAcceleratorW(ListWindow, ListAccelerators(), msg))
             return;
         if (IsDialogMessageW(ListWindow, msg))
+            return;
+    } else if (IsBoardMessage(msg)) {
+        if (TranslateAcceleratorW(BoardWindow, BoardAccelerators(), msg))
+            return;
+        if (IsDialogMessageW(BoardWindow, msg))
             return;
     } else if ((compare = CompareWindowOf(msg)) != nullptr) {
         if (TranslateAcceleratorW(compare, CompareAccelerators(), msg))

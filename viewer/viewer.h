@@ -338,6 +338,22 @@ bool ListScanRunning();
 // Shows the list's texts again (a new code page of replay texts).
 void RefreshListTexts();
 
+// --- Best times (board_window.cpp) ---
+
+// The board of best times, or null when none is open.
+extern HWND BoardWindow;
+
+// Opens the board of the list's replays (or brings it to the front,
+// merged again). Null without a list window.
+HWND OpenBoardWindow();
+
+// The list's rows have changed: an open board merges them again shortly.
+void ListRecordsChanged();
+
+// The list's records are about to go (a new scan): an open board lets go
+// of them at once, and merges the new ones as they come.
+void ListRecordsCleared();
+
 // --- Folder order (folder_order.cpp) ---
 
 // The replays of folder (not its sub-folders), full paths in natural order.

@@ -29,7 +29,7 @@ void ClearListSelection()
     SendMessageW(ListRowsControl(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
 }
 
-const wchar_t ListHeader[] = L"File\tNote\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified\r\n";
+const wchar_t ListHeader[] = L"File\tNote\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified\tSame as\r\n";
 
 class ListCompareTest : public ViewerTest {
 protected:

@@ -142,11 +142,34 @@ TEST(ListRows, CopyGuardsTextCellsThatWouldBeFormulas)
     for (size_t at = 0, end; (end = text.find(L'\n', at)) != std::wstring::npos; at = end + 1)
         lines.push_back(text.substr(at, end - at));
     ASSERT_EQ(lines.size(), 4u) << Ascii(text);
-    EXPECT_EQ(lines[0], L"File\tNote\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified");
+    EXPECT_EQ(lines[0], L"File\tNote\tTrack\tDriver\tCar\tDirection\tLaps\tBest time\tModified\tSame as");
     // A replay's Note is empty.
     EXPECT_EQ(lines[1].rfind(L"'-x.rpl\t\tAlps\t'=d\t' @car\t\t-3\t00:01:56\t", 0), 0u) << Ascii(lines[1]);
     EXPECT_EQ(lines[2].rfind(L"a-b.rpl\t\tAlps\td=e\t'=x\t\t-4\t00:01:56\t", 0), 0u) << Ascii(lines[2]);
     EXPECT_EQ(lines[3].rfind(L"'+bad.rpl", 0), 0u) << Ascii(lines[3]);
+}
+
+}  // namespace
+
+namespace {
+
+// Same as is the last cell: set, found by the filter, copied as a name a
+// spreadsheet must not run, and emptied again, the other cells as they were.
+TEST(ListRowsTest, SameAsIsFilteredCopiedAsANameAndEmptiedAgain)
+{
+    ScanRow scanned = Scanned(L"b.rpl", "Driver", "3");
+    ListRow row = MakeListRow(scanned, 0);
+    std::wstring before = row.texts;
+    SetSameAs(row, L"=Copy.rpl");
+    EXPECT_STREQ(RowText(row, SameAsColumn), L"=Copy.rpl");
+    EXPECT_STREQ(RowText(row, DriverColumn), L"Driver");
+    EXPECT_TRUE(RowMatches(row, FilterWords(L"COPY")));
+    std::vector<ListRow> rows = {row};
+    std::wstring text = RowsAsText(rows, {0});
+    EXPECT_NE(text.find(L"\t'=Copy.rpl\n"), std::wstring::npos) << Ascii(text);
+    SetSameAs(row, L"");
+    EXPECT_EQ(row.texts, before);
+    EXPECT_FALSE(RowMatches(row, FilterWords(L"copy")));
 }
 
 }  // namespace

@@ -1,0 +1,623 @@
+// The board of best times (View > Best times…, Ctrl+B in the list window):
+// for each track and direction among the list's replays, every replay's
+// records merged into one board (report/records_board.cpp). A chooser of
+// the boards, each with its number of replays; the chosen board in a
+// virtual list view: Place, Name, Car, Time, the replays that hold the
+// entry and the first of them. A filter on names and cars, "Each driver's
+// best", Copy, Enter to open the first replay. The board follows the list:
+// when the list's rows change it is merged again, shortly after.
+#include "viewer.h"
+
+#include <commctrl.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board_source.h"
+#include "list_rows.h"
+#include "record_time.h"
+#include "resource.h"
+#include "spreadsheet_cell.h"
+
+HWND BoardWindow;
+
+namespace {
+
+// The board is merged again this long after the list's rows changed, at
+// most once in that time however often they change.
+const UINT MergeTimer = 1;
+const UINT MergeDelayMs = 300;
+
+enum BoardColumn {
+    PlaceColumn,
+    NameColumn,
+    CarColumn,
+    TimeColumn,
+    HoldersColumn,
+    FirstReplayColumn,
+    BoardColumnCount
+};
+
+struct BoardColumnInfo {
+    const wchar_t* title;
+    int share;    // percent of the list's width it starts with
+    bool number;  // right-aligned
+    bool text;    // a text a spreadsheet could take for a formula
+};
+
+const BoardColumnInfo BoardColumnTable[BoardColumnCount] = {
+    {L"Place", 9, true, false},
+    {L"Name", 22, false, true},
+    {L"Car", 22, false, true},
+    {L"Time", 12, true, false},
+    {L"Replays", 10, true, false},
+    {L"First replay", 25, false, true},
+};
+
+struct Anchor {
+    int id;
+    bool growWide;
+    bool growTall;
+};
+
+const Anchor BoardAnchorTable[] = {
+    {IDC_BOARD_FILTER, true, false},
+    {IDC_BOARD_ROWS, true, true},
+};
+const int BoardAnchorCount = sizeof BoardAnchorTable / sizeof BoardAnchorTable[0];
+
+// A board or an entry named by its contents, to be found again after a
+// merge.
+struct BoardKey {
+    std::string track;
+    std::string direction;  // "" for the replays that state none
+    bool set = false;
+};
+
+struct EntryKey {
+    RecordText text;
+    int32_t ticks;
+    bool set = false;
+};
+
+struct BoardState {
+    std::vector<RecordBoard> boards;
+    int chosen = -1;               // index into boards
+    std::vector<uint32_t> places;  // entries of the chosen board in the view (all, or each driver's best)
+    std::vector<uint32_t> shown;   // indices into places, those the filter keeps
+    std::vector<std::wstring> words;
+    bool eachDriver = false;
+    bool mergeDue = false;
+    BoardKey chosenKey;
+    RECT startRect[BoardAnchorCount];
+    SIZE startClient;
+    HFONT font = nullptr;
+};
+
+BoardState Board;
+
+HWND BoardRows()
+{
+    return GetDlgItem(BoardWindow, IDC_BOARD_ROWS);
+}
+
+const RecordBoard* ChosenBoard()
+{
+    return Board.chosen >= 0 && Board.chosen < static_cast<int>(Board.boards.size()) ? &Board.boards[Board.chosen]
+                                                                                      : nullptr;
+}
+
+const BoardEntry& EntryAt(size_t item)
+{
+    return ChosenBoard()->entries[Board.places[Board.shown[item]]];
+}
+
+// The row of the entry's first replay in natural order, or null when it
+// has gone since the merge.
+const ListRow* FirstHolderRow(const BoardEntry& entry)
+{
+    const RecordBoard* board = ChosenBoard();
+    return entry.holderCount == 0 ? nullptr : ListRowOfPooled(board->holders[entry.firstHolder]);
+}
+
+BoardKey KeyOfBoard(const RecordBoard& board)
+{
+    BoardKey key;
+    key.track = board.track;
+    key.direction = board.direction ? board.direction : "";
+    key.set = true;
+    return key;
+}
+
+bool SameBoard(const BoardKey& key, const RecordBoard& board)
+{
+    return key.set && key.track == board.track && key.direction == (board.direction ? board.direction : "");
+}
+
+// A cell's text as shown; fileText tells whether it is the replay's own.
+std::wstring CellText(size_t item, int column, bool& fileText)
+{
+    const BoardEntry& entry = EntryAt(item);
+    fileText = false;
+    switch (column) {
+    case PlaceColumn:
+        return GroupedNumber(Board.shown[item] + 1);
+    case NameColumn:
+        fileText = true;
+        return TextToWide(entry.text->name, true);
+    case CarColumn:
+        fileText = true;
+        return TextToWide(entry.text->car, true);
+    case TimeColumn: {
+        char time[16];
+        FormatRecordTime(entry.ticks, time, sizeof time);
+        return Cp1252ToWide(time);
+    }
+    case HoldersColumn:
+        return GroupedNumber(entry.holderCount);
+    case FirstReplayColumn: {
+        const ListRow* row = FirstHolderRow(entry);
+        return row ? row->relative : std::wstring();
+    }
+    default:
+        return std::wstring();
+    }
+}
+
+// The board's name in the chooser: "Schwarzwald, Forward (12 replays)".
+std::wstring ChooserText(const RecordBoard& board)
+{
+    std::wstring text = TextToWide(board.track, !board.trackKnown);
+    text += L", ";
+    text += board.direction ? Cp1252ToWide(board.direction) : std::wstring(L"no direction");
+    text += L" (" + GroupedNumber(board.replays) + (board.replays == 1 ? L" replay)" : L" replays)");
+    return text;
+}
+
+void ShowBoardStatus()
+{
+    std::wstring text;
+    const RecordBoard* board = ChosenBoard();
+    if (!board) {
+        text = ListScanRunning() ? std::wstring(L"Reading\x2026") : std::wstring(L"No replays in the list");
+    } else {
+        size_t entries = Board.places.size();
+        text = GroupedNumber(entries) + (entries == 1 ? L" entry" : L" entries");
+        if (Board.shown.size() != entries)
+            text = GroupedNumber(Board.shown.size()) + L" of " + text + L" shown";
+        text += L" from " + GroupedNumber(board->replays) + (board->replays == 1 ? L" replay" : L" replays");
+        if (ListScanRunning())
+            text += L" (reading\x2026)";
+    }
+    SetDlgItemTextW(BoardWindow, IDC_BOARD_STATUS, text.c_str());
+}
+
+EntryKey FocusedEntry()
+{
+    EntryKey key;
+    int item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (ChosenBoard() && item >= 0 && item < static_cast<int>(Board.shown.size())) {
+        const BoardEntry& entry = EntryAt(static_cast<size_t>(item));
+        key.text = *entry.text;
+        key.ticks = entry.ticks;
+        key.set = true;
+    }
+    return key;
+}
+
+void SelectItem(int item)
+{
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(BoardRows(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    if (item < 0)
+        return;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(BoardRows(), LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
+    SendMessageW(BoardRows(), LVM_ENSUREVISIBLE, item, FALSE);
+}
+
+// The filter's words kept by an entry's name or car.
+bool EntryMatches(const BoardEntry& entry)
+{
+    if (Board.words.empty())
+        return true;
+    std::wstring folded = FoldedText(TextToWide(entry.text->name, true) + L'\0' + TextToWide(entry.text->car, true));
+    for (const std::wstring& word : Board.words)
+        if (folded.find(word) == std::wstring::npos)
+            return false;
+    return true;
+}
+
+// The chosen board's rows as the view, "Each driver's best" and the filter
+// ask, with keep (when set) selected again.
+void ShowChosen(const EntryKey& keep)
+{
+    const RecordBoard* board = ChosenBoard();
+    Board.places.clear();
+    Board.shown.clear();
+    if (board) {
+        if (Board.eachDriver) {
+            Board.places = EachDriversBest(*board);
+        } else {
+            Board.places.resize(board->entries.size());
+            for (uint32_t k = 0; k < Board.places.size(); k++)
+                Board.places[k] = k;
+        }
+        for (uint32_t k = 0; k < Board.places.size(); k++)
+            if (EntryMatches(board->entries[Board.places[k]]))
+                Board.shown.push_back(k);
+    }
+    HWND list = BoardRows();
+    SendMessageW(list, LVM_SETITEMCOUNT, Board.shown.size(), LVSICF_NOSCROLL);
+    int found = -1;
+    if (keep.set && board) {
+        for (size_t k = 0; k < Board.shown.size() && found < 0; k++) {
+            const BoardEntry& entry = EntryAt(k);
+            if (entry.ticks == keep.ticks && strcmp(entry.text->name, keep.text.name) == 0 &&
+                strcmp(entry.text->car, keep.text.car) == 0)
+                found = static_cast<int>(k);
+        }
+    }
+    SelectItem(found);
+    InvalidateRect(list, nullptr, FALSE);
+    ShowBoardStatus();
+}
+
+// Merges the list's replays again: the same board stays chosen (else the
+// first), the same entry selected.
+void MergeBoards()
+{
+    EntryKey keep = FocusedEntry();
+    std::vector<uint32_t> rank;
+    std::vector<uint32_t> firstOf;
+    ListRecordOrder(rank, firstOf);
+    Board.boards = MergeRecordBoards(ListRecordPool(), rank, firstOf);
+    HWND chooser = GetDlgItem(BoardWindow, IDC_BOARD_CHOOSER);
+    SendMessageW(chooser, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(chooser, CB_RESETCONTENT, 0, 0);
+    Board.chosen = Board.boards.empty() ? -1 : 0;
+    for (size_t k = 0; k < Board.boards.size(); k++) {
+        SendMessageW(chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ChooserText(Board.boards[k]).c_str()));
+        if (SameBoard(Board.chosenKey, Board.boards[k]))
+            Board.chosen = static_cast<int>(k);
+    }
+    SendMessageW(chooser, CB_SETCURSEL, Board.chosen, 0);
+    SendMessageW(chooser, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(chooser, nullptr, TRUE);
+    if (ChosenBoard() && !Board.chosenKey.set)
+        Board.chosenKey = KeyOfBoard(*ChosenBoard());
+    ShowChosen(keep);
+}
+
+void OnChooserChanged()
+{
+    int at = static_cast<int>(SendDlgItemMessageW(BoardWindow, IDC_BOARD_CHOOSER, CB_GETCURSEL, 0, 0));
+    if (at < 0 || at >= static_cast<int>(Board.boards.size()) || at == Board.chosen)
+        return;
+    Board.chosen = at;
+    Board.chosenKey = KeyOfBoard(Board.boards[at]);
+    ShowChosen(EntryKey());
+    SendMessageW(BoardRows(), LVM_ENSUREVISIBLE, 0, FALSE);
+}
+
+void OnFilterChanged()
+{
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(BoardWindow, IDC_BOARD_FILTER, text, 256);
+    Board.words = FilterWords(text);
+    ShowChosen(FocusedEntry());
+}
+
+// Enter or a double click: the entry's first replay in the main window.
+void OpenItem(int item)
+{
+    if (!ChosenBoard() || item < 0 || item >= static_cast<int>(Board.shown.size()))
+        return;
+    const ListRow* row = FirstHolderRow(EntryAt(static_cast<size_t>(item)));
+    if (!row || LoadReplayPath(row->path.c_str()) != 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ShowWindow(MainDialog, SW_SHOWNORMAL);
+    SetForegroundWindow(MainDialog);
+    BringWindowToTop(MainDialog);
+}
+
+void OpenFocusedItem()
+{
+    int item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (item < 0)
+        item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    OpenItem(item);
+}
+
+// Copy (Ctrl+C): the selected rows (every row shown when none is) under a
+// header line, tab-separated; the names and cars as the replays hold them
+// in the ANSI form. In the filter box, its own text.
+void CopyRows()
+{
+    HWND filter = GetDlgItem(BoardWindow, IDC_BOARD_FILTER);
+    if (GetFocus() == filter) {
+        SendMessageW(filter, WM_COPY, 0, 0);
+        return;
+    }
+    if (!ChosenBoard())
+        return;
+    std::vector<size_t> items;
+    int item = -1;
+    while ((item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(item),
+                                                 LVNI_SELECTED))) >= 0 &&
+           item < static_cast<int>(Board.shown.size()))
+        items.push_back(static_cast<size_t>(item));
+    if (items.empty())
+        for (size_t k = 0; k < Board.shown.size(); k++)
+            items.push_back(k);
+    std::wstring text;
+    std::string bytes;
+    for (int column = 0; column < BoardColumnCount; column++) {
+        text += BoardColumnTable[column].title;
+        bytes += WideToAnsi(BoardColumnTable[column].title);
+        text += column + 1 < BoardColumnCount ? L'\t' : L'\n';
+        bytes += column + 1 < BoardColumnCount ? '\t' : '\n';
+    }
+    for (size_t at : items) {
+        const BoardEntry& entry = EntryAt(at);
+        for (int column = 0; column < BoardColumnCount; column++) {
+            bool fileText = false;
+            std::wstring cell = CellText(at, column, fileText);
+            std::string cellBytes = column == NameColumn  ? std::string(entry.text->name)
+                                    : column == CarColumn ? std::string(entry.text->car)
+                                                          : WideToAnsi(cell);
+            if (BoardColumnTable[column].text) {
+                DefuseCell(cell);
+                DefuseCell(cellBytes);
+            }
+            text += cell;
+            bytes += cellBytes;
+            text += column + 1 < BoardColumnCount ? L'\t' : L'\n';
+            bytes += column + 1 < BoardColumnCount ? '\t' : '\n';
+        }
+    }
+    PutClipboardTexts(BoardWindow, text, bytes);
+}
+
+// Esc: empties the filter box when it has text, else closes the board.
+void OnEscape()
+{
+    HWND filter = GetDlgItem(BoardWindow, IDC_BOARD_FILTER);
+    if (GetWindowTextLengthW(filter) > 0)
+        SetWindowTextW(filter, L"");
+    else
+        DestroyWindow(BoardWindow);
+}
+
+void SetUpColumns(HWND window)
+{
+    HWND list = GetDlgItem(window, IDC_BOARD_ROWS);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    Board.font = MakeListFont(list);
+    if (Board.font) {
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
+        SendDlgItemMessageW(window, IDC_BOARD_FILTER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
+        SendDlgItemMessageW(window, IDC_BOARD_CHOOSER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
+    }
+    RECT client;
+    GetClientRect(list, &client);
+    int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
+    for (int column = 0; column < BoardColumnCount; column++) {
+        LVCOLUMNW lvc = {};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = BoardColumnTable[column].number ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        lvc.cx = width * BoardColumnTable[column].share / 100;
+        lvc.pszText = const_cast<wchar_t*>(BoardColumnTable[column].title);
+        lvc.iSubItem = column;
+        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
+    }
+    AttachCellTips(list);
+}
+
+void RememberLayout(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    RECT status;
+    GetWindowRect(GetDlgItem(window, IDC_BOARD_STATUS), &status);
+    int statusHeight = status.bottom - status.top;
+    Board.startClient.cx = client.right;
+    Board.startClient.cy = client.bottom;
+    for (int k = 0; k < BoardAnchorCount; k++) {
+        RECT r;
+        GetWindowRect(GetDlgItem(window, BoardAnchorTable[k].id), &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        if (BoardAnchorTable[k].growTall)
+            r.bottom = client.bottom - statusHeight - 2;
+        Board.startRect[k] = r;
+    }
+}
+
+void ArrangeControls(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    int dx = client.right - Board.startClient.cx;
+    int dy = client.bottom - Board.startClient.cy;
+    SendDlgItemMessageW(window, IDC_BOARD_STATUS, WM_SIZE, 0, 0);
+    for (int k = 0; k < BoardAnchorCount; k++) {
+        RECT r = Board.startRect[k];
+        if (BoardAnchorTable[k].growWide)
+            r.right = std::max(r.left, r.right + dx);
+        if (BoardAnchorTable[k].growTall)
+            r.bottom = std::max(r.top, r.bottom + dy);
+        MoveWindow(GetDlgItem(window, BoardAnchorTable[k].id), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   TRUE);
+    }
+}
+
+void OnDisplayInfo(NMLVDISPINFOW* info)
+{
+    LVITEMW& item = info->item;
+    if (!(item.mask & LVIF_TEXT) || !ChosenBoard() || item.iItem < 0 ||
+        item.iItem >= static_cast<int>(Board.shown.size()) || item.iSubItem < 0 || item.iSubItem >= BoardColumnCount ||
+        item.cchTextMax <= 0)
+        return;
+    bool fileText = false;
+    std::wstring text = CellText(static_cast<size_t>(item.iItem), item.iSubItem, fileText);
+    wcsncpy(item.pszText, text.c_str(), item.cchTextMax - 1);
+    item.pszText[item.cchTextMax - 1] = L'\0';
+}
+
+INT_PTR OnNotify(NMHDR* header)
+{
+    if (header->idFrom != IDC_BOARD_ROWS)
+        return FALSE;
+    switch (header->code) {
+    case LVN_GETDISPINFOW:
+        OnDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(header));
+        return TRUE;
+    case LVN_ITEMACTIVATE:
+        OpenItem(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR OnCommand(HWND window, int id, int code)
+{
+    switch (id) {
+    case IDOK:
+    case IDM_OPENROW:
+        OpenFocusedItem();
+        return TRUE;
+    case IDCANCEL:
+        OnEscape();
+        return TRUE;
+    case IDC_BOARD_CHOOSER:
+        if (code == CBN_SELCHANGE)
+            OnChooserChanged();
+        return TRUE;
+    case IDC_BOARD_EACHDRIVER:
+        if (code == BN_CLICKED) {
+            Board.eachDriver = IsDlgButtonChecked(window, IDC_BOARD_EACHDRIVER) == BST_CHECKED;
+            ShowChosen(FocusedEntry());
+        }
+        return TRUE;
+    case IDC_BOARD_FILTER:
+        if (code == EN_CHANGE)
+            OnFilterChanged();
+        return TRUE;
+    case IDM_BOARD_FINDFILTER:
+        SetFocus(GetDlgItem(window, IDC_BOARD_FILTER));
+        SendDlgItemMessageW(window, IDC_BOARD_FILTER, EM_SETSEL, 0, -1);
+        return TRUE;
+    case IDM_COPY:
+        CopyRows();
+        return TRUE;
+    case IDM_CLOSEWINDOW:
+        DestroyWindow(window);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        BoardWindow = window;
+        SetUpColumns(window);
+        RememberLayout(window);
+        return TRUE;
+    case WM_SIZE:
+        if (BoardWindow == window)
+            ArrangeControls(window);
+        return TRUE;
+    case WM_NOTIFY: {
+        INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
+        return handled;
+    }
+    case WM_COMMAND:
+        return OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+    case WM_TIMER:
+        if (wParam == MergeTimer) {
+            KillTimer(window, MergeTimer);
+            Board.mergeDue = false;
+            MergeBoards();
+        }
+        return TRUE;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != BoardRows())
+            return FALSE;
+        ShowRowMenu(window, BoardRows(), lParam, IDR_BOARDPOPUP);
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return TRUE;
+    case WM_DESTROY:
+        KillTimer(window, MergeTimer);
+        if (Board.font)
+            DeleteObject(Board.font);
+        Board = BoardState{};
+        BoardWindow = nullptr;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+HWND OpenBoardWindow()
+{
+    if (!ListWindow)
+        return nullptr;
+    if (!BoardWindow) {
+        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_BOARD), nullptr, BoardDlgProc, 0);
+        if (!BoardWindow)
+            return nullptr;
+        ArrangeControls(BoardWindow);
+        // Beside the list, a little down and right.
+        RECT list;
+        GetWindowRect(ListWindow, &list);
+        SetWindowPos(BoardWindow, nullptr, list.left + 32, list.top + 32, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    wchar_t list[512] = L"";
+    GetWindowTextW(ListWindow, list, 512);
+    std::wstring caption = std::wstring(list) + L" - Best times";
+    SetWindowTextW(BoardWindow, caption.c_str());
+    MergeBoards();
+    ShowWindow(BoardWindow, SW_SHOW);
+    SetForegroundWindow(BoardWindow);
+    BringWindowToTop(BoardWindow);
+    SetFocus(BoardRows());
+    return BoardWindow;
+}
+
+void ListRecordsChanged()
+{
+    if (!BoardWindow || Board.mergeDue)
+        return;
+    Board.mergeDue = true;
+    SetTimer(BoardWindow, MergeTimer, MergeDelayMs, nullptr);
+}
+
+void ListRecordsCleared()
+{
+    if (!BoardWindow)
+        return;
+    // The entries point into the pool that is about to go.
+    Board.boards.clear();
+    Board.chosen = -1;
+    Board.places.clear();
+    Board.shown.clear();
+    SendMessageW(BoardRows(), LVM_SETITEMCOUNT, 0, 0);
+    SendDlgItemMessageW(BoardWindow, IDC_BOARD_CHOOSER, CB_RESETCONTENT, 0, 0);
+    ShowBoardStatus();
+    ListRecordsChanged();
+}
