@@ -123,15 +123,25 @@ void FillRow(const FoundFile& file, bool hashHeads, ScanRow& row)
                                              : NotReplayWhy::NotTheGames;
 }
 
+// The files read before the rest is put in order: the first of the scan's
+// order, found without sorting the whole folder, so that the first rows
+// of a large folder come at once.
+const size_t FirstRows = 64;
+
 // Sorts files in the scan's order, then reads them one by one into rows
-// for options.row. Stops between two files when cancelled.
+// for options.row. Stops between two files when cancelled. The first
+// FirstRows files are picked out first and read before the others are
+// sorted, which a large folder's sort would otherwise keep waiting.
 void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
                     const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
-    std::sort(files.begin(), files.end(), ScanOrder);
     size_t found = files.size();
+    size_t first = std::min(FirstRows, found);
+    std::partial_sort(files.begin(), files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
     Report(pacer, 0, found, true);
     for (size_t k = 0; k < found; k++) {
+        if (k == first)
+            std::sort(files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
         if (CancelRequested(options)) {
             result.cancelled = true;
             return;

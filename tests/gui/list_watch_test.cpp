@@ -264,7 +264,8 @@ TEST_F(ListWatchTest, TheRowAtTheTopStaysThereAsRowsComeAndGoAboveIt)
     int selected = ListSelectedRow();
     EXPECT_EQ(selected >= 0 ? ListCell(selected, FileColumn) : L"<none>", selectedName);
     EXPECT_EQ(static_cast<int>(SendMessageW(rows, LVM_GETSELECTEDCOUNT, 0, 0)), 1);
-    EXPECT_EQ(ListStatus(), L"201 replays");
+    // The rows are copies of one replay: each names the first.
+    EXPECT_EQ(ListStatus(), L"201 replays, 200 copies");
 }
 
 TEST_F(ListWatchTest, AThousandFilesCopiedInAtOnceAreEachOneRow)
@@ -288,7 +289,10 @@ TEST_F(ListWatchTest, AThousandFilesCopiedInAtOnceAreEachOneRow)
     EXPECT_EQ(ListCell(Count - 1, FileColumn), L"copy999.rpl");
     EXPECT_EQ(ListCell(Count, FileColumn), L"first.rpl");
     EXPECT_EQ(ListCell(Count, DriverColumn), L"first");
-    EXPECT_EQ(ListStatus(), L"1,001 replays");
+    // Copies of one file: each names the first in natural order.
+    EXPECT_EQ(ListCell(Count - 1, SameAsColumn), L"copy0.rpl");
+    EXPECT_EQ(ListCell(Count, SameAsColumn), L"");
+    EXPECT_EQ(ListStatus(), L"1,001 replays, 999 copies");
 }
 
 TEST_F(ListWatchTest, AFolderRemovedIsGreyedAndListedAgainWhenPutBack)
@@ -425,7 +429,7 @@ TEST_F(ListWatchTest, HostileEntriesWatchedLiveEachGetAClearRow)
     }
     EXPECT_LT(RowNamed(L"fleeting.rpl"), 0);
     EXPECT_TRUE(IsWindow(ListWindow));
-    EXPECT_EQ(ListStatus(), L"4 replays, 2 other files");
+    EXPECT_EQ(ListStatus(), L"4 replays, 2 other files, 1 copy");
 }
 
 TEST_F(ListWatchTest, NoThreadHandleOrWatchIsLeftOnceTheListCloses)

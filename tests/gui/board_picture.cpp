@@ -1,0 +1,40 @@
+// The board of best times for the README's picture (scripts/screenshot-board):
+// opens the list window on FOLDER, waits for its scan, opens the board with
+// its first entry selected, and runs the program's loop until the main
+// window closes.
+//
+//   viewer_board_picture FOLDER
+#include <windows.h>
+
+#include <commctrl.h>
+#include <stdio.h>
+
+#include "gui_support.h"
+#include "resource.h"
+#include "viewer.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        fputs("Usage: viewer_board_picture FOLDER\n", stderr);
+        return 2;
+    }
+    StartViewer();
+    if (!OpenListWindow(AnsiToWide(argv[1]).c_str()))
+        return 1;
+    DWORD start = GetTickCount();
+    while (ListScanRunning() && GetTickCount() - start < 30000) {
+        PumpMessages();
+        Sleep(10);
+    }
+    HWND board = OpenBoardWindow();
+    if (!board)
+        return 1;
+    HWND list = GetDlgItem(board, IDC_BOARD_ROWS);
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    SetFocus(list);
+    return RunMessageLoop(LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL)));
+}
