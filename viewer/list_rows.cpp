@@ -278,8 +278,10 @@ std::vector<std::wstring> FilterWords(const std::wstring& text)
 
 bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words)
 {
+    // The row's own texts: Same as, the last, names another file.
+    const size_t end = row.textStart[SameAsColumn];
     for (const std::wstring& word : words)
-        if (row.folded.find(word) == std::wstring::npos)
+        if (row.folded.find(word) >= end)
             return false;
     return true;
 }

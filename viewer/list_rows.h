@@ -76,7 +76,8 @@ std::wstring FoldedText(std::wstring text);
 // The words of a filter text, in lower case.
 std::vector<std::wstring> FilterWords(const std::wstring& text);
 
-// True when every word occurs in one of the row's texts.
+// True when every word occurs in one of the row's texts (Same as, which
+// names another file, aside).
 bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words);
 
 // Fills shown with the indices of the rows that match words, in the order

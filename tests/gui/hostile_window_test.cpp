@@ -853,6 +853,52 @@ TEST_F(HostileWindowTest, NothingWritten)
         EXPECT_EQ(before.count(entry.first), 1u) << entry.first << " appeared";
 }
 
+// Every hostile file in one folder, listed and boarded: each file a row,
+// every board chosen in turn and read, each entry's cells, Copy; the
+// folder as it was afterwards.
+TEST_F(HostileWindowTest, TheHostileFolderListedAndBoardedWritesNothing)
+{
+    std::vector<WindowCase> cases = MakeWindowCases(dir.path(), scratch.path());
+    const std::map<std::string, FileState> before = FolderState(dir.path());
+    Watchdog watch("the hostile folder boarded");
+    ASSERT_TRUE(OpenListWindow(AnsiToWide(dir.path().c_str()).c_str()));
+    DWORD start = GetTickCount();
+    while (ListScanRunning() && GetTickCount() - start < 60000) {
+        PumpMessages();
+        Sleep(5);
+    }
+    ASSERT_FALSE(ListScanRunning());
+    HWND board = OpenBoardWindow();
+    ASSERT_TRUE(board);
+    HWND chooser = GetDlgItem(board, IDC_BOARD_CHOOSER);
+    HWND rows = GetDlgItem(board, IDC_BOARD_ROWS);
+    int boards = static_cast<int>(SendMessageW(chooser, CB_GETCOUNT, 0, 0));
+    EXPECT_GE(boards, 1) << "the hostile files hold replays of known tracks";
+    for (int k = 0; k < boards; k++) {
+        SendMessageW(chooser, CB_SETCURSEL, k, 0);
+        SendMessageW(board, WM_COMMAND, MAKEWPARAM(IDC_BOARD_CHOOSER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(chooser));
+        PumpMessages();
+        int count = static_cast<int>(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < count; row++)
+            for (int column = 0; column < 6; column++)
+                ListViewCell(rows, row, column);
+        wchar_t status[256] = L"";
+        GetDlgItemTextW(board, IDC_BOARD_STATUS, status, 256);
+        EXPECT_NE(std::wstring(status).find(L"entr"), std::wstring::npos) << k;
+        SendMessageW(board, WM_COMMAND, IDM_COPY, 0);
+    }
+    EmptyTheClipboard();
+    DestroyWindow(ListWindow);
+    EXPECT_FALSE(BoardWindow);
+    const std::map<std::string, FileState> after = FolderState(dir.path());
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [name, was] : before) {
+        auto now = after.find(name);
+        ASSERT_TRUE(now != after.end()) << name << " disappeared";
+        EXPECT_TRUE(now->second.bytes == was.bytes) << name << ": bytes changed";
+    }
+}
+
 // ---- repeated use ------------------------------------------------------------
 
 TEST_F(HostileWindowTest, AThousandLoadsLeaveNoHandlesOrObjectsBehind)

@@ -18,7 +18,7 @@
 //                          order, as the scan does before its first row
 //   list.scan_only_ms      the scan and the rows made, without a window
 //   list.bytes_per_row     heap in use with the rows, less without, per row
-//   list.handles_gained    kernel handles after ten scans less before
+//   list.handles_gained    kernel handles after ten scans (SCANS) less before
 //   list.gdi_gained, list.user_gained   the same for GDI and USER objects
 #include <windows.h>
 
@@ -207,10 +207,13 @@ void Print(const char* name, double value)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: list_bench FOLDER [ROUNDS]\n");
+        fprintf(stderr, "usage: list_bench FOLDER [ROUNDS [SCANS]]\n");
         return 2;
     }
     int rounds = argc > 2 ? atoi(argv[2]) : 5;
+    // The scans in one window whose objects are counted (fewer for a
+    // large folder).
+    int objectScans = argc > 3 ? atoi(argv[3]) : 10;
     std::wstring folder = Wide(argv[1]);
     UiThread = GetCurrentThreadId();
     HACCEL accel = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_ACCEL));
@@ -289,7 +292,7 @@ int main(int argc, char** argv)
     FillOnce(folder, accel, false);
     SettleWatch();
     ProcessFigures before = MeasureProcess();
-    for (int scan = 0; scan < 10; scan++)
+    for (int scan = 0; scan < objectScans; scan++)
         FillOnce(folder, accel, false);
     SettleWatch();
     ProcessFigures after = MeasureProcess();

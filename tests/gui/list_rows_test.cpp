@@ -153,9 +153,10 @@ TEST(ListRows, CopyGuardsTextCellsThatWouldBeFormulas)
 
 namespace {
 
-// Same as is the last cell: set, found by the filter, copied as a name a
-// spreadsheet must not run, and emptied again, the other cells as they were.
-TEST(ListRowsTest, SameAsIsFilteredCopiedAsANameAndEmptiedAgain)
+// Same as is the last cell: set, left aside by the filter (it names
+// another file), copied as a name a spreadsheet must not run, and emptied
+// again, the other cells as they were.
+TEST(ListRowsTest, SameAsIsCopiedAsANameAndEmptiedAgainButNotFiltered)
 {
     ScanRow scanned = Scanned(L"b.rpl", "Driver", "3");
     ListRow row = MakeListRow(scanned, 0);
@@ -163,13 +164,13 @@ TEST(ListRowsTest, SameAsIsFilteredCopiedAsANameAndEmptiedAgain)
     SetSameAs(row, L"=Copy.rpl");
     EXPECT_STREQ(RowText(row, SameAsColumn), L"=Copy.rpl");
     EXPECT_STREQ(RowText(row, DriverColumn), L"Driver");
-    EXPECT_TRUE(RowMatches(row, FilterWords(L"COPY")));
+    EXPECT_FALSE(RowMatches(row, FilterWords(L"COPY")));
+    EXPECT_TRUE(RowMatches(row, FilterWords(L"DRIVER B.RPL")));
     std::vector<ListRow> rows = {row};
     std::wstring text = RowsAsText(rows, {0});
     EXPECT_NE(text.find(L"\t'=Copy.rpl\n"), std::wstring::npos) << Ascii(text);
     SetSameAs(row, L"");
     EXPECT_EQ(row.texts, before);
-    EXPECT_FALSE(RowMatches(row, FilterWords(L"copy")));
 }
 
 }  // namespace

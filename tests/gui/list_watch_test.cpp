@@ -430,6 +430,26 @@ TEST_F(ListWatchTest, HostileEntriesWatchedLiveEachGetAClearRow)
     EXPECT_LT(RowNamed(L"fleeting.rpl"), 0);
     EXPECT_TRUE(IsWindow(ListWindow));
     EXPECT_EQ(ListStatus(), L"4 replays, 2 other files, 1 copy");
+    // Boarded while watched: a cut replay written again whole comes onto the
+    // board.
+    HWND board = OpenBoardWindow();
+    ASSERT_TRUE(board);
+    auto entries = [board] {
+        return static_cast<int>(SendDlgItemMessageW(board, IDC_BOARD_ROWS, LVM_GETITEMCOUNT, 0, 0));
+    };
+    auto status = [board] {
+        wchar_t text[256] = L"";
+        GetDlgItemTextW(board, IDC_BOARD_STATUS, text, 256);
+        return std::wstring(text);
+    };
+    EXPECT_GE(entries(), 1);
+    // a.rpl, big.rpl and the first of the two copies.
+    EXPECT_NE(status().find(L" from 3 replays"), std::wstring::npos) << status();
+    ASSERT_TRUE(WriteWideReplay(WideFolder() + L"\\cut.rpl", DriverFixture("Whole")));
+    EXPECT_TRUE(RunUntil([] { return ListStatus() == L"5 replays, 1 other file, 1 copy"; })) << ListStatus();
+    EXPECT_TRUE(RunUntil([&] { return status().find(L" from 4 replays") != std::wstring::npos; })) << status();
+    for (int row = 0; row < entries(); row++)
+        EXPECT_NE(ListViewCell(GetDlgItem(board, IDC_BOARD_ROWS), row, 5), L"") << "its first replay is a row";
 }
 
 TEST_F(ListWatchTest, NoThreadHandleOrWatchIsLeftOnceTheListCloses)
