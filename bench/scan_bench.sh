@@ -8,7 +8,8 @@
 # round, `scan-replays scan` (ScanReplayFolder: listing, sort, every file
 # read and summarized into a row) and `scan-replays read` (the floor: the
 # same folder listed, then each file opened, read and closed), alternating
-# which goes first. The times are measured inside the program (its start
+# which goes first; and `scan-replays board` (the scan with every replay's
+# records pooled and the boards of best times merged) against the scan. The times are measured inside the program (its start
 # and end left out). Prints "figure<TAB>value" lines: the medians, their
 # ratio and the cost per file at each size. The folders are removed on exit.
 set -euo pipefail
@@ -38,19 +39,25 @@ for count in "${sizes[@]}"; do
   find "$work/$count" -name "*.rpl" -exec cat {} + >/dev/null
   run_us scan "$work/$count" >/dev/null
   run_us read "$work/$count" >/dev/null
+  run_us board "$work/$count" >/dev/null
   scan_times=()
   read_times=()
+  board_times=()
   for ((round = 0; round < rounds; round++)); do
     if ((round % 2 == 0)); then
       scan_times+=("$(run_us scan "$work/$count")")
       read_times+=("$(run_us read "$work/$count")")
+      board_times+=("$(run_us board "$work/$count")")
     else
+      board_times+=("$(run_us board "$work/$count")")
       read_times+=("$(run_us read "$work/$count")")
       scan_times+=("$(run_us scan "$work/$count")")
     fi
   done
   scan_us=$(median "${scan_times[@]}")
   read_us=$(median "${read_times[@]}")
+  board_us=$(median "${board_times[@]}")
+  printf 'scan.%d.board_ms\t%s\n' "$count" "$(awk -v u="$board_us" 'BEGIN { printf "%.1f", u / 1000 }')"
   printf 'scan.%d.scan_ms\t%s\n' "$count" "$(awk -v u="$scan_us" 'BEGIN { printf "%.1f", u / 1000 }')"
   printf 'scan.%d.read_ms\t%s\n' "$count" "$(awk -v u="$read_us" 'BEGIN { printf "%.1f", u / 1000 }')"
   printf 'scan.%d.scan_us_per_file\t%s\n' "$count" "$(awk -v u="$scan_us" -v n="$count" 'BEGIN { printf "%.2f", u / n }')"

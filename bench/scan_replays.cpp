@@ -3,6 +3,9 @@
 //   scan-replays scan DIR   ScanReplayFolder over DIR: rows counted
 //   scan-replays read DIR   the floor: DIR listed, then each .rpl opened,
 //                           read (4,583 bytes at most) and closed
+//   scan-replays board DIR  the scan, each replay's records pooled as its
+//                           row comes, and the boards merged (as the list
+//                           window's board of best times does)
 //
 // Prints the count of files and the microseconds the work took (the
 // program's start and end not included), tab-separated.
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <string>
 
+#include "records_board.h"
 #include "replay_scan.h"
 
 namespace {
@@ -33,6 +37,23 @@ long ScanFolder(const char* folder)
     if (!result.problems.empty() || replays == 0)
         return -1;
     return rows;
+}
+
+long BoardFolder(const char* folder)
+{
+    long rows = 0;
+    RecordPool pool;
+    ScanOptions options;
+    options.row = [&](ScanRow& row) {
+        rows++;
+        if (row.state == RowState::Replay)
+            PoolReplay(pool, row.summary);
+    };
+    ScanResult result = ScanReplayFolder(folder, options);
+    if (!result.problems.empty() || pool.replays.empty())
+        return -1;
+    std::vector<RecordBoard> boards = MergeRecordBoards(pool, {}, {});
+    return boards.empty() ? -1 : rows;
 }
 
 long ReadFolder(const char* folder)
@@ -62,12 +83,14 @@ long ReadFolder(const char* folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (strcmp(argv[1], "scan") != 0 && strcmp(argv[1], "read") != 0)) {
-        fputs("Usage: scan-replays scan|read DIR\n", stderr);
+    if (argc != 3 || (strcmp(argv[1], "scan") != 0 && strcmp(argv[1], "read") != 0 && strcmp(argv[1], "board") != 0)) {
+        fputs("Usage: scan-replays scan|read|board DIR\n", stderr);
         return 2;
     }
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    long count = strcmp(argv[1], "scan") == 0 ? ScanFolder(argv[2]) : ReadFolder(argv[2]);
+    long count = strcmp(argv[1], "scan") == 0    ? ScanFolder(argv[2])
+                 : strcmp(argv[1], "board") == 0 ? BoardFolder(argv[2])
+                                                 : ReadFolder(argv[2]);
     std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now();
     if (count < 0) {
         fprintf(stderr, "scan-replays: cannot %s '%s'\n", argv[1], argv[2]);

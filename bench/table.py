@@ -150,7 +150,11 @@ for count in (1000, 10000, 100000):
                      f"{ms(fig[a])} ({fig[f'scan.{count}.scan_us_per_file']:.2f} µs a file)",
                      f"{ms(fig[b])} ({fig[f'scan.{count}.read_us_per_file']:.2f} µs a file; "
                      "listing + open, read, close of each)",
-                     times(fig[a], fig[b]), "≤ 1.3×, linear"))
+                     times(fig[a], fig[b]), "≤ 1.2×, linear"))
+    c = f"scan.{count}.board_ms"
+    if have(a, c):
+        rows.append((f"The board of {count:,} replays: the scan, every replay's records pooled, the boards merged",
+                     ms(fig[c]), f"{ms(fig[a])} (the scan alone)", times(fig[c], fig[a]), "≤ 1.2×"))
 if have("boards.files", "boards.csv_ms"):
     files = f"{fig['boards.files']:,.0f}"
     for mode, label in (("records", "tarvik-dump --records"), ("records_json", "tarvik-dump --records --json"),
@@ -189,11 +193,38 @@ for key, label in (("click", "Header click, the list painted again"),
     if have(f"list.{key}_ms"):
         rows.append((label, ms(fig[f"list.{key}_ms"]), "", "", ""))
 if have("list.bytes_per_row"):
-    rows.append(("Heap per row of the list", f"{fig['list.bytes_per_row']:,.0f} bytes", "", "", "≤ 1,024 bytes"))
+    rows.append((f"Heap per row of the list, {fig['list.rows']:,.0f} rows (the watch's 32 bytes apart)",
+                 f"{fig['list.bytes_per_row']:,.0f} bytes", "", "", "≤ 800 bytes"))
 if have("list.handles_gained", "list.gdi_gained", "list.user_gained"):
     rows.append(("Ten scans in one list window: handles, GDI, USER objects gained",
                  f"{fig['list.handles_gained']:+.0f}, {fig['list.gdi_gained']:+.0f}, {fig['list.user_gained']:+.0f}",
                  "", "", "0, 0, 0"))
+
+# The list window over 100,000 replays (one round): the same figures, and
+# the cost of a row against the cost at 10,000.
+big = "list100k"
+if have(f"{big}.fill_ms", f"{big}.bare_ms"):
+    files = f"{fig[f'{big}.files']:,.0f}"
+    rows.append((f"List window filled with {files} replays, under Wine", ms(fig[f"{big}.fill_ms"]),
+                 f"{ms(fig[f'{big}.bare_ms'])} (open + read + close loop)",
+                 times(fig[f"{big}.fill_ms"], fig[f"{big}.bare_ms"]), "≤ 1.5×"))
+    if have("list.fill_ms", "list.files"):
+        small = fig["list.fill_ms"] / fig["list.files"]
+        large = fig[f"{big}.fill_ms"] / fig[f"{big}.files"]
+        rows.append((f"Cost of a row filled, {files} against {fig['list.files']:,.0f} replays",
+                     f"{large * 1000:.1f} µs", f"{small * 1000:.1f} µs", times(large, small), "≤ 1.2×"))
+if have(f"{big}.first_rows_ms"):
+    rows.append((f"List window shown to its first rows, {fig[f'{big}.files']:,.0f} replays",
+                 ms(fig[f"{big}.first_rows_ms"]),
+                 f"{ms(fig[f'{big}.listing_ms'])} (the names listed and put in natural order)"
+                 if have(f"{big}.listing_ms") else "", "", "≤ 150 ms"))
+for key, label in (("sort", "Sort of the rows by a column (slowest column, either way)"),
+                   ("filter", "Filter of the rows (slowest of six texts)")):
+    if have(f"{big}.{key}_ms"):
+        rows.append((f"{label}, {fig[f'{big}.rows']:,.0f} rows", ms(fig[f"{big}.{key}_ms"]), "", "", "≤ 50 ms"))
+if have(f"{big}.bytes_per_row"):
+    rows.append((f"Heap per row of the list, {fig[f'{big}.rows']:,.0f} rows (the watch's 32 bytes apart)",
+                 f"{fig[f'{big}.bytes_per_row']:,.0f} bytes", "", "", "≤ 800 bytes"))
 
 if have("watch.update_ms", "watch.files"):
     files = f"{fig['watch.files']:,.0f}"

@@ -24,4 +24,7 @@ void ListRecordOrder(std::vector<uint32_t>& rank, std::vector<uint32_t>& firstOf
 // The row of a pooled replay now, or null when it is gone.
 const ListRow* ListRowOfPooled(uint32_t pooled);
 
+// The path of a list row's file.
+PathString ListRowPath(const ListRow& row);
+
 #endif

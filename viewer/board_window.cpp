@@ -317,7 +317,7 @@ void OpenItem(int item)
     if (!ChosenBoard() || item < 0 || item >= static_cast<int>(Board.shown.size()))
         return;
     const ListRow* row = FirstHolderRow(EntryAt(static_cast<size_t>(item)));
-    if (!row || LoadReplayPath(row->path.c_str()) != 0) {
+    if (!row || LoadReplayPath(ListRowPath(*row).c_str()) != 0) {
         MessageBeep(MB_OK);
         return;
     }

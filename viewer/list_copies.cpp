@@ -8,6 +8,7 @@
 #include "copy_groups.h"
 #include "list_live.h"
 #include "replay_file.h"
+#include "scan_rows.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ uint64_t KeyOf(const ListRow& row)
 // Groups the rows which (indices in the rows' order) by their bytes and
 // sets their Same as. A pair whose Same as already said so, both rows
 // unchanged since, is not compared again. True when a Same as changed.
-bool MarkGroups(std::vector<ListRow>& rows, const std::vector<uint32_t>& which)
+bool MarkGroups(std::vector<ListRow>& rows, const PathPrefix& prefix, const std::vector<uint32_t>& which)
 {
     std::vector<CopyCandidate> candidates;
     candidates.reserve(which.size());
@@ -36,7 +37,7 @@ bool MarkGroups(std::vector<ListRow>& rows, const std::vector<uint32_t>& which)
         const ListRow& copy = rows[which[b]];
         if (first.copyChecked && copy.copyChecked && first.relative == RowText(copy, SameAsColumn))
             return true;
-        return SameFileBytes(first.path.c_str(), copy.path.c_str());
+        return SameFileBytes(RowPath(prefix, first).c_str(), RowPath(prefix, copy).c_str());
     });
     bool changed = false;
     for (size_t k = 0; k < which.size(); k++) {
@@ -53,17 +54,17 @@ bool MarkGroups(std::vector<ListRow>& rows, const std::vector<uint32_t>& which)
 
 }  // namespace
 
-void MarkAllCopies(std::vector<ListRow>& rows)
+void MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix)
 {
     std::vector<uint32_t> which;
     which.reserve(rows.size());
     for (uint32_t k = 0; k < rows.size(); k++)
         if (WasRead(rows[k]))
             which.push_back(k);
-    MarkGroups(rows, which);
+    MarkGroups(rows, prefix, which);
 }
 
-bool MarkCopiesAfter(std::vector<ListRow>& rows, const std::vector<PathString>& changed)
+bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, const std::vector<PathString>& changed)
 {
     if (changed.empty())
         return false;
@@ -90,5 +91,5 @@ bool MarkCopiesAfter(std::vector<ListRow>& rows, const std::vector<PathString>& 
     for (uint32_t k = 0; k < rows.size(); k++)
         if (WasRead(rows[k]) && keys.count(KeyOf(rows[k])) != 0)
             which.push_back(k);
-    return MarkGroups(rows, which) || changedSameAs;
+    return MarkGroups(rows, prefix, which) || changedSameAs;
 }

@@ -9,12 +9,13 @@
 
 #include "list_rows.h"
 
-// Finds the copies among all rows and sets every row's Same as.
-void MarkAllCopies(std::vector<ListRow>& rows);
+// Finds the copies among all rows and sets every row's Same as. The rows'
+// files are under prefix (RowPath).
+void MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix);
 
 // After the rows named changed came, were read again, were renamed (both
 // names) or went: finds again the groups of copies they were or are in,
 // and no other. True when a row's Same as changed.
-bool MarkCopiesAfter(std::vector<ListRow>& rows, const std::vector<PathString>& changed);
+bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, const std::vector<PathString>& changed);
 
 #endif

@@ -12,6 +12,7 @@
 #include <wctype.h>
 
 #include "field_table.h"
+#include "scan_rows.h"
 #include "spreadsheet_cell.h"
 #include "file_time.h"
 #include "summary_fields.h"
@@ -208,6 +209,11 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
 const wchar_t* RowText(const ListRow& row, int column)
 {
     return row.texts.c_str() + row.textStart[column];
+}
+
+PathString RowPath(const PathPrefix& prefix, const ListRow& row)
+{
+    return row.path.empty() ? JoinPath(prefix, row.relative) : row.path;
 }
 
 void SetSameAs(ListRow& row, const PathString& first)

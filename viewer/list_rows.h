@@ -29,7 +29,8 @@ enum ListColumn {
 };
 
 struct ListRow {
-    PathString path;      // as opened
+    PathString path;      // as opened; emptied once the list window holds
+                          // the row (RowPath makes it again)
     PathString relative;  // below the folder listed
     // The column texts in column order, each ended by a NUL. A replay's
     // Note is empty; a file that is not a replay has its name and its
@@ -60,6 +61,12 @@ constexpr uint32_t NotPooled = 0xFFFFFFFFu;
 ListRow MakeListRow(ScanRow& scanned, uint32_t arrival);
 
 const wchar_t* RowText(const ListRow& row, int column);
+
+struct PathPrefix;
+
+// The path of the row's file: path, or once that is emptied, the folder's
+// prefix joined with relative (as the scan joined them).
+PathString RowPath(const PathPrefix& prefix, const ListRow& row);
 
 // Sets the row's Same as: the name of the first file of its group of
 // copies, or "" for a row that is not a copy.

@@ -22,6 +22,7 @@
 #include "list_scan.h"
 #include "list_watch.h"
 #include "resource.h"
+#include "scan_rows.h"
 
 HWND ListWindow;
 
@@ -51,6 +52,7 @@ const wchar_t EllipsisText[] = L"\x2026";
 
 struct ListState {
     PathString folder;
+    PathPrefix prefix;  // how the rows' names join the folder into paths
     bool recursive = false;
     std::vector<ListRow> rows;
     std::vector<int> shown;  // indices into rows, in the order shown
@@ -254,13 +256,32 @@ void StartWatch()
                                  std::move(known));
 }
 
-// Gives each new row's records to the pool.
-void PoolRow(ListRow& row)
+// A new row taken in: its records go to the pool, and its path is made
+// again from its name when needed (RowPath).
+void TakeRow(ListRow& row)
 {
     if (row.summary) {
         row.pooled = PoolReplay(State.pool, *row.summary);
         row.summary.reset();
     }
+    PathString().swap(row.path);
+}
+
+PathString PathOfRow(const ListRow& row)
+{
+    return RowPath(State.prefix, row);
+}
+
+// The name below the folder of a path that a row's file opens by, or ""
+// for a path outside it.
+PathString RelativeOf(const PathChar* path)
+{
+    PathString whole = path;
+    for (const PathString* form : {&State.prefix.shortForm, &State.prefix.longForm}) {
+        if (!form->empty() && whole.size() > form->size() && whole.compare(0, form->size(), *form) == 0)
+            return whole.substr(form->size());
+    }
+    return PathString();
 }
 
 // The rows have changed: the board merges them again.
@@ -277,7 +298,7 @@ void OnWatchBatch(WPARAM number)
     WatchBatch batch;
     TakeWatchBatch(State.watch, batch);
     for (WatchChange& change : batch.changes)
-        PoolRow(change.row);
+        TakeRow(change.row);
     LiveRows live = {&State.rows, &State.shown, &State.words, State.sortColumn, State.ascending};
     FollowWatchBatch(Rows(), live, batch);
     // The names of the rows that changed (a removal found by a listing is
@@ -288,7 +309,7 @@ void OnWatchBatch(WPARAM number)
         if (!change.oldRelative.empty())
             changed.push_back(change.oldRelative);
     }
-    if (MarkCopiesAfter(State.rows, changed))
+    if (MarkCopiesAfter(State.rows, State.prefix, changed))
         InvalidateRect(Rows(), nullptr, FALSE);
     if (!batch.changes.empty())
         RowsChanged();
@@ -312,6 +333,7 @@ void StartScan()
     State.found = 0;
     State.cancelled = false;
     State.result = ScanResult{};
+    State.prefix = PrefixOfFolder(State.folder);
     State.fittedThisScan = false;
     ListRecordsCleared();
     State.pool = RecordPool{};
@@ -335,7 +357,7 @@ void OnScanBatch(WPARAM number)
     if (!batch.rows.empty()) {
         size_t first = State.rows.size();
         for (ListRow& row : batch.rows) {
-            PoolRow(row);
+            TakeRow(row);
             State.rows.push_back(std::move(row));
         }
         RowsChanged();
@@ -358,7 +380,12 @@ void OnScanBatch(WPARAM number)
     if (batch.finished) {
         State.cancelled = batch.result.cancelled;
         State.result = batch.result;
-        MarkAllCopies(State.rows);
+        MarkAllCopies(State.rows, State.prefix);
+        // The rows and the pool grow no more but one at a time: what their
+        // growth left spare goes.
+        State.rows.shrink_to_fit();
+        State.pool.replays.shrink_to_fit();
+        State.pool.records.shrink_to_fit();
         InvalidateRect(Rows(), nullptr, FALSE);
         RowsChanged();
         StopScan();
@@ -545,7 +572,7 @@ void OpenRow(int item)
     if (item < 0 || item >= static_cast<int>(State.shown.size()))
         return;
     const ListRow& row = State.rows[State.shown[item]];
-    if (LoadReplayPath(row.path.c_str()) != 0) {
+    if (LoadReplayPath(PathOfRow(row).c_str()) != 0) {
         MessageBeep(MB_OK);
         return;
     }
@@ -591,14 +618,15 @@ void CompareSelectedRows()
         MessageBeep(MB_OK);
         return;
     }
-    OpenCompareWindow(State.rows[selected[0]].path.c_str(), State.rows[selected[1]].path.c_str(), ListWindow);
+    OpenCompareWindow(PathOfRow(State.rows[selected[0]]).c_str(), PathOfRow(State.rows[selected[1]]).c_str(),
+                      ListWindow);
 }
 
 // Fields (Ctrl+I): an inspector for each selected row.
 void InspectSelectedRows()
 {
     for (int row : SelectedRows())
-        OpenFieldWindow(State.rows[row].path.c_str(), ListWindow);
+        OpenFieldWindow(PathOfRow(State.rows[row]).c_str(), ListWindow);
 }
 
 // Copy (Ctrl+C): the selected rows with a header line; in the filter box,
@@ -828,14 +856,15 @@ bool ListNeighbour(const PathChar* current, int step, PathString& out)
     if (!ListWindow || State.shown.empty())
         return false;
     int count = static_cast<int>(State.shown.size());
+    PathString relative = RelativeOf(current);
     int at = -1;
-    for (int k = 0; k < count; k++)
-        if (State.rows[State.shown[k]].path == current)
+    for (int k = 0; k < count && !relative.empty(); k++)
+        if (State.rows[State.shown[k]].relative == relative)
             at = k;
     int next = at < 0 ? (step > 0 ? 0 : count - 1) : at + step;
     if (next < 0 || next >= count)
         return false;
-    out = State.rows[State.shown[next]].path;
+    out = PathOfRow(State.rows[State.shown[next]]);
     return true;
 }
 
@@ -843,8 +872,9 @@ void ShowListRowOf(const PathChar* path)
 {
     if (!ListWindow)
         return;
-    for (size_t k = 0; k < State.shown.size(); k++) {
-        if (State.rows[State.shown[k]].path == path) {
+    PathString relative = RelativeOf(path);
+    for (size_t k = 0; k < State.shown.size() && !relative.empty(); k++) {
+        if (State.rows[State.shown[k]].relative == relative) {
             ClearSelection();
             SelectItem(static_cast<int>(k));
             return;
@@ -897,4 +927,9 @@ const ListRow* ListRowOfPooled(uint32_t pooled)
     if (pooled >= State.rowOfPooled.size() || State.rowOfPooled[pooled] < 0)
         return nullptr;
     return &State.rows[static_cast<size_t>(State.rowOfPooled[pooled])];
+}
+
+PathString ListRowPath(const ListRow& row)
+{
+    return PathOfRow(row);
 }
