@@ -6,6 +6,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <stdio.h>
 #include <stddef.h>
 #include <wchar.h>
@@ -292,6 +294,52 @@ bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words)
     return true;
 }
 
+namespace {
+
+// A text column's sort as CompareRows orders it, made quick for many rows
+// that share a few texts (a folder's drivers, cars, tracks): each distinct
+// text is put in natural order once, and the rows are sorted by its rank.
+// Texts that compare equal share a rank; the sort is stable.
+void SortByTextRank(const std::vector<ListRow>& rows, int column, bool ascending, std::vector<int>& shown)
+{
+    std::unordered_map<std::wstring_view, uint32_t> distinct;
+    std::vector<const wchar_t*> texts;
+    std::vector<uint32_t> textOf(shown.size());
+    for (size_t k = 0; k < shown.size(); k++) {
+        const ListRow& row = rows[shown[k]];
+        const wchar_t* text = row.folded.c_str() + row.textStart[column];
+        auto at = distinct.emplace(std::wstring_view(text), static_cast<uint32_t>(texts.size()));
+        if (at.second)
+            texts.push_back(text);
+        textOf[k] = at.first->second;
+    }
+    std::vector<uint32_t> order(texts.size());
+    for (uint32_t k = 0; k < order.size(); k++)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&texts](uint32_t a, uint32_t b) {
+        return PortableNaturalCompare(texts[a], texts[b]) < 0;
+    });
+    std::vector<uint32_t> rank(texts.size());
+    for (size_t k = 0; k < order.size(); k++)
+        rank[order[k]] = k > 0 && PortableNaturalCompare(texts[order[k - 1]], texts[order[k]]) == 0
+                             ? rank[order[k - 1]]
+                             : static_cast<uint32_t>(k);
+    // A row that is not a replay has no value: it comes first.
+    std::vector<std::pair<uint64_t, int>> keyed(shown.size());
+    for (size_t k = 0; k < shown.size(); k++) {
+        uint64_t key = (static_cast<uint64_t>(rows[shown[k]].replay ? 1 : 0) << 32) | rank[textOf[k]];
+        keyed[k] = std::make_pair(key, shown[k]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [ascending](const std::pair<uint64_t, int>& a, const std::pair<uint64_t, int>& b) {
+                         return ascending ? a.first < b.first : a.first > b.first;
+                     });
+    for (size_t k = 0; k < shown.size(); k++)
+        shown[k] = keyed[k].second;
+}
+
+}  // namespace
+
 void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstring>& words,
                  int column, bool ascending, std::vector<int>& shown)
 {
@@ -302,6 +350,10 @@ void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstrin
             shown.push_back(static_cast<int>(k));
     if (column < 0)
         return;
+    if (ColumnTable[column].kind == SortKind::Text) {
+        SortByTextRank(rows, column, ascending, shown);
+        return;
+    }
     std::stable_sort(shown.begin(), shown.end(), [&rows, column, ascending](int a, int b) {
         int order = CompareRows(rows[a], rows[b], column);
         return ascending ? order < 0 : order > 0;

@@ -1,7 +1,10 @@
 // The scan thread of the list window.
 #include "list_scan.h"
 
+#include <algorithm>
 #include <atomic>
+
+#include "scan_rows.h"
 
 namespace {
 
@@ -12,6 +15,11 @@ namespace {
 // whether a message waits or not.
 const size_t BatchRows = 2048;
 const DWORD BatchIntervalMs = 100;
+
+// A folder of more replays than this gets its first files, as the system
+// lists them, read and shown at once, while the whole folder is listed and
+// put in natural order (which takes a while for many thousands).
+const size_t EarlyRows = 64;
 
 }  // namespace
 
@@ -27,6 +35,7 @@ struct ListScan {
     CRITICAL_SECTION lock;
     // Guarded by lock:
     std::vector<ListRow> pending;
+    std::vector<ListRow> early;  // until the scan's own rows come
     size_t done = 0;
     size_t found = 0;
     bool finished = false;
@@ -52,9 +61,56 @@ void PostIfDue(ListScan* scan, bool force)
     PostMessageW(scan->window, scan->message, scan->number, 0);
 }
 
+// The first EarlyRows replays the folder's listing gives (in natural order
+// among themselves), read into early rows, when the folder holds more.
+void ReadEarlyRows(ListScan* scan)
+{
+    PathPrefix base = PrefixOfFolder(scan->folder);
+    PathString pattern = JoinPath(base, PathString());
+    pattern += pattern.empty() || pattern.back() == L'\\' || pattern.back() == L'/' ? L"*" : L"\\*";
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    std::vector<FoundFile> files;
+    bool more = false;
+    do {
+        const DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+        if ((data.dwFileAttributes & skipped) || !HasReplayExtension(data.cFileName))
+            continue;
+        if (files.size() == EarlyRows) {
+            more = true;
+            break;
+        }
+        FoundFile file = FoundFile();
+        file.relative = data.cFileName;
+        file.kind = FoundKind::Regular;
+        files.push_back(file);
+    } while (!scan->cancel && FindNextFileW(find, &data));
+    FindClose(find);
+    if (!more)
+        return;  // a small folder: the scan is quick
+    std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) {
+        return NaturalCompare(a.relative.c_str(), b.relative.c_str()) < 0;
+    });
+    std::vector<ListRow> rows;
+    for (FoundFile& file : files) {
+        if (scan->cancel)
+            return;
+        ScanRow scanned;
+        ReadFoundFile(base, file, scanned);
+        rows.push_back(MakeListRow(scanned, static_cast<uint32_t>(rows.size())));
+    }
+    EnterCriticalSection(&scan->lock);
+    scan->early.swap(rows);
+    PostIfDue(scan, true);
+    LeaveCriticalSection(&scan->lock);
+}
+
 DWORD WINAPI RunScan(void* parameter)
 {
     ListScan* scan = static_cast<ListScan*>(parameter);
+    ReadEarlyRows(scan);
     ScanOptions options;
     options.recursive = scan->recursive;
     options.hashHeads = true;  // for the copies
@@ -112,8 +168,10 @@ ListScan* StartListScan(HWND window, UINT message, WPARAM number, const PathStri
 void TakeScanBatch(ListScan* scan, ScanBatch& batch)
 {
     batch.rows.clear();
+    batch.early.clear();
     EnterCriticalSection(&scan->lock);
     batch.rows.swap(scan->pending);
+    batch.early.swap(scan->early);
     batch.done = scan->done;
     batch.found = scan->found;
     batch.finished = scan->finished;

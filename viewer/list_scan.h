@@ -15,6 +15,10 @@
 struct ListScan;
 
 struct ScanBatch {
+    // Of a large folder, its first files as listed, read before the scan
+    // has listed the whole folder: shown until the scan's own rows come,
+    // which hold them again in their places.
+    std::vector<ListRow> early;
     std::vector<ListRow> rows;  // in the scan's order, after the earlier ones
     size_t done = 0;            // files read so far
     size_t found = 0;           // files found so far

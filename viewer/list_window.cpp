@@ -69,6 +69,7 @@ struct ListState {
     PathString keepSelected;  // the file to select again once it arrives
     ListWatch* watch = nullptr;  // follows the folder once a scan has ended
     bool folderGone = false;
+    bool early = false;  // the rows are a large folder's first files, until the scan's own come
     RECT startRect[AnchorCount];
     SIZE startClient;
     // The width each column was last given, and whether the user has
@@ -333,6 +334,7 @@ void StartScan()
     State.found = 0;
     State.cancelled = false;
     State.result = ScanResult{};
+    State.early = false;
     State.prefix = PrefixOfFolder(State.folder);
     State.fittedThisScan = false;
     ListRecordsCleared();
@@ -354,6 +356,32 @@ void OnScanBatch(WPARAM number)
     TakeScanBatch(State.scan, batch);
     State.done = batch.done;
     State.found = batch.found;
+    if (!batch.early.empty() && State.rows.empty()) {
+        // Shown at once, for the little while until the scan's own rows
+        // come.
+        for (ListRow& row : batch.early) {
+            TakeRow(row);
+            State.rows.push_back(std::move(row));
+        }
+        State.early = true;
+        RowsChanged();
+        Rearrange();
+    }
+    // The scan's own rows hold the early ones again, in their places (a
+    // scan stopped before them keeps the early ones: rows read stay).
+    bool stoppedEarly = batch.finished && batch.rows.empty() && batch.result.cancelled;
+    if (State.early && (!batch.rows.empty() || (batch.finished && !stoppedEarly))) {
+        int selected = SelectedRow();
+        if (selected >= 0)
+            State.keepSelected = State.rows[selected].relative;
+        ClearSelection();
+        State.rows.clear();
+        State.shown.clear();
+        State.early = false;
+        RowsChanged();
+        Rearrange();
+    }
+    State.early = State.early && !batch.finished;
     if (!batch.rows.empty()) {
         size_t first = State.rows.size();
         for (ListRow& row : batch.rows) {

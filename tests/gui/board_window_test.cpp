@@ -277,3 +277,26 @@ TEST_F(BoardTest, TheBoardFollowsTheFolderAndKeepsItsChoice)
 }
 
 }  // namespace
+
+namespace {
+
+// A folder of more files than the list reads ahead of its listing: the
+// early rows give way to the scan's own, so each file is one row, in
+// natural order, and one replay on the board.
+TEST_F(BoardTest, ALargeFolderEndsWithEachFileOnceInNaturalOrder)
+{
+    const int Count = 150;
+    for (int k = Count; k >= 1; k--) {
+        std::string name = "race" + std::to_string(k);
+        WriteIn(name + ".rpl", WithRecords({{name, "Car", 6000 + k, 0}}));
+    }
+    OpenListAndBoard();
+    std::vector<std::wstring> files = ListColumn(FileColumn);
+    ASSERT_EQ(files.size(), static_cast<size_t>(Count));
+    for (int k = 0; k < Count; k++)
+        EXPECT_EQ(files[k], L"race" + std::to_wstring(k + 1) + L".rpl");
+    EXPECT_EQ(ListStatus(), L"150 replays");
+    EXPECT_TRUE(RunUntil([] { return BoardStatus() == L"150 entries from 150 replays"; })) << BoardStatus();
+}
+
+}  // namespace
