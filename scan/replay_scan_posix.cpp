@@ -39,14 +39,17 @@ FolderId IdOf(const struct stat& info)
 }  // namespace
 
 int ListFolder(const PathPrefix& base, const PathString& relative, bool recursive,
-               std::vector<FoundFile>& files, std::vector<SubFolder>& folders)
+               std::vector<FoundFile>& files, std::vector<SubFolder>& folders, const std::atomic<bool>* cancel)
 {
     DIR* dir = opendir(JoinPath(base, relative).c_str());
     if (!dir)
         return errno;
     int fd = dirfd(dir);
     int error = 0;
+    size_t entries = 0;
     for (;;) {
+        if (cancel && ListingLooksAtCancel(++entries) && cancel->load(std::memory_order_relaxed))
+            break;
         errno = 0;
         struct dirent* entry = readdir(dir);
         if (!entry) {

@@ -127,7 +127,7 @@ FolderId IdOf(const BY_HANDLE_FILE_INFORMATION& info)
 }  // namespace
 
 int ListFolder(const PathPrefix& base, const PathString& relative, bool recursive,
-               std::vector<FoundFile>& files, std::vector<SubFolder>& folders)
+               std::vector<FoundFile>& files, std::vector<SubFolder>& folders, const std::atomic<bool>* cancel)
 {
     PathString path = JoinPath(base, relative);
     PathString pattern = EndsInSeparator(path) ? path + L"*" : path + L"\\*";
@@ -140,7 +140,10 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
         return error == ERROR_FILE_NOT_FOUND ? 0 : ErrnoOf(error);  // no entry at all
     }
     int result = 0;
+    size_t entries = 0;
     do {
+        if (cancel && ListingLooksAtCancel(++entries) && cancel->load(std::memory_order_relaxed))
+            break;
         const wchar_t* name = data.cFileName;
         if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0)
             continue;
@@ -183,7 +186,7 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
         files.push_back(Found(fileRelative, size, &info.ftLastWriteTime, FoundKind::Regular, 0));
     } while (FindNextFileW(find, &data));
     DWORD error = GetLastError();
-    if (error != ERROR_NO_MORE_FILES)
+    if (error != ERROR_NO_MORE_FILES && !(cancel && cancel->load(std::memory_order_relaxed)))
         result = ErrnoOf(error);
     FindClose(find);
     return result;

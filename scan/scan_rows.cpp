@@ -181,7 +181,11 @@ bool WalkFolders(const PathPrefix& base, const ScanOptions& options, ProgressPac
         relative.swap(pending.back());
         pending.pop_back();
         folders.clear();
-        int error = ListFolder(base, relative, options.recursive, files, folders);
+        int error = ListFolder(base, relative, options.recursive, files, folders, options.cancel);
+        if (CancelRequested(options)) {
+            result.cancelled = true;
+            return false;
+        }
         if (error != 0)
             result.problems.push_back(ScanProblem{JoinPath(base, relative), error});
         // The folder's own sub-folders are taken before links into others,

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <atomic>
+
 #include <vector>
 
 #include "replay_scan.h"
@@ -76,9 +78,18 @@ int LookAtRootFolder(const PathPrefix& base, FolderId& id);
 
 // Lists the folder relative (below base): its replays into files, its
 // sub-folders (when recursive) into folders. Returns 0, or the errno of a
-// listing that failed (what it found before failing is kept).
+// listing that failed (what it found before failing is kept). When cancel
+// is set (looked at now and then, a folder of many thousands takes a
+// while) it stops soon and returns 0 with what it found.
 int ListFolder(const PathPrefix& base, const PathString& relative, bool recursive,
-               std::vector<FoundFile>& files, std::vector<SubFolder>& folders);
+               std::vector<FoundFile>& files, std::vector<SubFolder>& folders,
+               const std::atomic<bool>* cancel = nullptr);
+
+// Whether a listing looks at cancel at its count-th entry.
+inline bool ListingLooksAtCancel(size_t count)
+{
+    return (count & 1023) == 0;
+}
 
 // The identity of the folder a sub-folder's name leads to: 0, or the errno
 // of why it cannot be looked at.

@@ -29,6 +29,7 @@
 #include "fixture_writer.h"
 #include "hostile_files.h"
 #include "replay_scan.h"
+#include "scan_rows.h"
 #include "temp_dir.h"
 #include "test_support.h"
 #include "shown_text.h"
@@ -868,6 +869,27 @@ TEST(ScanProgress, CancelWhileListing)
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.rows, 0u);
     EXPECT_EQ(rows, 0u);
+}
+
+// A folder of thousands: its listing itself stops soon once cancelled,
+// with what it found (a listing of many thousands under Wine takes a
+// second), and the scan says it was cancelled.
+TEST(ScanProgress, CancelInsideTheListingOfALargeFolder)
+{
+    TempDir dir;
+    const int Count = 3000;
+    for (int k = 0; k < Count; k++)
+        ASSERT_TRUE(WriteBytes(dir.File("r" + std::to_string(k) + ".rpl"), {}));
+    std::atomic<bool> cancel(true);
+    PathPrefix base = PrefixOfFolder(TestPath(dir.path()));
+    std::vector<FoundFile> files;
+    std::vector<SubFolder> folders;
+    EXPECT_EQ(ListFolder(base, PathString(), false, files, folders, &cancel), 0);
+    EXPECT_LT(files.size(), 2048u);
+    files.clear();
+    std::atomic<bool> going(false);
+    EXPECT_EQ(ListFolder(base, PathString(), false, files, folders, &going), 0);
+    EXPECT_EQ(files.size(), static_cast<size_t>(Count));
 }
 
 // ---- what only POSIX systems let a test make -------------------------------------

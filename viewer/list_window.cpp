@@ -88,7 +88,12 @@ struct ListState {
 
 ListState State;
 
-void FitColumns();
+// The texts of a column measured when the columns are fitted: of all the
+// rows, and of a scan's first rows (soon to be fitted again).
+const size_t MeasuredTexts = 48;
+const size_t FirstMeasuredTexts = 8;
+
+void FitColumns(size_t measured = MeasuredTexts);
 
 HWND Rows()
 {
@@ -356,17 +361,6 @@ void OnScanBatch(WPARAM number)
     TakeScanBatch(State.scan, batch);
     State.done = batch.done;
     State.found = batch.found;
-    if (!batch.early.empty() && State.rows.empty()) {
-        // Shown at once, for the little while until the scan's own rows
-        // come.
-        for (ListRow& row : batch.early) {
-            TakeRow(row);
-            State.rows.push_back(std::move(row));
-        }
-        State.early = true;
-        RowsChanged();
-        Rearrange();
-    }
     // The scan's own rows hold the early ones again, in their places (a
     // scan stopped before them keeps the early ones: rows read stay).
     bool stoppedEarly = batch.finished && batch.rows.empty() && batch.result.cancelled;
@@ -380,6 +374,12 @@ void OnScanBatch(WPARAM number)
         State.early = false;
         RowsChanged();
         Rearrange();
+    }
+    // Early rows are shown at once, as the scan's first rows would be,
+    // for the little while until those come.
+    if (!batch.early.empty() && batch.rows.empty() && State.rows.empty() && !batch.finished) {
+        batch.rows.swap(batch.early);
+        State.early = true;
     }
     State.early = State.early && !batch.finished;
     if (!batch.rows.empty()) {
@@ -400,9 +400,10 @@ void OnScanBatch(WPARAM number)
             Rearrange();
         }
     }
-    // The columns fit the first rows of a scan, and all of them at its end.
+    // The columns fit the first rows of a scan (measuring a few), and all
+    // of them at its end.
     if (batch.finished || (!State.fittedThisScan && !State.rows.empty())) {
-        FitColumns();
+        FitColumns(batch.finished ? MeasuredTexts : FirstMeasuredTexts);
         State.fittedThisScan = true;
     }
     if (batch.finished) {
@@ -476,15 +477,15 @@ int HeadingWidth(HWND list, int column)
 }
 
 // The widest of a column's texts. Of many rows only the longest texts
-// are measured: a text's width follows its length closely enough.
-int LongestTextWidth(HWND list, int column)
+// (measured of them) are measured: a text's width follows its length
+// closely enough.
+int LongestTextWidth(HWND list, int column, size_t measured)
 {
-    const size_t Measured = 48;
     std::vector<std::pair<size_t, int>> lengths;
     lengths.reserve(State.rows.size());
     for (size_t k = 0; k < State.rows.size(); k++)
         lengths.push_back(std::make_pair(wcslen(RowText(State.rows[k], column)), static_cast<int>(k)));
-    size_t count = std::min(Measured, lengths.size());
+    size_t count = std::min(measured, lengths.size());
     std::partial_sort(lengths.begin(), lengths.begin() + count, lengths.end(),
                       [](const std::pair<size_t, int>& a, const std::pair<size_t, int>& b) { return a.first > b.first; });
     HDC dc = GetDC(list);
@@ -501,10 +502,10 @@ int LongestTextWidth(HWND list, int column)
     return widest;
 }
 
-// Each column as wide as its longest text and its title with the sort
-// arrow, up to its share of the list's width; a column the user has
-// resized keeps the user's width.
-void FitColumns()
+// Each column as wide as its longest text (of the measured longest) and
+// its title with the sort arrow, up to its share of the list's width; a
+// column the user has resized keeps the user's width.
+void FitColumns(size_t measured)
 {
     HWND list = Rows();
     RECT client;
@@ -512,6 +513,9 @@ void FitColumns()
     int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
     if (width < 0)
         width = 0;
+    // Each width set would paint the list again at once (under Wine some
+    // 50 ms a column): it is painted once, after the last.
+    bool changed = false;
     for (int column = 0; column < ListColumnCount; column++) {
         int current = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
         if (State.setWidth[column] != 0 && current != State.setWidth[column])
@@ -519,12 +523,20 @@ void FitColumns()
         if (State.userSized[column])
             continue;
         int heading = HeadingWidth(list, column);
-        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column) + CellTextPadding(list);
+        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column, measured) + CellTextPadding(list);
         int most = std::max(heading, width * ColumnMostShare(column) / 100);
         int fitted = std::min(std::max(heading, texts), most);
-        if (fitted != current)
+        if (fitted != current) {
+            if (!changed)
+                SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+            changed = true;
             SendMessageW(list, LVM_SETCOLUMNWIDTH, column, fitted);
+        }
         State.setWidth[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+    }
+    if (changed) {
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     }
 }
 

@@ -174,3 +174,49 @@ TEST(ListRowsTest, SameAsIsCopiedAsANameAndEmptiedAgainButNotFiltered)
 }
 
 }  // namespace
+
+namespace {
+
+// Each text column sorted by ranks of its texts gives the order of
+// CompareRows, rows that are not replays first, equal texts ("r007",
+// "r7" and "R7" are one in natural order) in their order, either way,
+// and over a filtered part of the rows as well.
+TEST(ListRowsTest, TextColumnsSortInTheOrderOfCompareRows)
+{
+    const struct {
+        const wchar_t* file;
+        const char* driver;
+        RowState state;
+    } table[] = {
+        {L"a", "r7", RowState::Replay},      {L"b", "r007", RowState::Replay}, {L"c", "", RowState::NotReplay},
+        {L"d", "R7", RowState::Replay},      {L"e", "anna", RowState::Replay}, {L"f", "r10", RowState::Replay},
+        {L"g", "", RowState::Unreadable},    {L"h", "anna", RowState::Replay}, {L"i", "r7", RowState::Replay},
+    };
+    std::vector<ListRow> rows;
+    for (const auto& t : table) {
+        ScanRow scanned = Scanned(t.file, t.driver, "1", t.state);
+        rows.push_back(MakeListRow(scanned, static_cast<uint32_t>(rows.size())));
+    }
+    SetSameAs(rows[8], L"a");
+    for (int column : {FileColumn, NoteColumn, TrackColumn, DriverColumn, CarColumn, DirectionColumn, SameAsColumn}) {
+        for (bool ascending : {true, false}) {
+            for (const wchar_t* filter : {L"", L"r"}) {
+                std::vector<std::wstring> words = FilterWords(filter);
+                std::vector<int> want;
+                for (int k = 0; k < static_cast<int>(rows.size()); k++)
+                    if (RowMatches(rows[k], words))
+                        want.push_back(k);
+                std::stable_sort(want.begin(), want.end(), [&](int a, int b) {
+                    int order = CompareRows(rows[a], rows[b], column);
+                    return ascending ? order < 0 : order > 0;
+                });
+                std::vector<int> shown;
+                ArrangeRows(rows, words, column, ascending, shown);
+                EXPECT_EQ(shown, want) << "column " << column << (ascending ? " up" : " down") << " filter "
+                                       << Ascii(filter);
+            }
+        }
+    }
+}
+
+}  // namespace
