@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "anchored_controls.h"
 #include "board_source.h"
 #include "list_rows.h"
 #include "record_time.h"
@@ -56,15 +57,9 @@ const BoardColumnInfo BoardColumnTable[BoardColumnCount] = {
     {L"First replay", 25, false, true},
 };
 
-struct Anchor {
-    int id;
-    bool growWide;
-    bool growTall;
-};
-
 const Anchor BoardAnchorTable[] = {
-    {IDC_BOARD_FILTER, true, false},
-    {IDC_BOARD_ROWS, true, true},
+    {IDC_BOARD_FILTER, false, true, false},
+    {IDC_BOARD_ROWS, false, true, true},
 };
 const int BoardAnchorCount = sizeof BoardAnchorTable / sizeof BoardAnchorTable[0];
 
@@ -91,8 +86,7 @@ struct BoardState {
     bool eachDriver = false;
     bool mergeDue = false;
     BoardKey chosenKey;
-    RECT startRect[BoardAnchorCount];
-    SIZE startClient;
+    AnchoredLayout layout;
     HFONT font = nullptr;
 };
 
@@ -419,43 +413,6 @@ void SetUpColumns(HWND window)
     AttachCellTips(list);
 }
 
-void RememberLayout(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    RECT status;
-    GetWindowRect(GetDlgItem(window, IDC_BOARD_STATUS), &status);
-    int statusHeight = status.bottom - status.top;
-    Board.startClient.cx = client.right;
-    Board.startClient.cy = client.bottom;
-    for (int k = 0; k < BoardAnchorCount; k++) {
-        RECT r;
-        GetWindowRect(GetDlgItem(window, BoardAnchorTable[k].id), &r);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-        if (BoardAnchorTable[k].growTall)
-            r.bottom = client.bottom - statusHeight - 2;
-        Board.startRect[k] = r;
-    }
-}
-
-void ArrangeControls(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    int dx = client.right - Board.startClient.cx;
-    int dy = client.bottom - Board.startClient.cy;
-    SendDlgItemMessageW(window, IDC_BOARD_STATUS, WM_SIZE, 0, 0);
-    for (int k = 0; k < BoardAnchorCount; k++) {
-        RECT r = Board.startRect[k];
-        if (BoardAnchorTable[k].growWide)
-            r.right = std::max(r.left, r.right + dx);
-        if (BoardAnchorTable[k].growTall)
-            r.bottom = std::max(r.top, r.bottom + dy);
-        MoveWindow(GetDlgItem(window, BoardAnchorTable[k].id), r.left, r.top, r.right - r.left, r.bottom - r.top,
-                   TRUE);
-    }
-}
-
 void OnDisplayInfo(NMLVDISPINFOW* info)
 {
     LVITEMW& item = info->item;
@@ -530,11 +487,14 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:
         BoardWindow = window;
         SetUpColumns(window);
-        RememberLayout(window);
+        Board.layout.anchors = BoardAnchorTable;
+        Board.layout.count = BoardAnchorCount;
+        Board.layout.statusId = IDC_BOARD_STATUS;
+        RememberAnchors(window, Board.layout);
         return TRUE;
     case WM_SIZE:
         if (BoardWindow == window)
-            ArrangeControls(window);
+            FollowAnchors(window, Board.layout);
         return TRUE;
     case WM_NOTIFY: {
         INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
@@ -580,7 +540,7 @@ HWND OpenBoardWindow()
         CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_BOARD), nullptr, BoardDlgProc, 0);
         if (!BoardWindow)
             return nullptr;
-        ArrangeControls(BoardWindow);
+        FollowAnchors(BoardWindow, Board.layout);
         // Beside the list, a little down and right.
         RECT list;
         GetWindowRect(ListWindow, &list);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "anchored_controls.h"
 #include "board_source.h"
 #include "list_copies.h"
 #include "list_follow.h"
@@ -31,15 +32,7 @@ namespace {
 const UINT ScanMessage = WM_APP + 1;
 const UINT WatchMessage = WM_APP + 2;
 
-// Where each control goes when the window's size changes: moved right by
-// the change in width, or grown by it (and by the change in height).
-struct Anchor {
-    int id;
-    bool moveRight;
-    bool growWide;
-    bool growTall;
-};
-
+// Where each control goes when the window's size changes.
 const Anchor AnchorTable[] = {
     {IDC_LIST_FILTER, false, true, false},
     {IDC_LIST_SUBFOLDERS, true, false, false},
@@ -70,8 +63,7 @@ struct ListState {
     ListWatch* watch = nullptr;  // follows the folder once a scan has ended
     bool folderGone = false;
     bool early = false;  // the rows are a large folder's first files, until the scan's own come
-    RECT startRect[AnchorCount];
-    SIZE startClient;
+    AnchoredLayout layout;
     // The width each column was last given, and whether the user has
     // given it another since (then it keeps the user's).
     int setWidth[ListColumnCount] = {};
@@ -542,49 +534,8 @@ void FitColumns(size_t measured)
 
 void ArrangeControls()
 {
-    RECT client;
-    GetClientRect(ListWindow, &client);
-    int dx = client.right - State.startClient.cx;
-    int dy = client.bottom - State.startClient.cy;
-    HWND status = GetDlgItem(ListWindow, IDC_LIST_STATUS);
-    SendMessageW(status, WM_SIZE, 0, 0);
-    for (int k = 0; k < AnchorCount; k++) {
-        const Anchor& anchor = AnchorTable[k];
-        RECT r = State.startRect[k];
-        if (anchor.moveRight)
-            OffsetRect(&r, dx, 0);
-        if (anchor.growWide)
-            r.right += dx;
-        if (anchor.growTall)
-            r.bottom += dy;
-        if (r.right < r.left)
-            r.right = r.left;
-        if (r.bottom < r.top)
-            r.bottom = r.top;
-        MoveWindow(GetDlgItem(ListWindow, anchor.id), r.left, r.top, r.right - r.left,
-                   r.bottom - r.top, TRUE);
-    }
+    FollowAnchors(ListWindow, State.layout);
     FitColumns();
-}
-
-void RememberLayout(HWND window)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    // The list ends above the status bar, whatever the template says.
-    RECT status;
-    GetWindowRect(GetDlgItem(window, IDC_LIST_STATUS), &status);
-    int statusHeight = status.bottom - status.top;
-    State.startClient.cx = client.right;
-    State.startClient.cy = client.bottom;
-    for (int k = 0; k < AnchorCount; k++) {
-        RECT r;
-        GetWindowRect(GetDlgItem(window, AnchorTable[k].id), &r);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
-        if (AnchorTable[k].growTall)
-            r.bottom = client.bottom - statusHeight - 2;
-        State.startRect[k] = r;
-    }
 }
 
 void OnFilterChanged()
@@ -795,7 +746,10 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
         ListWindow = window;
         SetUpColumns();
-        RememberLayout(window);
+        State.layout.anchors = AnchorTable;
+        State.layout.count = AnchorCount;
+        State.layout.statusId = IDC_LIST_STATUS;
+        RememberAnchors(window, State.layout);
         return TRUE;
     case WM_SIZE:
         if (ListWindow == window)

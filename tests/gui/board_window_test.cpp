@@ -23,19 +23,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, DWORD limit = WaitLimitMs)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        PumpMessages();
-        if (done())
-            return true;
-        if (GetTickCount() - start >= limit)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 HWND BoardRowsControl()
 {
     return GetDlgItem(BoardWindow, IDC_BOARD_ROWS);

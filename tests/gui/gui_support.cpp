@@ -70,6 +70,19 @@ int CloseViewer()
     return code;
 }
 
+bool RunUntil(const std::function<bool()>& done, DWORD limit)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        PumpMessages();
+        if (done())
+            return true;
+        if (GetTickCount() - start >= limit)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
 void PumpMessages()
 {
     MSG msg;

@@ -28,6 +28,9 @@ int CloseViewer();
 // Runs the program's loop step on every message waiting for this thread.
 void PumpMessages();
 
+// Runs the program's loop until done() holds; false at the limit.
+bool RunUntil(const std::function<bool()>& done, DWORD limit = WaitLimitMs);
+
 std::string ControlText(int id);
 std::string WindowText(HWND window);
 std::wstring WideWindowText(HWND window);

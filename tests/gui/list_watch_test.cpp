@@ -38,20 +38,6 @@ ReplayFixture DriverFixture(const char* driver)
     return f;
 }
 
-// Runs the program's loop until done() holds; false at the limit.
-bool RunUntil(const std::function<bool()>& done, DWORD limit = WaitLimitMs)
-{
-    DWORD start = GetTickCount();
-    for (;;) {
-        PumpMessages();
-        if (done())
-            return true;
-        if (GetTickCount() - start >= limit)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
 // The row whose File cell is name, or -1.
 int RowNamed(const std::wstring& name)
 {
