@@ -3,7 +3,6 @@
 #include "list_copies.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "copy_groups.h"
 #include "list_live.h"
@@ -21,6 +20,12 @@ bool WasRead(const ListRow& row)
 uint64_t KeyOf(const ListRow& row)
 {
     return row.headHash ^ (row.size * 0x9E3779B97F4A7C15ull);
+}
+
+size_t CountOf(const CopyKeys& keys, uint64_t key)
+{
+    auto range = std::equal_range(keys.sorted.begin(), keys.sorted.end(), key);
+    return static_cast<size_t>(range.second - range.first);
 }
 
 // Groups the rows which (indices in the rows' order) by their bytes and
@@ -54,42 +59,66 @@ bool MarkGroups(std::vector<ListRow>& rows, const PathPrefix& prefix, const std:
 
 }  // namespace
 
-void MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix)
+bool MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys)
 {
     std::vector<uint32_t> which;
     which.reserve(rows.size());
-    for (uint32_t k = 0; k < rows.size(); k++)
-        if (WasRead(rows[k]))
+    keys.sorted.clear();
+    bool changed = false;
+    for (uint32_t k = 0; k < rows.size(); k++) {
+        if (WasRead(rows[k])) {
             which.push_back(k);
-    MarkGroups(rows, prefix, which);
+            keys.sorted.push_back(KeyOf(rows[k]));
+        } else if (HasSameAs(rows[k])) {
+            SetSameAs(rows[k], PathString());
+            changed = true;
+        }
+    }
+    std::sort(keys.sorted.begin(), keys.sorted.end());
+    keys.sorted.shrink_to_fit();
+    return MarkGroups(rows, prefix, which) || changed;
 }
 
-bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, const std::vector<PathString>& changed)
+std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<PathString> names)
 {
-    if (changed.empty())
-        return false;
-    std::unordered_set<PathString> names(changed.begin(), changed.end());
-    // The groups to find again: those of the rows named (as they are now)
-    // and those whose first file was one of them.
-    std::unordered_set<uint64_t> keys;
-    bool changedSameAs = false;
-    for (ListRow& row : rows) {
-        bool named = names.count(row.relative) != 0;
-        const wchar_t* sameAs = RowText(row, SameAsColumn);
-        bool namesOne = *sameAs && names.count(sameAs) != 0;
-        if (!WasRead(row)) {
-            if (*sameAs) {
-                SetSameAs(row, PathString());
-                changedSameAs = true;
-            }
-            continue;
-        }
-        if (named || namesOne)
-            keys.insert(KeyOf(row));
+    // A file that changed twice in one batch is one row.
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<uint64_t> keys;
+    for (const PathString& name : names) {
+        int index = name.empty() ? -1 : FindRowNamed(rows, name);
+        if (index >= 0 && WasRead(rows[static_cast<size_t>(index)]))
+            keys.push_back(KeyOf(rows[static_cast<size_t>(index)]));
     }
+    return keys;
+}
+
+bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys,
+                     const std::vector<uint64_t>& before, const std::vector<uint64_t>& after)
+{
+    for (uint64_t key : before) {
+        auto at = std::lower_bound(keys.sorted.begin(), keys.sorted.end(), key);
+        if (at != keys.sorted.end() && *at == key)
+            keys.sorted.erase(at);
+    }
+    for (uint64_t key : after)
+        keys.sorted.insert(std::upper_bound(keys.sorted.begin(), keys.sorted.end(), key), key);
+    // The keys of a group now (two rows or more), or of one before (a row
+    // that went or changed left others of its key).
+    std::vector<uint64_t> grouped;
+    for (uint64_t key : after)
+        if (CountOf(keys, key) >= 2)
+            grouped.push_back(key);
+    for (uint64_t key : before)
+        if (CountOf(keys, key) >= 1)
+            grouped.push_back(key);
+    if (grouped.empty())
+        return false;
+    std::sort(grouped.begin(), grouped.end());
+    grouped.erase(std::unique(grouped.begin(), grouped.end()), grouped.end());
     std::vector<uint32_t> which;
     for (uint32_t k = 0; k < rows.size(); k++)
-        if (WasRead(rows[k]) && keys.count(KeyOf(rows[k])) != 0)
+        if (WasRead(rows[k]) && std::binary_search(grouped.begin(), grouped.end(), KeyOf(rows[k])))
             which.push_back(k);
-    return MarkGroups(rows, prefix, which) || changedSameAs;
+    return MarkGroups(rows, prefix, which);
 }

@@ -1,21 +1,39 @@
 // The list's copies: rows whose files hold the same bytes. Each copy's Same
 // as names the first file of its group in the rows' (natural) order.
 // Files are compared whole only when their sizes and the hashes of the
-// bytes read are the same; nothing here touches a window.
+// bytes read are the same. A sorted list of every read row's key (size
+// and hash) tells whether a changed file can be in a group at all, so
+// that a change without copies looks at no other row. Nothing here
+// touches a window.
 #ifndef TARVIK_LIST_COPIES_H
 #define TARVIK_LIST_COPIES_H
+
+#include <stdint.h>
 
 #include <vector>
 
 #include "list_rows.h"
 
-// Finds the copies among all rows and sets every row's Same as. The rows'
-// files are under prefix (RowPath).
-void MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix);
+// Every read row's size and hash as one key, sorted (a key once per row).
+struct CopyKeys {
+    std::vector<uint64_t> sorted;
+};
 
-// After the rows named changed came, were read again, were renamed (both
-// names) or went: finds again the groups of copies they were or are in,
+// Finds the copies among all rows, sets every row's Same as and makes
+// keys anew. The rows' files are under prefix (RowPath). True when a
+// row's Same as changed.
+bool MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys);
+
+// The keys of the rows named that were read (a name with no row, or whose
+// file could not be read, has none; a name twice is one row).
+std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<PathString> names);
+
+// After rows came, were read again, renamed or went: before holds the keys
+// of the rows they replaced or took out (KeysOfRows before the change),
+// after the keys of the rows they are now. Updates keys, and finds again
+// the groups of copies of those keys that two rows or more hold, or held,
 // and no other. True when a row's Same as changed.
-bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, const std::vector<PathString>& changed);
+bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys,
+                     const std::vector<uint64_t>& before, const std::vector<uint64_t>& after);
 
 #endif

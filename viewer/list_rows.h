@@ -72,6 +72,13 @@ PathString RowPath(const PathPrefix& prefix, const ListRow& row);
 // copies, or "" for a row that is not a copy.
 void SetSameAs(ListRow& row, const PathString& first);
 
+// Whether the row's Same as names a file (told by the row itself, without
+// a look at its texts).
+inline bool HasSameAs(const ListRow& row)
+{
+    return row.texts.size() > static_cast<size_t>(row.textStart[SameAsColumn]) + 1;
+}
+
 // The column's order of two rows: <0, 0 or >0. Numbers as numbers, times
 // as times, dates as dates, texts in natural order without regard to case;
 // rows without a value come first.

@@ -74,6 +74,7 @@ struct ListState {
     // row's pooled replay. The row of each pooled replay is found again
     // once the rows have changed.
     RecordPool pool;
+    CopyKeys copyKeys;  // every read row's size and hash, for the copies
     std::vector<int32_t> rowOfPooled;
     bool rowOfPooledStale = true;
 };
@@ -111,7 +112,7 @@ std::wstring RowCounts()
     size_t copies = 0;
     for (const ListRow& row : State.rows) {
         replays += row.replay ? 1 : 0;
-        copies += *RowText(row, SameAsColumn) ? 1 : 0;
+        copies += HasSameAs(row) ? 1 : 0;
     }
     size_t others = State.rows.size() - replays;
     std::wstring text = Counted(replays, L"replay", L"replays");
@@ -295,19 +296,30 @@ void OnWatchBatch(WPARAM number)
         return;
     WatchBatch batch;
     TakeWatchBatch(State.watch, batch);
+    // The copies: the keys of the rows the changes replace or take out,
+    // before; a removal a listing found names its row only by a hash, and
+    // then every group is found again.
+    std::vector<PathString> named;
+    bool byHash = false;
+    for (const WatchChange& change : batch.changes) {
+        byHash = byHash || change.relative.empty();
+        named.push_back(change.relative);
+        if (!change.oldRelative.empty())
+            named.push_back(change.oldRelative);
+    }
+    std::vector<uint64_t> before = byHash ? std::vector<uint64_t>() : KeysOfRows(State.rows, named);
     for (WatchChange& change : batch.changes)
         TakeRow(change.row);
     LiveRows live = {&State.rows, &State.shown, &State.words, State.sortColumn, State.ascending};
     FollowWatchBatch(Rows(), live, batch);
-    // The names of the rows that changed (a removal found by a listing is
-    // named by now).
-    std::vector<PathString> changed;
-    for (const WatchChange& change : batch.changes) {
-        changed.push_back(change.relative);
-        if (!change.oldRelative.empty())
-            changed.push_back(change.oldRelative);
-    }
-    if (MarkCopiesAfter(State.rows, State.prefix, changed))
+    std::vector<PathString> now;
+    for (const WatchChange& change : batch.changes)
+        if (!change.removed)
+            now.push_back(change.relative);
+    bool sameAsChanged = byHash ? MarkAllCopies(State.rows, State.prefix, State.copyKeys)
+                                : MarkCopiesAfter(State.rows, State.prefix, State.copyKeys, before,
+                                                  KeysOfRows(State.rows, now));
+    if (sameAsChanged)
         InvalidateRect(Rows(), nullptr, FALSE);
     if (!batch.changes.empty())
         RowsChanged();
@@ -336,6 +348,7 @@ void StartScan()
     State.fittedThisScan = false;
     ListRecordsCleared();
     State.pool = RecordPool{};
+    State.copyKeys = CopyKeys{};
     State.rowOfPooledStale = true;
     SendMessageW(Rows(), LVM_SETITEMCOUNT, 0, 0);
     State.scanning = true;
@@ -401,7 +414,7 @@ void OnScanBatch(WPARAM number)
     if (batch.finished) {
         State.cancelled = batch.result.cancelled;
         State.result = batch.result;
-        MarkAllCopies(State.rows, State.prefix);
+        MarkAllCopies(State.rows, State.prefix, State.copyKeys);
         // The rows and the pool grow no more but one at a time: what their
         // growth left spare goes.
         State.rows.shrink_to_fit();
@@ -900,10 +913,9 @@ void ListRecordOrder(std::vector<uint32_t>& rank, std::vector<uint32_t>& firstOf
     }
     // A copy counts as its group's first file, which is a row as well.
     for (const ListRow& row : State.rows) {
-        const wchar_t* sameAs = RowText(row, SameAsColumn);
-        if (row.pooled == NotPooled || row.pooled >= count || !*sameAs)
+        if (row.pooled == NotPooled || row.pooled >= count || !HasSameAs(row))
             continue;
-        int first = FindRowNamed(State.rows, sameAs);
+        int first = FindRowNamed(State.rows, RowText(row, SameAsColumn));
         if (first >= 0 && State.rows[first].pooled != NotPooled)
             firstOf[row.pooled] = State.rows[first].pooled;
     }
