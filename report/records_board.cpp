@@ -96,16 +96,29 @@ uint32_t TextIndex(RecordPool& pool, const RecordText& text)
     return pool.textSlots[slot] - 1;
 }
 
-// One record in the sort: its board, time, text's place in byte order,
-// replay's rank and the pool index of its text.
+// One record in the sort: its board and time (high), its text's place in
+// byte order and its replay's rank (low), packed so that the sort compares
+// two numbers; and the pool indices of its replay and its text.
 struct MergeKey {
-    uint32_t board;
-    int32_t ticks;
-    uint32_t textRank;
-    uint32_t rank;
+    uint64_t high;  // board, then the time biased to sort as unsigned
+    uint64_t low;   // text's place, then the replay's rank
     uint32_t replay;
     uint32_t text;
+
+    uint32_t Board() const { return static_cast<uint32_t>(high >> 32); }
+    int32_t Ticks() const { return static_cast<int32_t>(static_cast<uint32_t>(high) ^ 0x80000000u); }
 };
+
+MergeKey MakeMergeKey(uint32_t board, int32_t ticks, uint32_t textRank, uint32_t rank, uint32_t replay,
+                      uint32_t text)
+{
+    MergeKey key;
+    key.high = (static_cast<uint64_t>(board) << 32) | (static_cast<uint32_t>(ticks) ^ 0x80000000u);
+    key.low = (static_cast<uint64_t>(textRank) << 32) | rank;
+    key.replay = replay;
+    key.text = text;
+    return key;
+}
 
 // Texts compared as bytes: strcmp compares them as unsigned char.
 bool TextBefore(const RecordText& a, const RecordText& b)
@@ -184,17 +197,11 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
     keys.reserve(pool.records.size());
     for (const PooledRecord& r : pool.records) {
         if (counted(r.replay))
-            keys.push_back(MergeKey{boardOf(pool.replays[r.replay]), r.ticks, textRank[r.text],
-                                    rankOf(r.replay), r.replay, r.text});
+            keys.push_back(MakeMergeKey(boardOf(pool.replays[r.replay]), r.ticks, textRank[r.text],
+                                        rankOf(r.replay), r.replay, r.text));
     }
     std::sort(keys.begin(), keys.end(), [](const MergeKey& a, const MergeKey& b) {
-        if (a.board != b.board)
-            return a.board < b.board;
-        if (a.ticks != b.ticks)
-            return a.ticks < b.ticks;
-        if (a.textRank != b.textRank)
-            return a.textRank < b.textRank;
-        return a.rank < b.rank;
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
     });
 
     std::vector<RecordBoard> boards;
@@ -213,13 +220,13 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
         board.direction = BoardDirectionText(static_cast<int>(b % perTrack));
         board.replays = replaysOf[b];
         const MergeKey* last = nullptr;
-        for (; next < keys.size() && keys[next].board == b; next++) {
+        for (; next < keys.size() && keys[next].Board() == b; next++) {
             const MergeKey& k = keys[next];
-            bool same = last && last->ticks == k.ticks && last->text == k.text;
+            bool same = last && last->high == k.high && last->text == k.text;
             if (!same) {
                 BoardEntry entry;
                 entry.text = &pool.texts[k.text];
-                entry.ticks = k.ticks;
+                entry.ticks = k.Ticks();
                 entry.firstHolder = static_cast<uint32_t>(board.holders.size());
                 entry.holderCount = 0;
                 board.entries.push_back(entry);

@@ -30,8 +30,10 @@ size_t CountOf(const CopyKeys& keys, uint64_t key)
 
 // Groups the rows which (indices in the rows' order) by their bytes and
 // sets their Same as. A pair whose Same as already said so, both rows
-// unchanged since, is not compared again. True when a Same as changed.
-bool MarkGroups(std::vector<ListRow>& rows, const PathPrefix& prefix, const std::vector<uint32_t>& which)
+// unchanged since, is not compared again. True when a Same as changed;
+// copies gains the copies found less those that were.
+bool MarkGroups(std::vector<ListRow>& rows, const PathPrefix& prefix, const std::vector<uint32_t>& which,
+                size_t& copies)
 {
     std::vector<CopyCandidate> candidates;
     candidates.reserve(which.size());
@@ -49,7 +51,9 @@ bool MarkGroups(std::vector<ListRow>& rows, const PathPrefix& prefix, const std:
         ListRow& row = rows[which[k]];
         const PathString& first = firstOf[k] == k ? PathString() : rows[which[firstOf[k]]].relative;
         if (first != RowText(row, SameAsColumn)) {
+            copies -= HasSameAs(row) ? 1 : 0;
             SetSameAs(row, first);
+            copies += HasSameAs(row) ? 1 : 0;
             changed = true;
         }
         row.copyChecked = true;
@@ -61,6 +65,9 @@ bool MarkGroups(std::vector<ListRow>& rows, const PathPrefix& prefix, const std:
 
 bool MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys)
 {
+    keys.copies = 0;
+    for (const ListRow& row : rows)
+        keys.copies += HasSameAs(row) ? 1 : 0;
     std::vector<uint32_t> which;
     which.reserve(rows.size());
     keys.sorted.clear();
@@ -71,15 +78,16 @@ bool MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKey
             keys.sorted.push_back(KeyOf(rows[k]));
         } else if (HasSameAs(rows[k])) {
             SetSameAs(rows[k], PathString());
+            keys.copies--;
             changed = true;
         }
     }
     std::sort(keys.sorted.begin(), keys.sorted.end());
     keys.sorted.shrink_to_fit();
-    return MarkGroups(rows, prefix, which) || changed;
+    return MarkGroups(rows, prefix, which, keys.copies) || changed;
 }
 
-std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<PathString> names)
+std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<PathString> names, size_t* copies)
 {
     // A file that changed twice in one batch is one row.
     std::sort(names.begin(), names.end());
@@ -87,15 +95,21 @@ std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<P
     std::vector<uint64_t> keys;
     for (const PathString& name : names) {
         int index = name.empty() ? -1 : FindRowNamed(rows, name);
-        if (index >= 0 && WasRead(rows[static_cast<size_t>(index)]))
-            keys.push_back(KeyOf(rows[static_cast<size_t>(index)]));
+        if (index < 0)
+            continue;
+        const ListRow& row = rows[static_cast<size_t>(index)];
+        if (WasRead(row))
+            keys.push_back(KeyOf(row));
+        if (copies && HasSameAs(row))
+            ++*copies;
     }
     return keys;
 }
 
 bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys,
-                     const std::vector<uint64_t>& before, const std::vector<uint64_t>& after)
+                     const std::vector<uint64_t>& before, size_t copiesBefore, const std::vector<uint64_t>& after)
 {
+    keys.copies -= copiesBefore;
     for (uint64_t key : before) {
         auto at = std::lower_bound(keys.sorted.begin(), keys.sorted.end(), key);
         if (at != keys.sorted.end() && *at == key)
@@ -120,5 +134,5 @@ bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyK
     for (uint32_t k = 0; k < rows.size(); k++)
         if (WasRead(rows[k]) && std::binary_search(grouped.begin(), grouped.end(), KeyOf(rows[k])))
             which.push_back(k);
-    return MarkGroups(rows, prefix, which);
+    return MarkGroups(rows, prefix, which, keys.copies);
 }

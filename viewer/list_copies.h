@@ -14,9 +14,11 @@
 
 #include "list_rows.h"
 
-// Every read row's size and hash as one key, sorted (a key once per row).
+// Every read row's size and hash as one key, sorted (a key once per row),
+// and how many rows are copies (their Same as names a file).
 struct CopyKeys {
     std::vector<uint64_t> sorted;
+    size_t copies = 0;
 };
 
 // Finds the copies among all rows, sets every row's Same as and makes
@@ -25,15 +27,18 @@ struct CopyKeys {
 bool MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys);
 
 // The keys of the rows named that were read (a name with no row, or whose
-// file could not be read, has none; a name twice is one row).
-std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<PathString> names);
+// file could not be read, has none; a name twice is one row); copies, when
+// given, gains how many of those rows are copies.
+std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<PathString> names,
+                                 size_t* copies = nullptr);
 
 // After rows came, were read again, renamed or went: before holds the keys
-// of the rows they replaced or took out (KeysOfRows before the change),
-// after the keys of the rows they are now. Updates keys, and finds again
-// the groups of copies of those keys that two rows or more hold, or held,
-// and no other. True when a row's Same as changed.
+// of the rows they replaced or took out (KeysOfRows before the change) and
+// copiesBefore how many of those were copies, after the keys of the rows
+// they are now. Updates keys, and finds again the groups of copies of
+// those keys that two rows or more hold, or held, and no other. True when
+// a row's Same as changed.
 bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys,
-                     const std::vector<uint64_t>& before, const std::vector<uint64_t>& after);
+                     const std::vector<uint64_t>& before, size_t copiesBefore, const std::vector<uint64_t>& after);
 
 #endif

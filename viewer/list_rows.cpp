@@ -338,6 +338,35 @@ void SortByTextRank(const std::vector<ListRow>& rows, int column, bool ascending
         shown[k] = keyed[k].second;
 }
 
+// A column of numbers, times, dates or the scan's order sorted as
+// CompareRows orders it: each row's value taken once into a compact key,
+// so that the sort does not go to the rows themselves.
+void SortByNumber(const std::vector<ListRow>& rows, int column, bool ascending, std::vector<int>& shown)
+{
+    struct Keyed {
+        int group;  // a row that is not a replay has no value: it comes first
+        int64_t value;
+        int index;
+    };
+    const SortKind kind = ColumnTable[column].kind;
+    std::vector<Keyed> keyed(shown.size());
+    for (size_t k = 0; k < shown.size(); k++) {
+        const ListRow& row = rows[shown[k]];
+        int64_t value = kind == SortKind::Arrival ? row.arrival
+                        : kind == SortKind::Number ? row.laps
+                        : kind == SortKind::Time   ? row.bestTicks
+                                                   : row.modified;
+        keyed[k] = Keyed{kind == SortKind::Arrival ? 0 : (row.replay ? 1 : 0), value, shown[k]};
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+        if (a.group != b.group)
+            return ascending ? a.group < b.group : a.group > b.group;
+        return ascending ? a.value < b.value : a.value > b.value;
+    });
+    for (size_t k = 0; k < shown.size(); k++)
+        shown[k] = keyed[k].index;
+}
+
 }  // namespace
 
 void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstring>& words,
@@ -350,14 +379,10 @@ void ArrangeRows(const std::vector<ListRow>& rows, const std::vector<std::wstrin
             shown.push_back(static_cast<int>(k));
     if (column < 0)
         return;
-    if (ColumnTable[column].kind == SortKind::Text) {
+    if (ColumnTable[column].kind == SortKind::Text)
         SortByTextRank(rows, column, ascending, shown);
-        return;
-    }
-    std::stable_sort(shown.begin(), shown.end(), [&rows, column, ascending](int a, int b) {
-        int order = CompareRows(rows[a], rows[b], column);
-        return ascending ? order < 0 : order > 0;
-    });
+    else
+        SortByNumber(rows, column, ascending, shown);
 }
 
 const wchar_t* ColumnHeading(int column)

@@ -109,11 +109,11 @@ std::wstring Counted(size_t number, const wchar_t* one, const wchar_t* many)
 std::wstring RowCounts()
 {
     size_t replays = 0;
-    size_t copies = 0;
-    for (const ListRow& row : State.rows) {
+    for (const ListRow& row : State.rows)
         replays += row.replay ? 1 : 0;
-        copies += HasSameAs(row) ? 1 : 0;
-    }
+    // Counted where the copies are found: a scan's rows are not yet looked
+    // at for copies.
+    size_t copies = State.scanning ? 0 : State.copyKeys.copies;
     size_t others = State.rows.size() - replays;
     std::wstring text = Counted(replays, L"replay", L"replays");
     if (others > 0)
@@ -307,7 +307,8 @@ void OnWatchBatch(WPARAM number)
         if (!change.oldRelative.empty())
             named.push_back(change.oldRelative);
     }
-    std::vector<uint64_t> before = byHash ? std::vector<uint64_t>() : KeysOfRows(State.rows, named);
+    size_t copiesBefore = 0;
+    std::vector<uint64_t> before = byHash ? std::vector<uint64_t>() : KeysOfRows(State.rows, named, &copiesBefore);
     for (WatchChange& change : batch.changes)
         TakeRow(change.row);
     LiveRows live = {&State.rows, &State.shown, &State.words, State.sortColumn, State.ascending};
@@ -317,7 +318,7 @@ void OnWatchBatch(WPARAM number)
         if (!change.removed)
             now.push_back(change.relative);
     bool sameAsChanged = byHash ? MarkAllCopies(State.rows, State.prefix, State.copyKeys)
-                                : MarkCopiesAfter(State.rows, State.prefix, State.copyKeys, before,
+                                : MarkCopiesAfter(State.rows, State.prefix, State.copyKeys, before, copiesBefore,
                                                   KeysOfRows(State.rows, now));
     if (sameAsChanged)
         InvalidateRect(Rows(), nullptr, FALSE);

@@ -177,11 +177,12 @@ TEST(ListRowsTest, SameAsIsCopiedAsANameAndEmptiedAgainButNotFiltered)
 
 namespace {
 
-// Each text column sorted by ranks of its texts gives the order of
-// CompareRows, rows that are not replays first, equal texts ("r007",
-// "r7" and "R7" are one in natural order) in their order, either way,
-// and over a filtered part of the rows as well.
-TEST(ListRowsTest, TextColumnsSortInTheOrderOfCompareRows)
+// Each column's sort (texts by the ranks of their texts, numbers by keys
+// taken from the rows) gives the order of CompareRows: rows that are not
+// replays first, equal values ("r007", "r7" and "R7" are one in natural
+// order) in their order, either way, and over a filtered part of the rows
+// as well.
+TEST(ListRowsTest, EveryColumnSortsInTheOrderOfCompareRows)
 {
     const struct {
         const wchar_t* file;
@@ -198,7 +199,11 @@ TEST(ListRowsTest, TextColumnsSortInTheOrderOfCompareRows)
         rows.push_back(MakeListRow(scanned, static_cast<uint32_t>(rows.size())));
     }
     SetSameAs(rows[8], L"a");
-    for (int column : {FileColumn, NoteColumn, TrackColumn, DriverColumn, CarColumn, DirectionColumn, SameAsColumn}) {
+    rows[0].laps = 5;
+    rows[3].laps = -2;
+    rows[5].bestTicks = 7;
+    rows[4].modified = 1600000000;
+    for (int column = 0; column < ListColumnCount; column++) {
         for (bool ascending : {true, false}) {
             for (const wchar_t* filter : {L"", L"r"}) {
                 std::vector<std::wstring> words = FilterWords(filter);
