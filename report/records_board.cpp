@@ -34,6 +34,13 @@ int32_t DirectionIndex(const char* direction)
 
 int32_t TrackIndex(RecordPool& pool, const ReplaySummary& summary)
 {
+    // A folder's replays come track after track: the last one first.
+    if (!pool.replays.empty()) {
+        int32_t last = pool.replays.back().track;
+        const char* id = last >= 0 ? TrackIdAt(last) : pool.unknownTracks[static_cast<size_t>(-1 - last)].c_str();
+        if ((last >= 0) == summary.trackKnown && strcmp(id, summary.trackId) == 0)
+            return last;
+    }
     if (summary.trackKnown) {
         for (int k = 0; k < TrackCount(); k++) {
             if (strcmp(TrackIdAt(k), summary.trackId) == 0)
@@ -48,23 +55,36 @@ int32_t TrackIndex(RecordPool& pool, const ReplaySummary& summary)
     return -static_cast<int32_t>(pool.unknownTracks.size());
 }
 
-// A name and car's hash (FNV-1a over both, with the NUL between).
+// A name and car's hash: the pool's texts are zero past their ends, so
+// the whole of both is hashed eight bytes at a time.
 uint32_t HashText(const RecordText& text)
 {
-    uint32_t h = 2166136261u;
-    for (const char* p = text.name;; p++) {
-        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-        if (!*p)
-            break;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&text);
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    size_t at = 0;
+    for (; at + 8 <= sizeof text; at += 8) {
+        uint64_t word;
+        memcpy(&word, bytes + at, sizeof word);
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 29;
     }
-    for (const char* p = text.car; *p; p++)
-        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    return h;
+    for (; at < sizeof text; at++)
+        h = (h ^ bytes[at]) * 0x100000001B3ull;
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
 }
 
 bool SameText(const RecordText& a, const RecordText& b)
 {
-    return strcmp(a.name, b.name) == 0 && strcmp(a.car, b.car) == 0;
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A text as the pool keeps it: zero past its end (the summary's texts end
+// at their NUL, what follows it is not theirs).
+void CopyRecordText(char* out, size_t size, const char* text)
+{
+    memset(out, 0, size);
+    memcpy(out, text, strnlen(text, size - 1));
 }
 
 // The slot of text in pool.textSlots: the one that holds it, or the empty
@@ -142,8 +162,8 @@ uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
         if (!entry.name[0])
             continue;
         RecordText text;
-        memcpy(text.name, entry.name, sizeof text.name);
-        memcpy(text.car, entry.car, sizeof text.car);
+        CopyRecordText(text.name, sizeof text.name, entry.name);
+        CopyRecordText(text.car, sizeof text.car, entry.car);
         pool.records.push_back(PooledRecord{TextIndex(pool, text), entry.ticks, index});
     }
     return index;
