@@ -5,6 +5,8 @@
 // array of row indices, never the control. Once a scan has ended the list
 // follows its folder: a watch thread hands over the rows of files that
 // came, changed or went (list_watch.cpp), put in place by list_follow.cpp.
+// The rows' records go to a pool for the board of best times
+// (board_window.cpp), and their copies are found by list_copies.cpp.
 #include "viewer.h"
 
 #include <commctrl.h>
