@@ -24,11 +24,7 @@ int main(int argc, char** argv)
     StartViewer();
     if (!OpenListWindow(AnsiToWide(argv[1]).c_str()))
         return 1;
-    DWORD start = GetTickCount();
-    while (ListScanRunning() && GetTickCount() - start < 30000) {
-        PumpMessages();
-        Sleep(10);
-    }
+    RunUntil([] { return !ListScanRunning(); }, 30000);
     HWND board = OpenBoardWindow();
     if (!board)
         return 1;

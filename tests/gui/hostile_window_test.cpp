@@ -862,12 +862,7 @@ TEST_F(HostileWindowTest, TheHostileFolderListedAndBoardedWritesNothing)
     const std::map<std::string, FileState> before = FolderState(dir.path());
     Watchdog watch("the hostile folder boarded");
     ASSERT_TRUE(OpenListWindow(AnsiToWide(dir.path().c_str()).c_str()));
-    DWORD start = GetTickCount();
-    while (ListScanRunning() && GetTickCount() - start < 60000) {
-        PumpMessages();
-        Sleep(5);
-    }
-    ASSERT_FALSE(ListScanRunning());
+    ASSERT_TRUE(RunUntil([] { return !ListScanRunning(); }, 60000)) << "the scan did not end";
     HWND board = OpenBoardWindow();
     ASSERT_TRUE(board);
     HWND chooser = GetDlgItem(board, IDC_BOARD_CHOOSER);
