@@ -31,7 +31,7 @@ void DescribeShown(const FieldRow& row, const ReplaySummary& summary, RangeValue
         return;
     case FieldShow::Time:
         // Only the table that the selector picks is shown.
-        if ((row.role == FieldRole::Shown) != (summary.timeTableSelector != 0))
+        if ((row.timeTable == 0) != (summary.timeTableSelector != 0))
             return;
         break;
     case FieldShow::CheckBox:
@@ -93,24 +93,12 @@ void DescribeRange(const FieldRange& range, const ReplayBytes& bytes, const Repl
     const FieldRow* row = range.row;
     if (!row)
         return;
-    switch (row->type) {
-    case FieldType::Int8:
-        out.hasNumber = true;
-        out.number = ReadInt8At(bytes, row->offset);
-        break;
-    case FieldType::Int16:
-        out.hasNumber = true;
-        out.number = ReadInt16At(bytes, row->offset);
-        break;
-    case FieldType::Int32:
-    case FieldType::Fixed16:
-        out.hasNumber = true;
-        out.number = ReadInt32At(bytes, row->offset);
-        break;
-    case FieldType::Text:
+    if (row->type == FieldType::Text) {
         out.hasText = true;
         ReadTextAt(bytes, row->offset, out.text, std::min(row->width, Layout::RecordTextWidth));
-        break;
+    } else {
+        out.hasNumber = true;
+        out.number = ReadFieldNumber(bytes, *row);
     }
     DescribeShown(*row, summary, out);
 }

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "field_table.h"
+
 namespace {
 
 // A field of width bytes at offset lies wholly in the buffer: its bytes
@@ -76,4 +78,19 @@ void CopyText(char* dst, int size, const char* src)
     size_t n = strnlen(src, static_cast<size_t>(size - 1));
     memmove(dst, src, n);
     dst[n] = '\0';
+}
+
+int32_t ReadFieldNumber(const ReplayBytes& bytes, const FieldRow& row)
+{
+    switch (row.type) {
+    case FieldType::Int8:
+        return ReadInt8At(bytes, row.offset);
+    case FieldType::Int16:
+        return ReadInt16At(bytes, row.offset);
+    case FieldType::Int32:
+    case FieldType::Fixed16:
+        return ReadInt32At(bytes, row.offset);
+    default:
+        return 0;
+    }
 }

@@ -16,6 +16,12 @@ int32_t ReadInt32At(const ReplayBytes& bytes, long offset, bool* complete = null
 int16_t ReadInt16At(const ReplayBytes& bytes, long offset);
 int8_t ReadInt8At(const ReplayBytes& bytes, long offset);
 
+struct FieldRow;
+
+// The number a row of a whole-number type stores in bytes, by its type
+// (a 16.16 value as its int32); 0 for a text row.
+int32_t ReadFieldNumber(const ReplayBytes& bytes, const FieldRow& row);
+
 // Reads a text field of width bytes into out, which holds width + 1 bytes:
 // the text ends at the field's first NUL or after width bytes.
 void ReadTextAt(const ReplayBytes& bytes, long offset, char* out, int width);

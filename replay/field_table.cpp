@@ -4,75 +4,188 @@
 #include <stdio.h>
 
 #include "replay_summary.h"
+#include "tuning_slider.h"
 
 // Where the reader stores a field in a ReplaySummary.
 #define SLOT(member) offsetof(ReplaySummary, member)
 
 namespace {
 
-// Names are as tarvik-dump and the comparison print them; labels as the
-// main window's template has them (the record columns' titles are in the
-// string table). Texts are Windows-1252.
-const FieldRow FieldTable[] = {
-    {"Track", "Track", FieldGroup::Trackinfo, Layout::TrackId, Layout::TrackIdWidth, FieldType::Text, "track", FieldShow::TrackName, FieldRole::Shown, 0, SLOT(trackId)},
-    {"Driver", "Driver", FieldGroup::Trackinfo, Layout::DriverName, Layout::DriverNameWidth, FieldType::Text, "driver", FieldShow::Text, FieldRole::Shown, 0, SLOT(driverName)},
-    {"Car", "Car", FieldGroup::Trackinfo, Layout::CarName, Layout::CarNameWidth, FieldType::Text, "car", FieldShow::Text, FieldRole::Shown, 0, SLOT(carName)},
-    {"Direction", "Direction", FieldGroup::Trackinfo, Layout::MirroredFlag, 4, FieldType::Int32, "direction", FieldShow::Direction, FieldRole::Shown, 0, SLOT(mirroredFlag)},
-    {"Direction", "Direction", FieldGroup::Trackinfo, Layout::BackwardFlag, 4, FieldType::Int32, "direction", FieldShow::Direction, FieldRole::Joined, 1, SLOT(backwardFlag)},
-    {"Laps", "Laps", FieldGroup::Trackinfo, Layout::Laps, 4, FieldType::Int32, "laps", FieldShow::Number, FieldRole::Shown, 0, SLOT(laps)},
-    {"Time-table selector", nullptr, FieldGroup::Trackinfo, Layout::TimeTableSelector, 4, FieldType::Int32, "timeTableSelector", FieldShow::Selector, FieldRole::Hidden, 0, SLOT(timeTableSelector)},
-    {"Gear 1", "1", FieldGroup::GearRatios, Layout::FirstGear, 4, FieldType::Fixed16, "gearRatios.1", FieldShow::GearStep, FieldRole::Shown, 0, SLOT(gearSteps[0])},
-    {"Gear 2", "2", FieldGroup::GearRatios, Layout::FirstGear + 1 * Layout::GearStride, 4, FieldType::Fixed16, "gearRatios.2", FieldShow::GearStep, FieldRole::Shown, 1, SLOT(gearSteps[1])},
-    {"Gear 3", "3", FieldGroup::GearRatios, Layout::FirstGear + 2 * Layout::GearStride, 4, FieldType::Fixed16, "gearRatios.3", FieldShow::GearStep, FieldRole::Shown, 2, SLOT(gearSteps[2])},
-    {"Gear 4", "4", FieldGroup::GearRatios, Layout::FirstGear + 3 * Layout::GearStride, 4, FieldType::Fixed16, "gearRatios.4", FieldShow::GearStep, FieldRole::Shown, 3, SLOT(gearSteps[3])},
-    {"Gear 5", "5", FieldGroup::GearRatios, Layout::FirstGear + 4 * Layout::GearStride, 4, FieldType::Fixed16, "gearRatios.5", FieldShow::GearStep, FieldRole::Shown, 4, SLOT(gearSteps[4])},
-    {"Gear 6", "6", FieldGroup::GearRatios, Layout::FirstGear + 5 * Layout::GearStride, 4, FieldType::Fixed16, "gearRatios.6", FieldShow::GearStep, FieldRole::Shown, 5, SLOT(gearSteps[5])},
-    {"Gear Reverse", "Reverse", FieldGroup::GearRatios, Layout::ReverseGear, 4, FieldType::Fixed16, "gearRatios.Reverse", FieldShow::GearStep, FieldRole::Shown, 6, SLOT(gearSteps[6])},
-    {"Gear Final", "Final", FieldGroup::GearRatios, Layout::FinalDrive, 4, FieldType::Fixed16, "gearRatios.Final", FieldShow::GearStep, FieldRole::Shown, 7, SLOT(gearSteps[7])},
-    {"Downforce Left", "Downforce", FieldGroup::Tuning, Layout::DownforceLeft, 4, FieldType::Int32, "downforce.left", FieldShow::Number, FieldRole::Shown, 0, SLOT(downforceLeft)},
-    {"Downforce Right", "Downforce", FieldGroup::Tuning, Layout::DownforceRight, 4, FieldType::Int32, "downforce.right", FieldShow::Number, FieldRole::Shown, 1, SLOT(downforceRight)},
-    {"Tire Pressure Left", "Tire Pressure", FieldGroup::Tuning, Layout::TirePressureLeft, 4, FieldType::Int32, "tirePressure.left", FieldShow::Number, FieldRole::Shown, 0, SLOT(tirePressureLeft)},
-    {"Tire Pressure Right", "Tire Pressure", FieldGroup::Tuning, Layout::TirePressureRight, 4, FieldType::Int32, "tirePressure.right", FieldShow::Number, FieldRole::Shown, 1, SLOT(tirePressureRight)},
-    {"Shocks - Ride Height", "Shocks - Ride Height", FieldGroup::Tuning, Layout::RideHeight, 2, FieldType::Int16, "tuning.rideHeight", FieldShow::Slider, FieldRole::Shown, 0, SLOT(rideHeight)},
-    {"Shocks - Stiffness", "Shocks - Stiffness", FieldGroup::Tuning, Layout::Stiffness, 4, FieldType::Fixed16, "tuning.stiffness", FieldShow::Slider, FieldRole::Shown, 1, SLOT(stiffness)},
-    {"Shocks - Travel", "Shocks - Travel", FieldGroup::Tuning, Layout::Travel, 2, FieldType::Int16, "tuning.travel", FieldShow::Slider, FieldRole::Shown, 2, SLOT(travel)},
-    {"Steering - Toe In", "Steering - Toe In", FieldGroup::Tuning, Layout::ToeIn, 2, FieldType::Int16, "tuning.toeIn", FieldShow::Slider, FieldRole::Shown, 3, SLOT(toeIn)},
-    {"Brake Balance", "Brake Balance", FieldGroup::Tuning, Layout::BrakeBalance, 2, FieldType::Int16, "tuning.brakeBalance", FieldShow::Slider, FieldRole::Shown, 4, SLOT(brakeBalance)},
-    {"Transmission/autom.", "Transmission/autom.", FieldGroup::Trackinfo, Layout::AutomaticFlag, 1, FieldType::Int8, "automaticTransmission", FieldShow::CheckBox, FieldRole::Shown, 0, SLOT(automaticFlag)},
-    {"Damage", "Damage", FieldGroup::Trackinfo, Layout::DamageFlag, 1, FieldType::Int8, "damage", FieldShow::CheckBox, FieldRole::Shown, 0, SLOT(damageFlag)},
-    {"Record 1 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 0 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 0, SLOT(records[0].name)},
-    {"Record 1 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 0 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 0, SLOT(records[0].car)},
-    {"Record 1 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 0 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 0, SLOT(records[0].ticks)},
-    {"Record 1 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 0 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 0, SLOT(records[0].ticks)},
-    {"Record 2 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 1 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 1, SLOT(records[1].name)},
-    {"Record 2 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 1 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 1, SLOT(records[1].car)},
-    {"Record 2 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 1 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 1, SLOT(records[1].ticks)},
-    {"Record 2 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 1 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 1, SLOT(records[1].ticks)},
-    {"Record 3 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 2 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 2, SLOT(records[2].name)},
-    {"Record 3 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 2 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 2, SLOT(records[2].car)},
-    {"Record 3 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 2 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 2, SLOT(records[2].ticks)},
-    {"Record 3 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 2 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 2, SLOT(records[2].ticks)},
-    {"Record 4 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 3 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 3, SLOT(records[3].name)},
-    {"Record 4 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 3 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 3, SLOT(records[3].car)},
-    {"Record 4 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 3 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 3, SLOT(records[3].ticks)},
-    {"Record 4 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 3 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 3, SLOT(records[3].ticks)},
-    {"Record 5 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 4 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 4, SLOT(records[4].name)},
-    {"Record 5 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 4 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 4, SLOT(records[4].car)},
-    {"Record 5 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 4 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 4, SLOT(records[4].ticks)},
-    {"Record 5 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 4 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 4, SLOT(records[4].ticks)},
-    {"Record 6 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 5 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 5, SLOT(records[5].name)},
-    {"Record 6 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 5 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 5, SLOT(records[5].car)},
-    {"Record 6 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 5 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 5, SLOT(records[5].ticks)},
-    {"Record 6 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 5 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 5, SLOT(records[5].ticks)},
-    {"Record 7 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 6 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 6, SLOT(records[6].name)},
-    {"Record 7 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 6 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 6, SLOT(records[6].car)},
-    {"Record 7 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 6 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 6, SLOT(records[6].ticks)},
-    {"Record 7 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 6 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 6, SLOT(records[6].ticks)},
-    {"Record 8 Name", nullptr, FieldGroup::Records, Layout::RecordNames + 7 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.name", FieldShow::Text, FieldRole::Shown, 7, SLOT(records[7].name)},
-    {"Record 8 Car", nullptr, FieldGroup::Records, Layout::RecordCars + 7 * Layout::RecordTextWidth, Layout::RecordTextWidth, FieldType::Text, "records.car", FieldShow::Text, FieldRole::Shown, 7, SLOT(records[7].car)},
-    {"Record 8 Time", nullptr, FieldGroup::Records, Layout::FirstTimes + 7 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Shown, 7, SLOT(records[7].ticks)},
-    {"Record 8 Time", nullptr, FieldGroup::Records, Layout::SecondTimes + 7 * 4, 4, FieldType::Int32, "records.time", FieldShow::Time, FieldRole::Joined, 7, SLOT(records[7].ticks)},
+// The rows that are not made by a loop, as tarvik-dump lists them: the
+// race's, then (after the gears) the tuning's and the flags'. Names are as
+// tarvik-dump and the comparison print them; labels as the main window's
+// template has them (the record columns' titles are in the string table).
+// Texts are Windows-1252.
+struct PlainRow {
+    const char* name;
+    const char* label;
+    const char* rangeName;  // or null: the name
+    FieldGroup group;
+    long offset;
+    int width;
+    FieldType type;
+    const char* key;
+    FieldShow show;
+    FieldRole role;
+    TextLine line;
+    JsonForm json;
+    CsvRun csv;
+    int slider;
+    size_t slot;
 };
+
+const PlainRow RaceRowTable[] = {
+    {"Track", "Track", nullptr, FieldGroup::Trackinfo, Layout::TrackId, Layout::TrackIdWidth, FieldType::Text, "track", FieldShow::TrackName, FieldRole::Shown, TextLine::Own, JsonForm::Text, CsvRun::Trackinfo, -1, SLOT(trackId)},
+    {"Driver", "Driver", nullptr, FieldGroup::Trackinfo, Layout::DriverName, Layout::DriverNameWidth, FieldType::Text, "driver", FieldShow::Text, FieldRole::Shown, TextLine::Own, JsonForm::Text, CsvRun::Trackinfo, -1, SLOT(driverName)},
+    {"Car", "Car", nullptr, FieldGroup::Trackinfo, Layout::CarName, Layout::CarNameWidth, FieldType::Text, "car", FieldShow::Text, FieldRole::Shown, TextLine::Own, JsonForm::Text, CsvRun::Trackinfo, -1, SLOT(carName)},
+    {"Direction", "Direction", "Mirrored flag", FieldGroup::Trackinfo, Layout::MirroredFlag, 4, FieldType::Int32, "direction", FieldShow::Direction, FieldRole::Shown, TextLine::Own, JsonForm::Text, CsvRun::Trackinfo, -1, SLOT(mirroredFlag)},
+    {"Direction", "Direction", "Backward flag", FieldGroup::Trackinfo, Layout::BackwardFlag, 4, FieldType::Int32, "direction", FieldShow::Direction, FieldRole::Joined, TextLine::None, JsonForm::None, CsvRun::None, -1, SLOT(backwardFlag)},
+    {"Laps", "Laps", nullptr, FieldGroup::Trackinfo, Layout::Laps, 4, FieldType::Int32, "laps", FieldShow::Number, FieldRole::Shown, TextLine::Own, JsonForm::NumberText, CsvRun::Trackinfo, -1, SLOT(laps)},
+    {"Time-table selector", nullptr, nullptr, FieldGroup::Trackinfo, Layout::TimeTableSelector, 4, FieldType::Int32, "timeTableSelector", FieldShow::Selector, FieldRole::Hidden, TextLine::None, JsonForm::None, CsvRun::None, -1, SLOT(timeTableSelector)},
+};
+
+const PlainRow TuningRowTable[] = {
+    {"Downforce Left", "Downforce", nullptr, FieldGroup::Tuning, Layout::DownforceLeft, 4, FieldType::Int32, "downforce.left", FieldShow::Number, FieldRole::Shown, TextLine::PairLeft, JsonForm::Number, CsvRun::Pairs, -1, SLOT(downforceLeft)},
+    {"Downforce Right", "Downforce", nullptr, FieldGroup::Tuning, Layout::DownforceRight, 4, FieldType::Int32, "downforce.right", FieldShow::Number, FieldRole::Shown, TextLine::PairRight, JsonForm::Number, CsvRun::Pairs, -1, SLOT(downforceRight)},
+    {"Tire Pressure Left", "Tire Pressure", nullptr, FieldGroup::Tuning, Layout::TirePressureLeft, 4, FieldType::Int32, "tirePressure.left", FieldShow::Number, FieldRole::Shown, TextLine::PairLeft, JsonForm::Number, CsvRun::Pairs, -1, SLOT(tirePressureLeft)},
+    {"Tire Pressure Right", "Tire Pressure", nullptr, FieldGroup::Tuning, Layout::TirePressureRight, 4, FieldType::Int32, "tirePressure.right", FieldShow::Number, FieldRole::Shown, TextLine::PairRight, JsonForm::Number, CsvRun::Pairs, -1, SLOT(tirePressureRight)},
+    {"Shocks - Ride Height", "Shocks - Ride Height", nullptr, FieldGroup::Tuning, Layout::RideHeight, 2, FieldType::Int16, "tuning.rideHeight", FieldShow::Slider, FieldRole::Shown, TextLine::Slider, JsonForm::Slider, CsvRun::Sliders, RideHeightSlider, SLOT(rideHeight)},
+    {"Shocks - Stiffness", "Shocks - Stiffness", nullptr, FieldGroup::Tuning, Layout::Stiffness, 4, FieldType::Fixed16, "tuning.stiffness", FieldShow::Slider, FieldRole::Shown, TextLine::Slider, JsonForm::Slider, CsvRun::Sliders, StiffnessSlider, SLOT(stiffness)},
+    {"Shocks - Travel", "Shocks - Travel", nullptr, FieldGroup::Tuning, Layout::Travel, 2, FieldType::Int16, "tuning.travel", FieldShow::Slider, FieldRole::Shown, TextLine::Slider, JsonForm::Slider, CsvRun::Sliders, TravelSlider, SLOT(travel)},
+    {"Steering - Toe In", "Steering - Toe In", nullptr, FieldGroup::Tuning, Layout::ToeIn, 2, FieldType::Int16, "tuning.toeIn", FieldShow::Slider, FieldRole::Shown, TextLine::Slider, JsonForm::Slider, CsvRun::Sliders, ToeInSlider, SLOT(toeIn)},
+    {"Brake Balance", "Brake Balance", nullptr, FieldGroup::Tuning, Layout::BrakeBalance, 2, FieldType::Int16, "tuning.brakeBalance", FieldShow::Slider, FieldRole::Shown, TextLine::Slider, JsonForm::Slider, CsvRun::Sliders, BrakeBalanceSlider, SLOT(brakeBalance)},
+    {"Transmission/autom.", "Transmission/autom.", nullptr, FieldGroup::Trackinfo, Layout::AutomaticFlag, 1, FieldType::Int8, "automaticTransmission", FieldShow::CheckBox, FieldRole::Shown, TextLine::Own, JsonForm::Number, CsvRun::Flags, -1, SLOT(automaticFlag)},
+    {"Damage", "Damage", nullptr, FieldGroup::Trackinfo, Layout::DamageFlag, 1, FieldType::Int8, "damage", FieldShow::CheckBox, FieldRole::Shown, TextLine::Own, JsonForm::Number, CsvRun::Flags, -1, SLOT(damageFlag)},
+};
+
+// The gears in GearTable order, the order the gear pass reads them: the
+// window's caption beside each, and where it lies. 1st to 6th gear follow
+// each other.
+struct GearSpot {
+    const char* label;
+    long offset;
+};
+
+const GearSpot GearTable[GearCount] = {
+    {"1", Layout::FirstGear + 0 * Layout::GearStride},
+    {"2", Layout::FirstGear + 1 * Layout::GearStride},
+    {"3", Layout::FirstGear + 2 * Layout::GearStride},
+    {"4", Layout::FirstGear + 3 * Layout::GearStride},
+    {"5", Layout::FirstGear + 4 * Layout::GearStride},
+    {"6", Layout::FirstGear + 5 * Layout::GearStride},
+    {"Reverse", Layout::ReverseGear},
+    {"Final", Layout::FinalDrive},
+};
+
+// A record's three parts, in the order each record lists them; the time
+// has two rows, one in each time table.
+enum RecordPart { RecordNamePart, RecordCarPart, RecordTimePart, RecordPartCount };
+
+const char* const RecordPartTable[RecordPartCount] = {"Name", "Car", "Time"};
+
+constexpr int RaceRows = sizeof RaceRowTable / sizeof RaceRowTable[0];
+constexpr int TuningRows = sizeof TuningRowTable / sizeof TuningRowTable[0];
+constexpr int RecordRows = Layout::RecordCount * (RecordPartCount + 1);
+constexpr int RowCount = RaceRows + GearCount + TuningRows + RecordRows;
+
+constexpr int RowNameSize = 32;  // "Record 8 Time (table 2)", "gearRatios.Reverse"
+
+// The table and the texts of the rows made by a loop.
+struct BuiltTable {
+    FieldRow rows[RowCount];
+    char names[RowCount][RowNameSize];
+    char rangeNames[RowCount][RowNameSize];
+    char keys[GearCount][RowNameSize];
+};
+
+FieldRow FromPlain(const PlainRow& p)
+{
+    return FieldRow{p.name, p.label, p.rangeName ? p.rangeName : p.name, p.group, p.offset, p.width,
+                    p.type, p.key, p.show, p.role, p.line, p.json, p.csv, -1, p.slider, -1, -1,
+                    p.slot};
+}
+
+FieldRow GearRow(BuiltTable& t, int n, int gear)
+{
+    snprintf(t.names[n], RowNameSize, "Gear %s", GearTable[gear].label);
+    snprintf(t.keys[gear], RowNameSize, "gearRatios.%s", GearTable[gear].label);
+    return FieldRow{t.names[n], GearTable[gear].label, t.names[n], FieldGroup::GearRatios,
+                    GearTable[gear].offset, 4, FieldType::Fixed16, t.keys[gear],
+                    FieldShow::GearStep, FieldRole::Shown, TextLine::Gears, JsonForm::Text,
+                    CsvRun::Gears, gear, -1, -1, -1, SLOT(gearSteps) + gear * sizeof(uint8_t)};
+}
+
+size_t RecordSlot(int place)
+{
+    return SLOT(records) + static_cast<size_t>(place) * sizeof(RecordEntry);
+}
+
+// Record place's part; for the time, of time table (0 or 1).
+FieldRow RecordRow(BuiltTable& t, int n, int place, RecordPart part, int table)
+{
+    static const char* const KeyTable[RecordPartCount] = {"records.name", "records.car", "records.time"};
+    static const TextLine LineTable[RecordPartCount] = {TextLine::RecordName, TextLine::RecordCar, TextLine::RecordTime};
+    static const JsonForm FormTable[RecordPartCount] = {JsonForm::Text, JsonForm::Text, JsonForm::Time};
+    snprintf(t.names[n], RowNameSize, "Record %d %s", place + 1, RecordPartTable[part]);
+    if (part == RecordTimePart)
+        snprintf(t.rangeNames[n], RowNameSize, "%s (table %d)", t.names[n], table + 1);
+    else
+        snprintf(t.rangeNames[n], RowNameSize, "%s", t.names[n]);
+    // Only the first table's time row stands for the time; the second's is
+    // shown with it (the selector picks which one the summary holds).
+    bool joined = part == RecordTimePart && table == 1;
+    FieldRow row{t.names[n], nullptr, t.rangeNames[n], FieldGroup::Records, 0, 0, FieldType::Text,
+                 KeyTable[part], FieldShow::Text, joined ? FieldRole::Joined : FieldRole::Shown,
+                 joined ? TextLine::None : LineTable[part], joined ? JsonForm::None : FormTable[part],
+                 joined ? CsvRun::None : CsvRun::Records, -1, -1, place, -1, 0};
+    switch (part) {
+    case RecordNamePart:
+        row.offset = Layout::RecordNames + place * Layout::RecordTextWidth;
+        row.width = Layout::RecordTextWidth;
+        row.slot = RecordSlot(place) + offsetof(RecordEntry, name);
+        break;
+    case RecordCarPart:
+        row.offset = Layout::RecordCars + place * Layout::RecordTextWidth;
+        row.width = Layout::RecordTextWidth;
+        row.slot = RecordSlot(place) + offsetof(RecordEntry, car);
+        break;
+    default:
+        row.offset = (table == 0 ? Layout::FirstTimes : Layout::SecondTimes) + place * 4;
+        row.width = 4;
+        row.type = FieldType::Int32;
+        row.show = FieldShow::Time;
+        row.timeTable = table;
+        row.slot = RecordSlot(place) + offsetof(RecordEntry, ticks);
+        break;
+    }
+    return row;
+}
+
+BuiltTable BuildTable()
+{
+    BuiltTable t = {};
+    int n = 0;
+    for (const PlainRow& row : RaceRowTable)
+        t.rows[n++] = FromPlain(row);
+    for (int gear = 0; gear < GearCount; gear++, n++)
+        t.rows[n] = GearRow(t, n, gear);
+    for (const PlainRow& row : TuningRowTable)
+        t.rows[n++] = FromPlain(row);
+    for (int place = 0; place < Layout::RecordCount; place++) {
+        for (int part = 0; part < RecordPartCount; part++, n++)
+            t.rows[n] = RecordRow(t, n, place, static_cast<RecordPart>(part), 0);
+        t.rows[n] = RecordRow(t, n, place, RecordTimePart, 1);
+        n++;
+    }
+    return t;
+}
+
+// Made once, on first use; its texts never move.
+const BuiltTable& FieldTable()
+{
+    static const BuiltTable table = BuildTable();
+    return table;
+}
 
 #undef SLOT
 
@@ -82,12 +195,13 @@ const char* const FieldGroupNameTable[] = {"Trackinfo", "Tuning", "Gear Ratios",
 
 FieldRowSpan FieldRows()
 {
-    return FieldRowSpan{FieldTable, FieldTable + FieldRowCount()};
+    const BuiltTable& table = FieldTable();
+    return FieldRowSpan{table.rows, table.rows + RowCount};
 }
 
 int FieldRowCount()
 {
-    return static_cast<int>(sizeof FieldTable / sizeof FieldTable[0]);
+    return RowCount;
 }
 
 void FormatFieldType(const FieldRow& row, char* out, int size)

@@ -42,9 +42,49 @@ enum class FieldRole {
     Hidden,  // read, never shown (the time-table selector)
 };
 
+// How a row goes out in the dump's text form.
+enum class TextLine {
+    Own,         // a line of its own: "  Laps:  3"
+    Gears,       // a part of the one gear line, "1: -0.10", the first
+                 // gear opening it and the last ending it
+    PairLeft,    // opens a left/right line: "  Downforce:  left 12"
+    PairRight,   // ends it: ", right 14"
+    Slider,      // "  Brake Balance:  25 (slider 10 of 40)"
+    RecordName,  // opens a record's line: "    3  name" (the first
+                 // record under a line "  Records:")
+    RecordCar,   // " | car"
+    RecordTime,  // ends it: " | 01:35:62 (6102 ticks)"
+    None,        // not in the text: a joined or hidden row
+};
+
+// How a row goes out in JSON, under its key.
+enum class JsonForm {
+    Text,        // a string: a text of the file's or of the program's
+    NumberText,  // a whole number as a string, as the window shows it
+    Number,      // a whole number
+    Slider,      // an object: its stored "value" and its "slider" position
+    Time,        // the time as a string, then its "ticks"
+    None,        // not in JSON: a joined or hidden row
+};
+
+// The run of CSV columns a row's column belongs to: the columns after
+// File are these runs in this order, each run its rows in table order.
+enum class CsvRun {
+    Trackinfo,  // Track, Driver, Car, Direction, Laps
+    Pairs,      // Downforce and Tire Pressure, Left and Right
+    Sliders,    // two columns a slider: its value, then its position
+    Gears,
+    Flags,      // Transmission/autom., Damage
+    Records,
+    None,       // no column: a joined or hidden row
+};
+
 struct FieldRow {
     const char* name;   // as the dumps name it: "Track", "Gear 1", "Record 3 Time"
     const char* label;  // the main window's own label for it, or null
+    const char* rangeName;  // its name among the file's bytes where two
+                            // rows share name ("Mirrored flag",
+                            // "Record 3 Time (table 1)"), else name
     FieldGroup group;
     long offset;        // absolute, in bytes
     int width;          // in bytes
@@ -54,10 +94,14 @@ struct FieldRow {
                         // record's in its object of "records"
     FieldShow show;
     FieldRole role;
-    int index;          // the gear (GearTable order), slider, record place
-                        // (0 to 7), side (0 left, 1 right), direction flag
-                        // (0 mirrored, 1 backward) or time table (0 first)
-    size_t slot;        // where the reader stores it in a ReplaySummary
+    TextLine line;
+    JsonForm json;
+    CsvRun csv;
+    int gear;       // its place in GearTable (0 to 7), or -1
+    int slider;     // its TuningSlider, or -1
+    int place;      // a record's place (0 to 7), or -1
+    int timeTable;  // a record time's table (0 the first, 1 the second), or -1
+    size_t slot;    // where the reader stores it in a ReplaySummary
 };
 
 // Range-for over the table: for (const FieldRow& row : FieldRows()).

@@ -31,7 +31,7 @@ bool IsStep(int index)
 const FieldRow* GearRow(int gear)
 {
     for (const FieldRow& row : FieldRows()) {
-        if (row.show == FieldShow::GearStep && row.index == gear)
+        if (row.gear == gear)
             return &row;
     }
     return nullptr;

@@ -8,6 +8,7 @@
 #include "field_reader.h"
 #include "field_table.h"
 #include "gear_steps.h"
+#include "summary_fields.h"
 #include "track_table.h"
 
 namespace {
@@ -48,7 +49,7 @@ void StoreGearStep(const ReplayBytes& bytes, const FieldRow& row, ReplaySummary&
     if (!out.gearStop.stopped) {
         step = complete ? FindRatioOffset(value) : -1;
         if (step < 0)
-            out.gearStop = GearStop{true, row.index, value};
+            out.gearStop = GearStop{true, row.gear, value};
     }
     Store(out, row, static_cast<uint8_t>(step + 1));
 }
@@ -56,8 +57,7 @@ void StoreGearStep(const ReplayBytes& bytes, const FieldRow& row, ReplaySummary&
 // Whether a time row is of the table that the stored selector picks.
 bool IsChosenTime(const FieldRow& row, const ReplaySummary& out)
 {
-    bool first = row.role == FieldRole::Shown;
-    return first == (out.timeTableSelector != 0);
+    return (row.timeTable == 0) == (out.timeTableSelector != 0);
 }
 
 void ReadRow(const ReplayBytes& bytes, const FieldRow& row, ReplaySummary& out)
@@ -68,21 +68,10 @@ void ReadRow(const ReplayBytes& bytes, const FieldRow& row, ReplaySummary& out)
     }
     if (row.show == FieldShow::Time && !IsChosenTime(row, out))
         return;
-    switch (row.type) {
-    case FieldType::Int8:
-        Store(out, row, ReadInt8At(bytes, row.offset));
-        return;
-    case FieldType::Int16:
-        Store(out, row, ReadInt16At(bytes, row.offset));
-        return;
-    case FieldType::Int32:
-    case FieldType::Fixed16:
-        Store(out, row, ReadInt32At(bytes, row.offset));
-        return;
-    case FieldType::Text:
+    if (row.type == FieldType::Text)
         ReadTextAt(bytes, row.offset, reinterpret_cast<char*>(Slot(out, row)), row.width);
-        return;
-    }
+    else
+        StoreFieldNumber(out, row, ReadFieldNumber(bytes, row));
 }
 
 // Reads every row of the table for which inPass holds, in table order.

@@ -25,6 +25,12 @@ T Load(const ReplaySummary& s, const FieldRow& row)
     return value;
 }
 
+template <typename T>
+void Store(ReplaySummary& s, const FieldRow& row, T value)
+{
+    memcpy(reinterpret_cast<unsigned char*>(&s) + row.slot, &value, sizeof value);
+}
+
 void SetText(FieldValue& out, const char* text, bool fileText)
 {
     CopyText(out.text, FieldValueSize, text ? text : "");
@@ -65,7 +71,7 @@ FieldKind ShownFieldKind(const FieldRow& row)
 int64_t StoredFieldNumber(const ReplaySummary& s, const FieldRow& row)
 {
     if (row.show == FieldShow::GearStep)
-        return GearStepOf(s, row.index);
+        return GearStepOf(s, row.gear);
     switch (row.type) {
     case FieldType::Int8:
         return Load<int8_t>(s, row);
@@ -76,6 +82,24 @@ int64_t StoredFieldNumber(const ReplaySummary& s, const FieldRow& row)
         return Load<int32_t>(s, row);
     default:
         return 0;
+    }
+}
+
+void StoreFieldNumber(ReplaySummary& s, const FieldRow& row, int32_t value)
+{
+    switch (row.type) {
+    case FieldType::Int8:
+        Store(s, row, static_cast<int8_t>(value));
+        return;
+    case FieldType::Int16:
+        Store(s, row, static_cast<int16_t>(value));
+        return;
+    case FieldType::Int32:
+    case FieldType::Fixed16:
+        Store(s, row, value);
+        return;
+    default:
+        return;
     }
 }
 
@@ -98,19 +122,19 @@ void ShownFieldValue(const ReplaySummary& s, const FieldRow& row, FieldValue& ou
         return;
     case FieldShow::Slider: {
         // The row is its slider's: its own stored value is the one shown.
-        TuningSlider slider = static_cast<TuningSlider>(row.index);
+        TuningSlider slider = static_cast<TuningSlider>(row.slider);
         SetNumber(out, ShownSliderPos(slider, static_cast<int32_t>(StoredFieldNumber(s, row))));
         return;
     }
     case FieldShow::GearStep: {
-        int step = GearStepOf(s, row.index);
+        int step = GearStepOf(s, row.gear);
         SetText(out, GearStepLabel(step), false);
         out.hasNumber = step >= 0;
         out.number = GearStepHundredths(step);
         return;
     }
     case FieldShow::Time: {
-        int32_t ticks = s.records[row.index].ticks;
+        int32_t ticks = s.records[row.place].ticks;
         FormatRecordTime(ticks, out.text, FieldValueSize);
         out.fileText = false;
         out.hasNumber = true;

@@ -45,6 +45,10 @@ void ShownFieldValue(const ReplaySummary& s, const FieldRow& row, FieldValue& ou
 // index or -1).
 int64_t StoredFieldNumber(const ReplaySummary& s, const FieldRow& row);
 
+// Stores value into a row of a whole-number type in s, as its type holds
+// it (the reader's one store; not for the gears, which store their step).
+void StoreFieldNumber(ReplaySummary& s, const FieldRow& row, int32_t value);
+
 // The text a text row holds in s (its slot), or null for other rows.
 const char* StoredFieldText(const ReplaySummary& s, const FieldRow& row);
 

@@ -56,7 +56,7 @@ int ShownSliderPos(TuningSlider slider, int32_t value)
 static const FieldRow* SliderRow(TuningSlider slider)
 {
     for (const FieldRow& row : FieldRows()) {
-        if (row.show == FieldShow::Slider && row.index == slider)
+        if (row.slider == slider)
             return &row;
     }
     return nullptr;

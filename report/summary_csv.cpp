@@ -13,39 +13,12 @@
 
 namespace {
 
-// The columns after File: runs of the field table's shown rows, each run
-// the rows of one kind in table order. A slider gives two columns, its
-// value and then its position.
-enum class ColumnRun {
-    Trackinfo,  // Track, Driver, Car, Direction, Laps
-    Pairs,      // Downforce and Tire Pressure, Left and Right
-    Sliders,
-    Gears,
-    Flags,      // Transmission/autom., Damage
-    Records,
+// The columns after File: the field table's runs in this order, each run
+// its rows in table order. A slider gives two columns, its value and then
+// its position.
+const CsvRun CsvColumnTable[] = {
+    CsvRun::Trackinfo, CsvRun::Pairs, CsvRun::Sliders, CsvRun::Gears, CsvRun::Flags, CsvRun::Records,
 };
-
-const ColumnRun CsvColumnTable[] = {
-    ColumnRun::Trackinfo, ColumnRun::Pairs, ColumnRun::Sliders,
-    ColumnRun::Gears,     ColumnRun::Flags, ColumnRun::Records,
-};
-
-ColumnRun RunOf(const FieldRow& row)
-{
-    switch (row.show) {
-    case FieldShow::Slider:
-        return ColumnRun::Sliders;
-    case FieldShow::GearStep:
-        return ColumnRun::Gears;
-    case FieldShow::CheckBox:
-        return ColumnRun::Flags;
-    default:
-        break;
-    }
-    if (row.group == FieldGroup::Records)
-        return ColumnRun::Records;
-    return row.group == FieldGroup::Tuning ? ColumnRun::Pairs : ColumnRun::Trackinfo;
-}
 
 // What a slider's position column adds to the slider's name.
 const char SliderColumnSuffix[] = " slider";
@@ -66,9 +39,9 @@ const std::vector<const FieldRow*>& ColumnRows()
 {
     static const std::vector<const FieldRow*> rows = [] {
         std::vector<const FieldRow*> order;
-        for (ColumnRun run : CsvColumnTable) {
+        for (CsvRun run : CsvColumnTable) {
             for (const FieldRow& row : FieldRows()) {
-                if (IsShownField(row) && RunOf(row) == run)
+                if (row.csv == run)
                     order.push_back(&row);
             }
         }
@@ -170,28 +143,22 @@ void AppendCsvField(std::string& out, const char* utf8, size_t size)
 int CsvColumnCount()
 {
     int count = 1;  // File
-    for (const FieldRow& row : FieldRows()) {
-        if (IsShownField(row))
-            count += row.show == FieldShow::Slider ? 2 : 1;
-    }
+    for (const FieldRow* row : ColumnRows())
+        count += row->csv == CsvRun::Sliders ? 2 : 1;
     return count;
 }
 
 void AppendCsvHeader(std::string& out)
 {
     AppendCsvField(out, "File", 4);
-    for (ColumnRun run : CsvColumnTable) {
-        for (const FieldRow& row : FieldRows()) {
-            if (!IsShownField(row) || RunOf(row) != run)
-                continue;
+    for (const FieldRow* row : ColumnRows()) {
+        out += ',';
+        AppendTextField(out, row->name, ProgramCodePage());
+        if (row->csv == CsvRun::Sliders) {
+            std::string name = row->name;
+            name += SliderColumnSuffix;
             out += ',';
-            AppendTextField(out, row.name, ProgramCodePage());
-            if (run == ColumnRun::Sliders) {
-                std::string name = row.name;
-                name += SliderColumnSuffix;
-                out += ',';
-                AppendTextField(out, name.c_str(), ProgramCodePage());
-            }
+            AppendTextField(out, name.c_str(), ProgramCodePage());
         }
     }
     out += Crlf;
@@ -208,7 +175,7 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
     TextBuffer row;
     BeginText(row, out);
     for (const FieldRow* field : ColumnRows()) {
-        if (field->show == FieldShow::Slider) {
+        if (field->csv == CsvRun::Sliders) {
             PutChar(row, ',');
             PutNumber(row, StoredFieldNumber(s, *field));
         }

@@ -1,5 +1,5 @@
-// The JSON form of one summary: the field table's shown rows in order,
-// each under its key; a key "object.member" puts the member in an object
+// The JSON form of one summary: the field table's rows in order, each
+// under its key in its form; a key "object.member" puts the member in an object
 // of the summary's, and the records are an array of objects.
 #include <string.h>
 
@@ -53,39 +53,37 @@ void AppendRow(JsonWriter& json, JsonPlace& at, const ReplaySummary& s, const Fi
             JsonBeginObject(json, object.c_str());
         at.object = object;
     }
-    if (row.group == FieldGroup::Records && row.index != at.place) {
+    if (row.place >= 0 && row.place != at.place) {
         if (at.place >= 0)
             JsonEndObject(json);
         JsonBeginObject(json, nullptr);
-        JsonNumber(json, "place", row.index + 1);
-        at.place = row.index;
+        JsonNumber(json, "place", row.place + 1);
+        at.place = row.place;
     }
 
     FieldValue value;
     ShownFieldValue(s, row, value);
-    switch (row.show) {
-    case FieldShow::Slider:
+    switch (row.json) {
+    case JsonForm::Slider:
         JsonBeginObject(json, member);
-        JsonNumber(json, "value", TuningValue(s, static_cast<TuningSlider>(row.index)));
+        JsonNumber(json, "value", StoredFieldNumber(s, row));
         JsonNumber(json, "slider", value.number);
         JsonEndObject(json);
         return;
-    case FieldShow::Time:
+    case JsonForm::Time:
         JsonString(json, member, value.text);
-        JsonNumber(json, "ticks", s.records[row.index].ticks);
+        JsonNumber(json, "ticks", s.records[row.place].ticks);
         return;
-    case FieldShow::CheckBox:
+    case JsonForm::Number:
         JsonNumber(json, member, value.number);
         return;
-    case FieldShow::Number:
-        // The laps are a text in the summary's object, like the window's.
-        if (row.group == FieldGroup::Trackinfo)
-            JsonString(json, member, value.text);
-        else
-            JsonNumber(json, member, value.number);
+    case JsonForm::NumberText:
+        JsonString(json, member, value.text);
         return;
-    default:
+    case JsonForm::Text:
         JsonText(json, member, value.text, value.fileText ? replayTexts : ProgramCodePage());
+        return;
+    case JsonForm::None:
         return;
     }
 }
@@ -109,7 +107,7 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     JsonString(json, "encoding", replayTexts.name);
     JsonPlace at;
     for (const FieldRow& row : FieldRows()) {
-        if (IsShownField(row))
+        if (row.json != JsonForm::None)
             AppendRow(json, at, s, row, replayTexts);
     }
     CloseObject(json, at);

@@ -1,8 +1,6 @@
-// The plain-text form of one summary: the field table's shown rows in
-// order, the gear ratios on one line, each left/right pair on one, a
-// line per slider and per record.
-#include <string.h>
-
+// The plain-text form of one summary: the field table's rows in order,
+// each as its line says (the gear ratios on one line, each left/right pair
+// on one, a line per slider and per record).
 #include "caption.h"
 #include "field_table.h"
 #include "summary_fields.h"
@@ -36,27 +34,24 @@ void PutNamedHead(TextBuffer& out, const char* name)
     PutRepeated(out, ' ', length < CaptionColumn ? CaptionColumn - length + 1 : 1);
 }
 
-// One shown row's part of the text. Rows of one line follow each other in
-// the table: the first gear opens the gear line and the last ends it; the
-// left of a pair opens its line and the right ends it; a record's name
-// opens its line and its time ends it.
+// One shown row's part of the text, as its line says.
 void PutRow(TextBuffer& out, const ReplaySummary& s, const FieldRow& row, const TextForm& form)
 {
     FieldValue value;
     ShownFieldValue(s, row, value);
-    switch (row.show) {
-    case FieldShow::GearStep:
-        if (row.index == 0)
+    switch (row.line) {
+    case TextLine::Gears:
+        if (row.gear == 0)
             PutNamedHead(out, FieldGroupName(row.group));
         else
             PutBytes(out, "  ", 2);
         PutText(out, row.label);
         PutBytes(out, ": ", 2);
         PutFormText(out, value.text[0] ? value.text : EmptyValueText, false, form);
-        if (row.index == GearCount - 1)
+        if (row.gear == GearCount - 1)
             PutChar(out, '\n');
         return;
-    case FieldShow::Slider:
+    case TextLine::Slider:
         // The row's own stored value: the one its slider shows.
         PutNamedHead(out, row.name);
         PutNumber(out, StoredFieldNumber(s, row));
@@ -66,49 +61,46 @@ void PutRow(TextBuffer& out, const ReplaySummary& s, const FieldRow& row, const 
         PutNumber(out, SliderScale);
         PutBytes(out, ")\n", 2);
         return;
-    default:
-        break;
-    }
-    if (row.group == FieldGroup::Tuning) {  // a left/right pair
-        if (row.index == 0) {
-            PutNamedHead(out, row.label);
-            PutBytes(out, "left ", 5);
-        } else {
-            PutBytes(out, ", right ", 8);
-        }
+    case TextLine::PairLeft:
+        PutNamedHead(out, row.label);
+        PutBytes(out, "left ", 5);
         PutText(out, value.text);
-        if (row.index == 1)
-            PutChar(out, '\n');
         return;
-    }
-    if (row.group == FieldGroup::Records) {
-        const RecordEntry& r = s.records[row.index];
-        if (row.show == FieldShow::Time) {
-            PutBytes(out, " | ", 3);
-            PutText(out, value.text);
-            PutBytes(out, " (", 2);
-            PutNumber(out, r.ticks);
-            PutText(out, " ticks)\n");
-            return;
-        }
-        if (strcmp(row.key, "records.name") == 0) {
-            if (row.index == 0) {
-                PutBytes(out, "  ", 2);
-                PutText(out, FieldGroupName(row.group));
-                PutBytes(out, ":\n", 2);
-            }
-            PutBytes(out, "    ", 4);
-            PutNumber(out, row.index + 1);
+    case TextLine::PairRight:
+        PutBytes(out, ", right ", 8);
+        PutText(out, value.text);
+        PutChar(out, '\n');
+        return;
+    case TextLine::RecordName:
+        if (row.place == 0) {
             PutBytes(out, "  ", 2);
-        } else {
-            PutBytes(out, " | ", 3);
+            PutText(out, FieldGroupName(row.group));
+            PutBytes(out, ":\n", 2);
         }
+        PutBytes(out, "    ", 4);
+        PutNumber(out, row.place + 1);
+        PutBytes(out, "  ", 2);
         PutFormText(out, value.text, value.fileText, form);
         return;
+    case TextLine::RecordCar:
+        PutBytes(out, " | ", 3);
+        PutFormText(out, value.text, value.fileText, form);
+        return;
+    case TextLine::RecordTime:
+        PutBytes(out, " | ", 3);
+        PutText(out, value.text);
+        PutBytes(out, " (", 2);
+        PutNumber(out, s.records[row.place].ticks);
+        PutText(out, " ticks)\n");
+        return;
+    case TextLine::Own:
+        PutNamedHead(out, row.name);
+        PutFormText(out, value.text, value.fileText, form);
+        PutChar(out, '\n');
+        return;
+    case TextLine::None:
+        return;
     }
-    PutNamedHead(out, row.name);
-    PutFormText(out, value.text, value.fileText, form);
-    PutChar(out, '\n');
 }
 
 }  // namespace
@@ -129,8 +121,7 @@ void AppendSummaryText(std::string& out, const char* path, const ReplaySummary& 
     PutText(text, windowCaption);
     PutChar(text, '\n');
     for (const FieldRow& row : FieldRows()) {
-        if (IsShownField(row))
-            PutRow(text, s, row, form);
+        PutRow(text, s, row, form);
     }
     FlushText(text);
 }

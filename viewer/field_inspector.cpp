@@ -165,7 +165,7 @@ RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
     cells.fileTexts = 0;
     cells.cells[OffsetColumn] = Cp1252ToWide(offset);
     cells.cells[SizeColumn] = Cp1252ToWide(size);
-    cells.cells[NameColumn] = Cp1252ToWide(range.row ? range.row->name : UnknownName);
+    cells.cells[NameColumn] = Cp1252ToWide(range.row ? range.row->rangeName : UnknownName);
     cells.cells[TypeColumn] = Cp1252ToWide(type);
     cells.cells[RawColumn] = Cp1252ToWide(RawText(state, range).c_str());
     // A text field's value is the file's bytes, in the code page of the
@@ -254,7 +254,7 @@ void ShowStatus(HWND window, const FieldWindowState& state)
     if (state.current >= 0) {
         const FieldRange& range = state.ranges[state.current];
         char text[160];
-        snprintf(text, sizeof text, "%s: offset %ld, %d %s", range.row ? range.row->name : UnknownName,
+        snprintf(text, sizeof text, "%s: offset %ld, %d %s", range.row ? range.row->rangeName : UnknownName,
                  range.offset, range.size, range.size == 1 ? "byte" : "bytes");
         status = text;
     } else {

@@ -231,7 +231,7 @@ TEST_F(FieldInspectorTest, ItsRowsAreEveryFieldOfTheTableAndTheBytesBetweenInOff
     for (const FieldRow& field : FieldRows()) {
         int row = RowAt(window, field.offset);
         ASSERT_GE(row, 0) << field.name;
-        EXPECT_EQ(Cell(window, row, FieldCol), field.name);
+        EXPECT_EQ(Cell(window, row, FieldCol), field.rangeName);
         EXPECT_EQ(ParseLong(Cell(window, row, SizeCol)), field.width) << field.name;
         char type[32];
         FormatFieldType(field, type, sizeof type);
@@ -277,12 +277,12 @@ TEST_F(FieldInspectorTest, ValuesAndShownTextsAreTheFilesAndTheMainWindows)
     // the second table; the first is not shown.
     int first = RowAt(window, 184);
     ASSERT_GE(first, 0);
-    EXPECT_EQ(Cell(window, first, FieldCol), "Record 3 Time");
+    EXPECT_EQ(Cell(window, first, FieldCol), "Record 3 Time (table 1)");
     EXPECT_EQ(Cell(window, first, ValueCol), "6044");
     EXPECT_EQ(Cell(window, first, ShownCol), "");
     int second = RowAt(window, 216);
     ASSERT_GE(second, 0);
-    EXPECT_EQ(Cell(window, second, FieldCol), "Record 3 Time");
+    EXPECT_EQ(Cell(window, second, FieldCol), "Record 3 Time (table 2)");
     EXPECT_EQ(Cell(window, second, ValueCol), "6255");
     EXPECT_EQ(Cell(window, second, ShownCol), ::Cell(2, 3));
     // An unknown run of zeros says so.
@@ -376,7 +376,7 @@ TEST_F(FieldInspectorTest, TheFilterKeepsRowsThatHoldEveryWordInNameValueOrShown
         const wchar_t* filter;
         std::vector<std::string> fields;  // the Field cells kept, in order
     } cases[] = {
-        {L"record 3 time 01:37", {"Record 3 Time"}},  // the shown time
+        {L"record 3 time 01:37", {"Record 3 Time (table 2)"}},  // the shown time
         {L"record 3 car", {"Record 3 Car", "Record 6 Car"}},  // "Lancia 037"
         {L"RECORD   3 name", {"Record 3 Name"}},
         {L"keller", {"Driver", "Record 2 Name"}},  // values
@@ -448,7 +448,7 @@ TEST_F(FieldInspectorTest, AShortFilesRangesPastItsEndSaySoAndItsBytesAreNotShow
     EXPECT_EQ(Status(window), "190 of 4583 bytes in the file; the rest is past its end (read as zeros)");
     int cut = RowAt(window, 188);
     ASSERT_GE(cut, 0);
-    EXPECT_EQ(Cell(window, cut, FieldCol), "Record 4 Time");
+    EXPECT_EQ(Cell(window, cut, FieldCol), "Record 4 Time (table 1)");
     EXPECT_EQ(Cell(window, cut, RawCol), "d6 17 -- --");
     EXPECT_NE(Cell(window, cut, ValueCol).find("past the end of the file (read as zeros)"), std::string::npos);
     int whole = RowAt(window, 184);

@@ -131,7 +131,7 @@ TEST_F(FieldLabelsTest, RecordColumnsAreTheRecordFieldsNames)
     // table's order.
     std::vector<std::string> words;
     for (const FieldRow& row : FieldRows()) {
-        if (row.group == FieldGroup::Records && row.index == 0 && row.role == FieldRole::Shown)
+        if (row.place == 0 && row.role == FieldRole::Shown)
             words.push_back(LastWord(row.name));
     }
     ASSERT_EQ(words.size(), 3u);
