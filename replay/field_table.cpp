@@ -79,7 +79,7 @@ const GearSpot GearTable[GearCount] = {
 
 // A record's three parts, in the order each record lists them; the time
 // has two rows, one in each time table.
-enum RecordPart { RecordNamePart, RecordCarPart, RecordTimePart, RecordPartCount };
+constexpr int RecordPartCount = 3;
 
 const char* const RecordPartTable[RecordPartCount] = {"Name", "Car", "Time"};
 
@@ -101,8 +101,8 @@ struct BuiltTable {
 FieldRow FromPlain(const PlainRow& p)
 {
     return FieldRow{p.name, p.label, p.rangeName ? p.rangeName : p.name, p.group, p.offset, p.width,
-                    p.type, p.key, p.show, p.role, p.line, p.json, p.csv, -1, p.slider, -1, -1,
-                    p.slot};
+                    p.type, p.key, p.show, p.role, p.line, p.json, p.csv, -1, p.slider, -1,
+                    RecordPart::None, -1, p.slot};
 }
 
 FieldRow GearRow(BuiltTable& t, int n, int gear)
@@ -112,7 +112,7 @@ FieldRow GearRow(BuiltTable& t, int n, int gear)
     return FieldRow{t.names[n], GearTable[gear].label, t.names[n], FieldGroup::GearRatios,
                     GearTable[gear].offset, 4, FieldType::Fixed16, t.keys[gear],
                     FieldShow::GearStep, FieldRole::Shown, TextLine::Gears, JsonForm::Text,
-                    CsvRun::Gears, gear, -1, -1, -1, SLOT(gearSteps) + gear * sizeof(uint8_t)};
+                    CsvRun::Gears, gear, -1, -1, RecordPart::None, -1, SLOT(gearSteps) + gear * sizeof(uint8_t)};
 }
 
 size_t RecordSlot(int place)
@@ -123,28 +123,29 @@ size_t RecordSlot(int place)
 // Record place's part; for the time, of time table (0 or 1).
 FieldRow RecordRow(BuiltTable& t, int n, int place, RecordPart part, int table)
 {
+    const int k = static_cast<int>(part);
     static const char* const KeyTable[RecordPartCount] = {"records.name", "records.car", "records.time"};
     static const TextLine LineTable[RecordPartCount] = {TextLine::RecordName, TextLine::RecordCar, TextLine::RecordTime};
     static const JsonForm FormTable[RecordPartCount] = {JsonForm::Text, JsonForm::Text, JsonForm::Time};
-    snprintf(t.names[n], RowNameSize, "Record %d %s", place + 1, RecordPartTable[part]);
-    if (part == RecordTimePart)
+    snprintf(t.names[n], RowNameSize, "Record %d %s", place + 1, RecordPartTable[k]);
+    if (part == RecordPart::Time)
         snprintf(t.rangeNames[n], RowNameSize, "%s (table %d)", t.names[n], table + 1);
     else
         snprintf(t.rangeNames[n], RowNameSize, "%s", t.names[n]);
     // Only the first table's time row stands for the time; the second's is
     // shown with it (the selector picks which one the summary holds).
-    bool joined = part == RecordTimePart && table == 1;
+    bool joined = part == RecordPart::Time && table == 1;
     FieldRow row{t.names[n], nullptr, t.rangeNames[n], FieldGroup::Records, 0, 0, FieldType::Text,
-                 KeyTable[part], FieldShow::Text, joined ? FieldRole::Joined : FieldRole::Shown,
-                 joined ? TextLine::None : LineTable[part], joined ? JsonForm::None : FormTable[part],
-                 joined ? CsvRun::None : CsvRun::Records, -1, -1, place, -1, 0};
+                 KeyTable[k], FieldShow::Text, joined ? FieldRole::Joined : FieldRole::Shown,
+                 joined ? TextLine::None : LineTable[k], joined ? JsonForm::None : FormTable[k],
+                 joined ? CsvRun::None : CsvRun::Records, -1, -1, place, part, -1, 0};
     switch (part) {
-    case RecordNamePart:
+    case RecordPart::Name:
         row.offset = Layout::RecordNames + place * Layout::RecordTextWidth;
         row.width = Layout::RecordTextWidth;
         row.slot = RecordSlot(place) + offsetof(RecordEntry, name);
         break;
-    case RecordCarPart:
+    case RecordPart::Car:
         row.offset = Layout::RecordCars + place * Layout::RecordTextWidth;
         row.width = Layout::RecordTextWidth;
         row.slot = RecordSlot(place) + offsetof(RecordEntry, car);
@@ -174,7 +175,7 @@ BuiltTable BuildTable()
     for (int place = 0; place < Layout::RecordCount; place++) {
         for (int part = 0; part < RecordPartCount; part++, n++)
             t.rows[n] = RecordRow(t, n, place, static_cast<RecordPart>(part), 0);
-        t.rows[n] = RecordRow(t, n, place, RecordTimePart, 1);
+        t.rows[n] = RecordRow(t, n, place, RecordPart::Time, 1);
         n++;
     }
     return t;
@@ -206,23 +207,13 @@ int FieldRowCount()
 
 void FormatFieldType(const FieldRow& row, char* out, int size)
 {
-    switch (row.type) {
-    case FieldType::Int8:
-        snprintf(out, static_cast<size_t>(size), "int8");
-        return;
-    case FieldType::Int16:
-        snprintf(out, static_cast<size_t>(size), "int16");
-        return;
-    case FieldType::Int32:
-        snprintf(out, static_cast<size_t>(size), "int32");
-        return;
-    case FieldType::Fixed16:
-        snprintf(out, static_cast<size_t>(size), "fixed16.16");
-        return;
-    case FieldType::Text:
-        snprintf(out, static_cast<size_t>(size), "text%d", row.width);
-        return;
-    }
+    // In FieldType's order; a text's width follows its name.
+    static const char* const TypeNameTable[] = {"int8", "int16", "int32", "fixed16.16", "text"};
+    const char* name = TypeNameTable[static_cast<int>(row.type)];
+    if (row.type == FieldType::Text)
+        snprintf(out, static_cast<size_t>(size), "%s%d", name, row.width);
+    else
+        snprintf(out, static_cast<size_t>(size), "%s", name);
 }
 
 const char* FieldGroupName(FieldGroup group)

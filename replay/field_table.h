@@ -79,6 +79,9 @@ enum class CsvRun {
     None,       // no column: a joined or hidden row
 };
 
+// Which of a record's parts a row is.
+enum class RecordPart { Name, Car, Time, None };
+
 struct FieldRow {
     const char* name;   // as the dumps name it: "Track", "Gear 1", "Record 3 Time"
     const char* label;  // the main window's own label for it, or null
@@ -100,6 +103,7 @@ struct FieldRow {
     int gear;       // its place in GearTable (0 to 7), or -1
     int slider;     // its TuningSlider, or -1
     int place;      // a record's place (0 to 7), or -1
+    RecordPart part;  // a record's part, or None
     int timeTable;  // a record time's table (0 the first, 1 the second), or -1
     size_t slot;    // where the reader stores it in a ReplaySummary
 };

@@ -8,10 +8,11 @@
 #include <stdlib.h>
 
 #include "caption.h"
-#include "gear_steps.h"
-#include "record_time.h"
+#include "field_table.h"
+#include "main_controls.h"
 #include "replay_summary.h"
 #include "resource.h"
+#include "summary_fields.h"
 #include "summary_writers.h"
 #include "tuning_slider.h"
 
@@ -35,35 +36,6 @@ const int LastColumnTrim = 4;
 
 const int ColumnTitleTable[ColumnCount] = {IDS_PLACE, IDS_NAME, IDS_CAR, IDS_TIME};
 
-struct SliderControl {
-    int id;
-    TuningSlider slider;
-};
-
-const SliderControl SliderTable[TuningSliderCount] = {
-    {IDC_RIDEHEIGHT, RideHeightSlider},
-    {IDC_STIFFNESS, StiffnessSlider},
-    {IDC_TRAVEL, TravelSlider},
-    {IDC_TOEIN, ToeInSlider},
-    {IDC_BRAKEBALANCE, BrakeBalanceSlider},
-};
-
-// The gear labels' controls follow GearTable's order: 1st to 6th gear,
-// reverse, final drive.
-static_assert(IDC_FINAL - IDC_GEAR1 == GearCount - 1, "gear label controls");
-
-struct NumberControl {
-    int id;
-    int32_t ReplaySummary::*value;
-};
-
-const NumberControl NumberTable[] = {
-    {IDC_DOWNFORCE_LEFT, &ReplaySummary::downforceLeft},
-    {IDC_DOWNFORCE_RIGHT, &ReplaySummary::downforceRight},
-    {IDC_TIREPRESSURE_LEFT, &ReplaySummary::tirePressureLeft},
-    {IDC_TIREPRESSURE_RIGHT, &ReplaySummary::tirePressureRight},
-};
-
 void SetText(HWND dialog, int id, const char* text)
 {
     SendDlgItemMessageA(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -79,12 +51,6 @@ void SetShownText(HWND dialog, int id, const char* text, bool fileText)
         SetText(dialog, id, text);
     else
         SendDlgItemMessageW(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-}
-
-// Any flag byte other than 0 shows as checked.
-WPARAM CheckState(int8_t flag)
-{
-    return flag != 0 ? BST_CHECKED : BST_UNCHECKED;
 }
 
 // The dialog's own procedure, under CaptionTextProc.
@@ -105,9 +71,6 @@ LRESULT CALLBACK CaptionTextProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
-// The texts that may hold what the system's code page cannot show: kept in
-// UTF-16 by WideTextProc.
-const int WideTextControlTable[] = {IDC_TRACK, IDC_DRIVER, IDC_CAR, IDC_DIRECTION};
 const wchar_t ControlProcProperty[] = L"Tarvik.ControlProc";
 
 // A static's text in UTF-16, like the dialog's caption: its text messages
@@ -144,20 +107,26 @@ INT_PTR OnMainDialogInit(HWND dialog)
     ShownSummary = ReplaySummary{};
     ShownPath.clear();
     ShownLoaded = false;
-    for (int id : WideTextControlTable) {
-        HWND control = GetDlgItem(dialog, id);
-        LONG_PTR before = SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WideTextProc));
-        SetPropW(control, ControlProcProperty, reinterpret_cast<HANDLE>(before));
-    }
     RecordList = GetDlgItem(dialog, IDC_RECORDS);
     InitRecordColumns(RecordList);
     // A record's name or car cut by its column shows whole in a tooltip.
     AttachCellTips(RecordList);
-    // The dialog is not visible yet: its first paint draws the sliders, so
-    // setting the range asks for no redraw of its own.
-    for (const SliderControl& control : SliderTable) {
-        SendDlgItemMessageA(dialog, control.id, TBM_SETRANGE, FALSE, MAKELPARAM(0, SliderScale));
-        SendDlgItemMessageA(dialog, control.id, TBM_SETTICFREQ, TickFrequency, 0);
+    for (const FieldRow& row : FieldRows()) {
+        MainControl control;
+        if (!FindMainControl(row, control))
+            continue;
+        if (control.form == ControlForm::ShownText) {
+            // The texts that may hold what the system's code page cannot
+            // show: kept in UTF-16 by WideTextProc.
+            HWND text = GetDlgItem(dialog, control.id);
+            LONG_PTR before = SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WideTextProc));
+            SetPropW(text, ControlProcProperty, reinterpret_cast<HANDLE>(before));
+        } else if (control.form == ControlForm::Slider) {
+            // The dialog is not visible yet: its first paint draws the
+            // sliders, so setting the range asks for no redraw of its own.
+            SendDlgItemMessageA(dialog, control.id, TBM_SETRANGE, FALSE, MAKELPARAM(0, SliderScale));
+            SendDlgItemMessageA(dialog, control.id, TBM_SETTICFREQ, TickFrequency, 0);
+        }
     }
     return TRUE;
 }
@@ -198,9 +167,9 @@ void SetRecordCell(HWND list, int row, int column, const char* text)
 
 // A record's text: with the ANSI message where the system's code page shows
 // it as decoded, else with the wide one.
-static void SetShownRecordCell(HWND list, int row, int column, const char* text)
+static void SetShownRecordCell(HWND list, int row, int column, const char* text, bool fileText)
 {
-    std::wstring wide = TextToWide(text, true);
+    std::wstring wide = TextToWide(text, fileText);
     if (AnsiShows(text, wide)) {
         SetRecordCell(list, row, column, text);
         return;
@@ -213,53 +182,52 @@ static void SetShownRecordCell(HWND list, int row, int column, const char* text)
     SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
+// The row's shown value into its control.
+static void ShowField(HWND dialog, HWND list, const MainControl& control, const FieldValue& value)
+{
+    // Each slider redraws itself only in a window already shown; the
+    // start-up load comes before the first paint, which draws them all.
+    switch (control.form) {
+    case ControlForm::Text:
+        SetText(dialog, control.id, value.text);
+        return;
+    case ControlForm::ShownText:
+        SetShownText(dialog, control.id, value.text, value.fileText);
+        return;
+    case ControlForm::Slider:
+        SendDlgItemMessageA(dialog, control.id, TBM_SETPOS, IsWindowVisible(dialog),
+                            static_cast<LPARAM>(value.number));
+        return;
+    case ControlForm::CheckBox:
+        SendDlgItemMessageA(dialog, control.id, BM_SETCHECK, value.number != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+        return;
+    case ControlForm::RecordCell:
+        SetShownRecordCell(list, control.listRow, control.listColumn, value.text, value.fileText);
+        return;
+    }
+}
+
 void ShowSummary(HWND dialog, const ReplaySummary& summary)
 {
-    SetShownText(dialog, IDC_TRACK, summary.trackName, !summary.trackKnown);
-    SetShownText(dialog, IDC_DRIVER, summary.driverName, true);
-    SetShownText(dialog, IDC_CAR, summary.carName, true);
-    SetShownText(dialog, IDC_DIRECTION, summary.direction ? summary.direction : "", false);
-    char laps[NumberTextSize];
-    FormatLaps(summary, laps, sizeof laps);
-    SetText(dialog, IDC_LAPS, laps);
-
-    for (int k = 0; k < GearCount; k++)
-        SetText(dialog, IDC_GEAR1 + k, GearStepLabel(GearStepOf(summary, k)));
-
-    for (const NumberControl& number : NumberTable) {
-        char text[NumberTextSize];
-        snprintf(text, sizeof text, "%d", static_cast<int>(summary.*number.value));
-        SetText(dialog, number.id, text);
-    }
-
-    // The unclamped position: the trackbar pins it into its range. Each
-    // slider redraws itself only in a window already shown; the start-up
-    // load comes before the first paint, which draws them all.
-    const BOOL shown = IsWindowVisible(dialog);
-    for (const SliderControl& control : SliderTable) {
-        int pos = TuningSliderPos(control.slider, TuningValue(summary, control.slider));
-        SendDlgItemMessageA(dialog, control.id, TBM_SETPOS, shown, pos);
-    }
-
-    SendDlgItemMessageA(dialog, IDC_AUTOMATIC, BM_SETCHECK, CheckState(summary.automaticFlag), 0);
-    SendDlgItemMessageA(dialog, IDC_DAMAGE, BM_SETCHECK, CheckState(summary.damageFlag), 0);
-
     // The rows go in with the list's redrawing off: one repaint and one
     // scroll-bar update for the eight rows instead of one for each cell.
     HWND list = GetDlgItem(dialog, IDC_RECORDS);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     for (int k = 0; k < Layout::RecordCount; k++) {
-        const RecordEntry& record = summary.records[k];
         char place[NumberTextSize];
         snprintf(place, sizeof place, "%d", k + 1);
-        SetRecordCell(list, k, 0, place);
-        SetShownRecordCell(list, k, 1, record.name);
-        SetShownRecordCell(list, k, 2, record.car);
-        char time[TimeTextSize] = "";
-        if (summary.loaded)
-            FormatRecordTime(record.ticks, time, sizeof time);
-        SetRecordCell(list, k, 3, time);
+        SetRecordCell(list, k, RecordPlaceColumn, place);
+    }
+    for (const FieldRow& row : FieldRows()) {
+        MainControl control;
+        if (!FindMainControl(row, control))
+            continue;
+        FieldValue value;
+        ShownFieldValue(summary, row, value);
+        if (control.blankEmpty && !summary.loaded)
+            value.text[0] = '\0';
+        ShowField(dialog, list, control, value);
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);

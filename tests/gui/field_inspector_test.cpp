@@ -318,7 +318,7 @@ TEST_F(FieldInspectorTest, SelectingARowFramesItsBytesScrollsToThemAndNamesThem)
         EXPECT_EQ(Status(window), status);
     }
     SelectRow(window, RowAt(window, 184));
-    EXPECT_EQ(Status(window), "Record 3 Time: offset 184, 4 bytes");
+    EXPECT_EQ(Status(window), "Record 3 Time (table 1): offset 184, 4 bytes");
     SelectRow(window, RowNamed(window, "Damage"));
     EXPECT_EQ(Status(window), "Damage: offset 1604, 1 byte");
 }
@@ -352,12 +352,12 @@ TEST_F(FieldInspectorTest, ClickingAByteOrMovingTheCaretSelectsTheRowThatHoldsIt
     ClickByte(window, 187);
     PressKey(Hex(window), VK_RIGHT);
     ASSERT_EQ(SelectedRows(window).size(), 1u);
-    EXPECT_EQ(Status(window), "Record 4 Time: offset 188, 4 bytes");
+    EXPECT_EQ(Status(window), "Record 4 Time (table 1): offset 188, 4 bytes");
     PressKey(Hex(window), VK_DOWN);
     EXPECT_EQ(SendMessageW(Hex(window), HexGetCaret, 0, 0), 204);
-    EXPECT_EQ(Status(window), "Record 8 Time: offset 204, 4 bytes");
+    EXPECT_EQ(Status(window), "Record 8 Time (table 1): offset 204, 4 bytes");
     PressKey(Hex(window), VK_LEFT);
-    EXPECT_EQ(Status(window), "Record 7 Time: offset 200, 4 bytes");
+    EXPECT_EQ(Status(window), "Record 7 Time (table 1): offset 200, 4 bytes");
     // The caret goes down to the last line and scrolls it into view.
     PressKey(Hex(window), VK_END, {VK_CONTROL});
     EXPECT_EQ(SendMessageW(Hex(window), HexGetCaret, 0, 0), Layout::FullSize - 1);

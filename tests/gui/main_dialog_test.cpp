@@ -5,10 +5,14 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "field_table.h"
 #include "fixture_writer.h"
 #include "gui_support.h"
+#include "main_controls.h"
 #include "viewer_test.h"
 #include "replay_summary.h"
 #include "resource.h"
@@ -88,14 +92,28 @@ const RowCase FirstTableRows[8] = {
     {"8", "P. Novak", "Mitsubishi Lancer", "01:40:03"},
 };
 
-const int SliderIdTable[] = {IDC_RIDEHEIGHT, IDC_STIFFNESS, IDC_TRAVEL, IDC_TOEIN, IDC_BRAKEBALANCE};
+// The main window's controls of the field table's rows, in table order:
+// those whose form is one of forms.
+std::vector<int> MainControls(std::initializer_list<ControlForm> forms)
+{
+    std::vector<int> ids;
+    for (const FieldRow& row : FieldRows()) {
+        MainControl control;
+        if (!FindMainControl(row, control))
+            continue;
+        for (ControlForm form : forms) {
+            if (control.form == form)
+                ids.push_back(control.id);
+        }
+    }
+    return ids;
+}
 
-// Every value field of the main dialog.
-const int ValueFieldTable[] = {
-    IDC_TRACK, IDC_DRIVER, IDC_CAR, IDC_DIRECTION, IDC_LAPS,
-    IDC_GEAR1, IDC_GEAR2, IDC_GEAR3, IDC_GEAR4, IDC_GEAR5, IDC_GEAR6, IDC_REVERSE, IDC_FINAL,
-    IDC_DOWNFORCE_LEFT, IDC_DOWNFORCE_RIGHT, IDC_TIREPRESSURE_LEFT, IDC_TIREPRESSURE_RIGHT,
-};
+// The sliders: ride height, stiffness, travel, toe-in, brake balance.
+const std::vector<int> SliderIdTable = MainControls({ControlForm::Slider});
+
+// Every value field of the main dialog (the texts and numbers).
+const std::vector<int> ValueFieldTable = MainControls({ControlForm::Text, ControlForm::ShownText});
 
 TEST_F(MainDialogTest, ShowsEveryTextAndNumberOfTheFile)
 {
@@ -122,6 +140,7 @@ TEST_F(MainDialogTest, ShowsTheSlidersAndCheckBoxesOfTheFile)
     // damage set, automatic clear.
     StartViewer(Write("believable.rpl", BelievableFixture()).c_str());
     const int expected[] = {16, 19, 24, 28, 25};
+    ASSERT_EQ(SliderIdTable.size(), 5u);
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(SliderPos(SliderIdTable[i]), expected[i]) << "slider " << SliderIdTable[i];
     EXPECT_EQ(CheckState(IDC_DAMAGE), BST_CHECKED);
@@ -131,6 +150,8 @@ TEST_F(MainDialogTest, ShowsTheSlidersAndCheckBoxesOfTheFile)
 TEST_F(MainDialogTest, SlidersRunFromZeroToFortyAndOnlyTheListIsEnabled)
 {
     StartViewer();
+    ASSERT_EQ(SliderIdTable.size(), 5u);
+    ASSERT_EQ(ValueFieldTable.size(), 17u);
     for (int id : SliderIdTable) {
         EXPECT_EQ(SendDlgItemMessageA(MainDialog, id, TBM_GETRANGEMIN, 0, 0), 0) << id;
         EXPECT_EQ(SendDlgItemMessageA(MainDialog, id, TBM_GETRANGEMAX, 0, 0), 40) << id;
@@ -160,6 +181,7 @@ const SliderCase SliderEdgeTable[] = {
 TEST_F(MainDialogTest, SliderEdgeCases)
 {
     StartViewer();
+    ASSERT_EQ(SliderIdTable.size(), 5u);
     for (const SliderCase& c : SliderEdgeTable) {
         ReplayFixture f = BelievableFixture();
         switch (c.field) {
@@ -311,6 +333,7 @@ TEST_F(MainDialogTest, APathThatCannotBeReadShowsNoEarlierValues)
     // Zero values: ride height, travel and toe-in sit mid-way; stiffness and
     // brake balance fall below their spans and are pinned at 0.
     const int expected[] = {20, 0, 20, 20, 0};
+    ASSERT_EQ(SliderIdTable.size(), 5u);
     for (int i = 0; i < 5; i++)
         EXPECT_EQ(SliderPos(SliderIdTable[i]), expected[i]) << "slider " << SliderIdTable[i];
     EXPECT_EQ(CheckState(IDC_DAMAGE), BST_UNCHECKED);
