@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "copy_groups.h"
+#include "dump_errors.h"
 #include "native_path.h"
 #include "records_board.h"
 #include "records_format.h"
@@ -47,7 +48,7 @@ void Keep(BoardsRun& run, PathString path, uint64_t size, uint64_t hash,
 
 void CannotOpen(BoardsRun& run, const char* path, const LoadResult& result)
 {
-    fprintf(run.err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
+    PrintCannotOpen(run.err, path, result);
     run.status = DumpSomeUnread;
 }
 
@@ -71,12 +72,8 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
             Keep(run, std::move(row.path), row.size, row.headHash, row.state, row.summary);
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
-    for (const ScanProblem& problem : result.problems) {
-        std::string path = problem.path == folder ? arg : PrintedPath(problem.path);
-        fprintf(run.err, "tarvik-dump: cannot read folder '%s': %s\n", path.c_str(),
-                strerror(problem.error));
+    if (PrintUnreadFolders(run.err, result, folder, arg))
         run.status = DumpSomeUnread;
-    }
 }
 
 void KeepArgument(BoardsRun& run, const char* arg)

@@ -10,6 +10,7 @@
 #include "compare.h"
 #include "difference.h"
 #include "dump_boards.h"
+#include "dump_errors.h"
 #include "dump_options.h"
 #include "field_dump.h"
 #include "native_path.h"
@@ -40,12 +41,6 @@ void Flush(DumpRun& run)
     if (!run.buffer.empty())
         fwrite(run.buffer.data(), 1, run.buffer.size(), run.out);
     run.buffer.clear();
-}
-
-// The one line for a path that does not load, in every mode.
-void PrintCannotOpen(FILE* err, const char* path, const LoadResult& result)
-{
-    fprintf(err, "tarvik-dump: cannot open '%s': %s\n", path, LoadResultText(result));
 }
 
 void CannotOpen(DumpRun& run, const char* path, const LoadResult& result)
@@ -124,12 +119,8 @@ void DumpFolder(DumpRun& run, const char* arg, const PathString& folder, bool re
         }
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
-    for (const ScanProblem& problem : result.problems) {
-        std::string path = problem.path == folder ? arg : PrintedPath(problem.path);
-        fprintf(run.err, "tarvik-dump: cannot read folder '%s': %s\n", path.c_str(),
-                strerror(problem.error));
+    if (PrintUnreadFolders(run.err, result, folder, arg))
         run.status = DumpSomeUnread;
-    }
 }
 
 void DumpArgument(DumpRun& run, const char* arg, bool recursive)
