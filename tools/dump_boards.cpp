@@ -4,7 +4,6 @@
 // order of their names, the copies found, and the boards or groups written.
 #include "dump_boards.h"
 
-#include <string.h>
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,6 @@
 // one output buffer, the exit status.
 #include "dump_main.h"
 
-#include <string.h>
 
 #include <string>
 
