@@ -2,7 +2,7 @@
 #ifndef TARVIK_PATH_PARTS_H
 #define TARVIK_PATH_PARTS_H
 
-#include "replay_path.h"
+#include "path_char.h"
 
 // True when path names a folder (following links).
 bool IsFolder(const PathChar* path);

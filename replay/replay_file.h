@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "replay_layout.h"
-#include "replay_path.h"
+#include "path_char.h"
 
 // The first Layout::FullSize bytes of a replay: every field lies in them.
 struct ReplayBytes {

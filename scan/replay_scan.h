@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "replay_path.h"
+#include "path_char.h"
 #include "replay_summary.h"
 
 enum class RowState {

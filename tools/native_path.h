@@ -5,7 +5,7 @@
 #include <string>
 
 #include "path_parts.h"
-#include "replay_path.h"
+#include "path_char.h"
 
 // An argument (UTF-8) as the path the platform opens. Linux: the bytes as
 // given. Windows: turned into UTF-16.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "replay_path.h"
+#include "path_char.h"
 #include "replay_scan.h"
 
 enum ListColumn {

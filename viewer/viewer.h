@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "path_parts.h"
-#include "replay_path.h"
+#include "path_char.h"
 #include "replay_summary.h"
 #include "replay_text.h"
 #include "system_dll.h"

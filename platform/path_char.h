@@ -1,7 +1,7 @@
 // File names as the platform spells them: UTF-16 on Windows, so that a name
 // in any script opens; bytes on other systems.
-#ifndef TARVIK_REPLAY_PATH_H
-#define TARVIK_REPLAY_PATH_H
+#ifndef TARVIK_PATH_CHAR_H
+#define TARVIK_PATH_CHAR_H
 
 #include <string>
 
