@@ -255,24 +255,33 @@ bool SameLetters(const char* a, const char* b)
     return *a == *b;
 }
 
-// The next character of UTF-8 text at i (advanced past it), or U+FFFD for
-// a byte that starts no well-formed sequence (i advanced by one).
-uint32_t NextUtf8(const unsigned char* p, size_t size, size_t& i)
+// The bytes that may follow lead byte lead as its first continuation, and
+// how many continuations it takes (0: it starts no sequence). The narrower
+// ranges after 0xE0, 0xED, 0xF0 and 0xF4 keep out the overlong forms, the
+// surrogates and what lies past U+10FFFF.
+struct LeadRule {
+    int continuations;
+    unsigned char low;
+    unsigned char high;
+};
+
+LeadRule RuleOf(unsigned char lead)
 {
-    unsigned char lead = p[i++];
-    if (lead < 0x80)
-        return lead;
-    int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
-    if (more < 0 || i + static_cast<size_t>(more) > size)
-        return ReplacementCharacter;
-    uint32_t c = lead & (0x3F >> more);
-    for (int k = 0; k < more; k++) {
-        if ((p[i + static_cast<size_t>(k)] & 0xC0) != 0x80)
-            return ReplacementCharacter;
-        c = (c << 6) | (p[i + static_cast<size_t>(k)] & 0x3F);
-    }
-    i += static_cast<size_t>(more);
-    return c;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {1, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {2, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {2, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {3, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {3, 0x80, 0x8F};
+    return {0, 0, 0};
 }
 
 }  // namespace
@@ -336,20 +345,28 @@ const CodePage& ProgramCodePage()
 
 void AppendDecodedUtf8(std::string& out, const char* text, const CodePage& page)
 {
-    if (!text)
-        return;
+    DecodeIntoUtf8(text, page, [&out](const char* bytes, size_t size) { out.append(bytes, size); });
+}
+
+uint32_t NextUtf8(const char* text, size_t size, size_t& i)
+{
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        // ASCII runs are copied whole.
-        const unsigned char* run = p;
-        while (*p && *p < 0x80)
-            p++;
-        out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        for (; *p >= 0x80; p++) {
-            char utf8[3];
-            out.append(utf8, CharAsUtf8(DecodeByte(page, *p), utf8));
-        }
+    unsigned char lead = p[i++];
+    if (lead < 0x80)
+        return lead;
+    LeadRule rule = RuleOf(lead);
+    if (rule.continuations == 0)
+        return NotUtf8;
+    uint32_t c = lead & (0x3Fu >> rule.continuations);
+    for (int k = 0; k < rule.continuations; k++) {
+        unsigned char low = k == 0 ? rule.low : 0x80;
+        unsigned char high = k == 0 ? rule.high : 0xBF;
+        // The byte that breaks the sequence off is read again as a start.
+        if (i >= size || p[i] < low || p[i] > high)
+            return NotUtf8;
+        c = (c << 6) | (p[i++] & 0x3Fu);
     }
+    return c;
 }
 
 unsigned char EncodeChar(const CodePage& page, uint32_t c)
@@ -367,11 +384,10 @@ unsigned char EncodeChar(const CodePage& page, uint32_t c)
 
 void AppendUtf8AsCodePage(std::string& out, const char* utf8, size_t size, const CodePage& page)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
     size_t i = 0;
     while (i < size) {
-        uint32_t c = NextUtf8(p, size, i);
-        unsigned char byte = EncodeChar(page, c);
+        uint32_t c = NextUtf8(utf8, size, i);
+        unsigned char byte = c == NotUtf8 ? 0 : EncodeChar(page, c);
         out += byte ? static_cast<char>(byte) : '?';
     }
 }

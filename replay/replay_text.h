@@ -40,9 +40,34 @@ inline uint16_t DecodeByte(const CodePage& page, unsigned char byte)
     return byte < 0x80 ? byte : page.high[byte - 0x80];
 }
 
+// The longest UTF-8 form of a character of a code page.
+constexpr int CodePageUtf8Max = 3;
+
 // Writes the UTF-8 form of c (a character of the Basic Multilingual Plane,
-// as every code page's are) to out, room for 3 bytes; returns its length.
+// as every code page's are) to out, room for CodePageUtf8Max bytes;
+// returns its length.
 size_t CharAsUtf8(uint32_t c, char* out);
+
+// Decodes a NUL-terminated text of page (null: none) into UTF-8 and hands
+// it to put(bytes, size) in pieces: a run of ASCII whole, then each other
+// byte's character. The one loop for every place the UTF-8 goes.
+template <typename Put>
+void DecodeIntoUtf8(const char* text, const CodePage& page, Put&& put)
+{
+    if (!text)
+        return;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char* run = p;
+        while (*p && *p < 0x80)
+            p++;
+        put(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
+        for (; *p >= 0x80; p++) {
+            char utf8[CodePageUtf8Max];
+            put(static_cast<const char*>(utf8), CharAsUtf8(DecodeByte(page, *p), utf8));
+        }
+    }
+}
 
 // Appends a NUL-terminated text of page (null: none) decoded into UTF-8.
 void AppendDecodedUtf8(std::string& out, const char* text, const CodePage& page);
@@ -60,8 +85,19 @@ void AppendDecodedUtf16(std::basic_string<Unit>& out, const char* text, const Co
 // The byte of page that stands for character c, or 0 when it has none.
 unsigned char EncodeChar(const CodePage& page, uint32_t c);
 
+// What NextUtf8 gives for a part of a text that is not UTF-8.
+constexpr uint32_t NotUtf8 = 0xFFFFFFFFu;
+
+// The character of UTF-8 text (size bytes) that starts at i, with i moved
+// past it. A part that is not UTF-8 gives NotUtf8, i moved past the part:
+// a byte that starts no sequence (0x80 to 0xC1, 0xF5 to 0xFF), or the
+// longest start of a sequence that breaks off, whether cut short, by a
+// byte that cannot follow, or as an overlong form, a surrogate or a
+// character past U+10FFFF would go on. One U+FFFD stands for each part.
+uint32_t NextUtf8(const char* text, size_t size, size_t& i);
+
 // Appends UTF-8 text (size bytes) in page's bytes: a character the page
-// does not hold, or a byte that is not UTF-8, becomes "?".
+// does not hold, or a part that is not UTF-8 (NextUtf8), becomes "?".
 void AppendUtf8AsCodePage(std::string& out, const char* utf8, size_t size, const CodePage& page);
 
 #endif

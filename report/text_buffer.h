@@ -83,20 +83,7 @@ inline void PutNumber(TextBuffer& b, long long value)
 // A NUL-terminated text of page as UTF-8 (null: nothing).
 inline void PutDecodedText(TextBuffer& b, const char* text, const CodePage& page)
 {
-    if (!text)
-        return;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        // ASCII runs are copied whole.
-        const unsigned char* run = p;
-        while (*p && *p < 0x80)
-            p++;
-        PutBytes(b, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        for (; *p >= 0x80; p++) {
-            char utf8[CodePageUtf8Max];
-            PutBytes(b, utf8, CodePageByteAsUtf8(page, *p, utf8));
-        }
-    }
+    DecodeIntoUtf8(text, page, [&b](const char* bytes, size_t size) { PutBytes(b, bytes, size); });
 }
 
 // A text in form (AppendFormText): a replay's text when fileText.

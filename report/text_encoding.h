@@ -33,9 +33,6 @@ const TextForm& DefaultTextForm();
 // one of the program's (Windows-1252).
 void AppendFormText(std::string& out, const char* text, bool fileText, const TextForm& form);
 
-// The longest UTF-8 form of a byte of a code page.
-constexpr int CodePageUtf8Max = 3;
-
 // Writes the UTF-8 form of one byte of page to out (room for CodePageUtf8Max
 // bytes) and returns its length.
 size_t CodePageByteAsUtf8(const CodePage& page, unsigned char byte, char* out);
@@ -47,8 +44,7 @@ void AppendCp1252Text(std::string& out, const char* text);
 std::string Cp1252ToUtf8(const char* text);
 
 // Appends text (size bytes, meant as UTF-8, a file name as given) to out:
-// valid UTF-8 passes unchanged, and each ill-formed part (a byte that
-// starts no sequence, or the longest start of a sequence that breaks off)
+// valid UTF-8 passes unchanged, and each part that is not (NextUtf8)
 // becomes U+FFFD, as the JSON library's replacing serialiser does it.
 void AppendUtf8Replacing(std::string& out, const char* text, size_t size);
 
