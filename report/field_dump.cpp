@@ -22,9 +22,6 @@ constexpr int HexLineBytes = 32;
 // The indent of a range's hex and note lines.
 const char HexIndent[] = "        ";
 
-const char HexDigitTable[] = "0123456789abcdef";
-const char UpperHexDigitTable[] = "0123456789ABCDEF";
-
 // The ranges and their type names, made once from the table.
 struct RangeTable {
     std::vector<FieldRange> ranges;
@@ -54,7 +51,8 @@ const CodePage& ReplayTextsOf(const FieldDumpInput& file)
 
 void PutHexByte(TextBuffer& out, unsigned char byte)
 {
-    char hex[2] = {HexDigitTable[byte >> 4], HexDigitTable[byte & 0xF]};
+    char hex[2];
+    WriteHexByte(hex, byte);
     PutBytes(out, hex, 2);
 }
 
@@ -80,20 +78,11 @@ void PutLeftAligned(TextBuffer& out, const char* text, size_t length, size_t wid
 // "0x05C": at least three upper-case hex digits.
 void PutHexOffset(TextBuffer& out, long offset, size_t width)
 {
-    char digits[16];
-    int n = 0;
     unsigned long value = static_cast<unsigned long>(offset);
-    do {
-        digits[n++] = UpperHexDigitTable[value & 0xF];
-        value >>= 4;
-    } while (value > 0);
-    while (n < 3)
-        digits[n++] = '0';
+    int count = HexDigitCount(value, 3);
     char text[20] = {'0', 'x'};
-    size_t length = 2;
-    while (n > 0)
-        text[length++] = digits[--n];
-    PutLeftAligned(out, text, length, width);
+    WriteHexDigits(text + 2, value, count, UpperHexDigitTable);
+    PutLeftAligned(out, text, static_cast<size_t>(2 + count), width);
 }
 
 // A text of page as UTF-8 between quotes, escaped as in C.
@@ -106,7 +95,8 @@ void PutQuotedText(TextBuffer& out, const char* text, const CodePage& page)
             char escaped[2] = {'\\', static_cast<char>(c)};
             PutBytes(out, escaped, 2);
         } else if (c < 0x20 || c == 0x7F) {
-            char escaped[4] = {'\\', 'x', HexDigitTable[c >> 4], HexDigitTable[c & 0xF]};
+            char escaped[4] = {'\\', 'x'};
+            WriteHexByte(escaped + 2, c);
             PutBytes(out, escaped, 4);
         } else if (c < 0x80) {
             PutChar(out, static_cast<char>(c));
@@ -251,22 +241,6 @@ void PutSizeLine(TextBuffer& out, const FieldDumpInput& file)
 
 }  // namespace
 
-void AppendHexBytes(std::string& out, const unsigned char* bytes, size_t size, char separator)
-{
-    if (size == 0)
-        return;
-    size_t at = out.size();
-    size_t each = separator ? 3 : 2;
-    out.resize(at + size * each - (separator ? 1 : 0));
-    char* p = &out[at];
-    for (size_t k = 0; k < size; k++) {
-        if (separator && k > 0)
-            *p++ = separator;
-        *p++ = HexDigitTable[bytes[k] >> 4];
-        *p++ = HexDigitTable[bytes[k] & 0xF];
-    }
-}
-
 void AppendRangeValueText(std::string& out, const FieldRange& range, const RangeValue& value,
                           const CodePage& page)
 {
@@ -302,10 +276,7 @@ void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
     ReplaySummary summary;
     SummarizeReplay(*file.bytes, summary);
     JsonWriter json;
-    json.text.swap(out);
-    TextBuffer buffer;
-    BeginText(buffer, json.text);
-    json.buffer = &buffer;
+    JsonBeginDocument(json, out);
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", file.path, strlen(file.path));
     JsonNumber(json, "size", static_cast<long long>(file.fileSize));
@@ -345,7 +316,5 @@ void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
     }
     JsonEndArray(json);
     JsonEndObject(json);
-    FlushText(buffer);
-    json.buffer = nullptr;
-    out.swap(json.text);
+    JsonEndDocument(json);
 }

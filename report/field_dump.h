@@ -10,12 +10,9 @@
 #include <string>
 
 #include "field_ranges.h"
+#include "hex_text.h"
 #include "replay_file.h"
 #include "replay_text.h"
-
-// Appends the lowercase hex of size bytes ("0a1bff"), with separator
-// between two bytes when it is not '\0' ("0a 1b ff").
-void AppendHexBytes(std::string& out, const unsigned char* bytes, size_t size, char separator);
 
 // The stored value of a described range as text, UTF-8: a number in
 // decimal (a 16.16 value as its int32, then its value in parentheses:
