@@ -25,14 +25,6 @@ const char SliderColumnSuffix[] = " slider";
 
 const char Crlf[] = "\r\n";
 
-// A text of page as a UTF-8 field.
-void AppendTextField(std::string& out, const char* text, const CodePage& page)
-{
-    std::string utf8;
-    AppendDecodedUtf8(utf8, text, page);
-    AppendCsvField(out, utf8.data(), utf8.size());
-}
-
 // The shown rows in the order of their columns: CsvColumnTable's runs,
 // each in table order. Made once, from the table.
 const std::vector<const FieldRow*>& ColumnRows()
@@ -50,95 +42,7 @@ const std::vector<const FieldRow*>& ColumnRows()
     return rows;
 }
 
-// What a byte of a Windows-1252 text is to a CSV field.
-enum : unsigned char {
-    PlainByte = 0,
-    EndByte = 1,     // the NUL after the text
-    QuotedByte = 2,  // a comma, CR or LF: the field is quoted
-    QuoteByte = 6,   // '"': the field is quoted and the quote doubled
-    HighByte = 4,    // 0x80 and above: converted to UTF-8
-};
-
-struct ByteClasses {
-    unsigned char of[256];
-};
-
-const ByteClasses& CsvByteClasses()
-{
-    static const ByteClasses classes = [] {
-        ByteClasses c = {};
-        c.of[0] = EndByte;
-        c.of[static_cast<unsigned char>(',')] = QuotedByte;
-        c.of[static_cast<unsigned char>('\r')] = QuotedByte;
-        c.of[static_cast<unsigned char>('\n')] = QuotedByte;
-        c.of[static_cast<unsigned char>('"')] = QuoteByte;
-        for (int b = 0x80; b < 0x100; b++)
-            c.of[b] = HighByte;
-        return c;
-    }();
-    return classes;
-}
-
-// A text of page as a UTF-8 field, into a row's buffer, with the formula
-// guard before it when guard. A text of plain bytes, as most are, goes in
-// as it is after one look at each byte.
-void PutTextField(TextBuffer& out, const char* cp1252, const CodePage& page, bool guard)
-{
-    const unsigned char* of = CsvByteClasses().of;
-    const unsigned char* text = reinterpret_cast<const unsigned char*>(cp1252);
-    unsigned char seen = 0;
-    const unsigned char* end = text;
-    for (; *end; end++)
-        seen |= of[*end];
-    if (seen == PlainByte) {
-        if (guard)
-            PutChar(out, FormulaGuard);
-        PutBytes(out, cp1252, static_cast<size_t>(end - text));
-        return;
-    }
-    bool quote = (seen & QuotedByte) != 0;
-    if (quote)
-        PutChar(out, '"');
-    if (guard)
-        PutChar(out, FormulaGuard);
-    for (const unsigned char* p = text; p < end;) {
-        const unsigned char* run = p;
-        while (p < end && of[*p] != QuoteByte && of[*p] != HighByte)
-            p++;
-        PutBytes(out, reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
-        if (p == end)
-            break;
-        if (*p == '"') {
-            PutBytes(out, "\"\"", 2);
-        } else {
-            char utf8[CodePageUtf8Max];
-            PutBytes(out, utf8, CodePageByteAsUtf8(page, *p, utf8));
-        }
-        p++;
-    }
-    if (quote)
-        PutChar(out, '"');
-}
-
 }  // namespace
-
-void AppendCsvField(std::string& out, const char* utf8, size_t size)
-{
-    bool quote = false;
-    for (size_t i = 0; i < size && !quote; i++)
-        quote = utf8[i] == ',' || utf8[i] == '"' || utf8[i] == '\r' || utf8[i] == '\n';
-    if (!quote) {
-        out.append(utf8, size);
-        return;
-    }
-    out += '"';
-    for (size_t i = 0; i < size; i++) {
-        if (utf8[i] == '"')
-            out += '"';
-        out += utf8[i];
-    }
-    out += '"';
-}
 
 int CsvColumnCount()
 {
@@ -150,30 +54,32 @@ int CsvColumnCount()
 
 void AppendCsvHeader(std::string& out)
 {
-    AppendCsvField(out, "File", 4);
+    TextBuffer header;
+    BeginText(header, out);
+    PutCsvField(header, "File", 4, nullptr, false);
     for (const FieldRow* row : ColumnRows()) {
-        out += ',';
-        AppendTextField(out, row->name, ProgramCodePage());
+        PutChar(header, ',');
+        PutCsvField(header, row->name, strlen(row->name), &ProgramCodePage(), false);
         if (row->csv == CsvRun::Sliders) {
             std::string name = row->name;
             name += SliderColumnSuffix;
-            out += ',';
-            AppendTextField(out, name.c_str(), ProgramCodePage());
+            PutChar(header, ',');
+            PutCsvField(header, name.data(), name.size(), &ProgramCodePage(), false);
         }
     }
-    out += Crlf;
+    PutBytes(header, Crlf, 2);
+    FlushText(header);
 }
 
 void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& s,
                          const CodePage& replayTexts, CsvCells cells)
 {
-    std::string utf8;
-    AppendUtf8Replacing(utf8, path, strlen(path));
-    if (cells == CsvCells::Defused)
-        DefuseCell(utf8);
-    AppendCsvField(out, utf8.data(), utf8.size());
     TextBuffer row;
     BeginText(row, out);
+    std::string utf8;
+    AppendUtf8Replacing(utf8, path, strlen(path));
+    PutCsvField(row, utf8.data(), utf8.size(), nullptr,
+                cells == CsvCells::Defused && IsFormulaStart(utf8.data(), utf8.size()));
     for (const FieldRow* field : ColumnRows()) {
         if (field->csv == CsvRun::Sliders) {
             PutChar(row, ',');
@@ -190,7 +96,7 @@ void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary
         // ASCII in every code page, so the stored bytes tell.
         bool guard = cells == CsvCells::Defused && ShownFieldKind(*field) == FieldKind::Text &&
                      IsFormulaStart(text, strlen(text));
-        PutTextField(row, text, value.fileText ? replayTexts : ProgramCodePage(), guard);
+        PutCsvField(row, text, strlen(text), value.fileText ? &replayTexts : &ProgramCodePage(), guard);
     }
     PutBytes(row, Crlf, 2);
     FlushText(row);

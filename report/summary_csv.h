@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "csv_field.h"
 #include "replay_summary.h"
 #include "replay_text.h"
 
@@ -31,9 +32,6 @@ void AppendCsvHeader(std::string& out);
 void AppendSummaryCsvRow(std::string& out, const char* path, const ReplaySummary& summary,
                          const CodePage& replayTexts = ProgramCodePage(),
                          CsvCells cells = CsvCells::Defused);
-
-// One UTF-8 field, quoted when it must be.
-void AppendCsvField(std::string& out, const char* utf8, size_t size);
 
 // How many columns a row has.
 int CsvColumnCount();
