@@ -56,7 +56,7 @@ void AppendDifferenceJson(std::string& out, const char* pathA, const char* pathB
                           const std::vector<FieldComparison>& fields, const CodePage& replayTexts)
 {
     JsonWriter json;
-    json.text.swap(out);
+    JsonBeginDocument(json, out);
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "a", pathA, strlen(pathA));
     JsonUtf8String(json, "b", pathB, strlen(pathB));
@@ -74,5 +74,5 @@ void AppendDifferenceJson(std::string& out, const char* pathA, const char* pathB
     }
     JsonEndArray(json);
     JsonEndObject(json);
-    out.swap(json.text);
+    JsonEndDocument(json);
 }

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
@@ -12,16 +11,16 @@ namespace {
 // Writes bytes to the writer's text, through its buffer when it has one.
 void Put(JsonWriter& json, const char* bytes, size_t size)
 {
-    if (json.buffer)
-        PutBytes(*json.buffer, bytes, size);
+    if (json.buffered)
+        PutBytes(json.buffer, bytes, size);
     else
         json.text.append(bytes, size);
 }
 
 void Put(JsonWriter& json, char c)
 {
-    if (json.buffer)
-        PutChar(*json.buffer, c);
+    if (json.buffered)
+        PutChar(json.buffer, c);
     else
         json.text += c;
 }
@@ -150,6 +149,23 @@ void AppendJsonQuoted(std::string& out, const std::string& utf8)
     // serializer; a byte sequence that is not UTF-8 becomes U+FFFD rather
     // than an error.
     out += nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void JsonBeginDocument(JsonWriter& json, std::string& out)
+{
+    BeginText(json.buffer, out);
+    json.buffered = true;
+}
+
+void JsonEndDocument(JsonWriter& json)
+{
+    FlushText(json.buffer);
+    json.buffered = false;
+}
+
+void JsonFlushDocument(JsonWriter& json)
+{
+    FlushText(json.buffer);
 }
 
 void JsonBeginObject(JsonWriter& json, const char* key)

@@ -13,20 +13,28 @@
 #include <string>
 
 #include "replay_text.h"
+#include "text_buffer.h"
 
 constexpr int JsonMaxDepth = 8;
 
-struct TextBuffer;
-
 struct JsonWriter {
-    std::string text;
+    std::string text;                   // what is written, unless a document was begun
     int depth = 0;                      // open objects and arrays
     bool hasMember[JsonMaxDepth] = {};  // per level: a member written yet
-    // When set, what is written goes through this buffer, whose bytes go
-    // on to text (BeginText(*buffer, text)); text is whole once the caller
-    // flushes it (FlushText). A writer of many members sets one.
-    TextBuffer* buffer = nullptr;
+    // Between JsonBeginDocument and JsonEndDocument, what is written goes
+    // through this buffer onto the end of the caller's text.
+    bool buffered = false;
+    TextBuffer buffer;
 };
+
+// Starts a document written onto the end of out, put together in the
+// writer's buffer; out is whole after JsonEndDocument. Every writer of a
+// document begins and ends it so.
+void JsonBeginDocument(JsonWriter& json, std::string& out);
+void JsonEndDocument(JsonWriter& json);
+
+// Hands what is written so far on to out, in the middle of a document.
+void JsonFlushDocument(JsonWriter& json);
 
 // key names the member in an object; it is null for an element of an
 // array and for the outermost value. Keys are Windows-1252 like texts.

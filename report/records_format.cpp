@@ -124,7 +124,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
                       const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
 {
     JsonWriter json;
-    json.text.swap(out);
+    JsonBeginDocument(json, out);
     JsonBeginArray(json, nullptr);
     std::string text;
     for (const RecordBoard& board : boards) {
@@ -163,11 +163,12 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         }
         JsonEndArray(json);
         JsonEndObject(json);
-        Spill(spill, json.text);
+        JsonFlushDocument(json);
+        Spill(spill, out);
     }
     JsonEndArray(json);
-    json.text += '\n';
-    out.swap(json.text);
+    JsonEndDocument(json);
+    out += '\n';
 }
 
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
@@ -253,7 +254,7 @@ void AppendCopiesJson(std::string& out, const std::vector<std::vector<uint32_t>>
                       const std::vector<std::string>& fileNames, const std::vector<uint64_t>& sizes)
 {
     JsonWriter json;
-    json.text.swap(out);
+    JsonBeginDocument(json, out);
     JsonBeginArray(json, nullptr);
     for (const std::vector<uint32_t>& group : groups) {
         JsonBeginObject(json, nullptr);
@@ -265,6 +266,6 @@ void AppendCopiesJson(std::string& out, const std::vector<std::vector<uint32_t>>
         JsonEndObject(json);
     }
     JsonEndArray(json);
-    json.text += '\n';
-    out.swap(json.text);
+    JsonEndDocument(json);
+    out += '\n';
 }

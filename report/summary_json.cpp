@@ -97,10 +97,7 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     FormatCaption(path, caption);
 
     JsonWriter json;
-    json.text.swap(out);
-    TextBuffer buffer;
-    BeginText(buffer, json.text);
-    json.buffer = &buffer;
+    JsonBeginDocument(json, out);
     JsonBeginObject(json, nullptr);
     JsonUtf8String(json, "file", path, strlen(path));
     JsonUtf8String(json, "caption", caption, strlen(caption));
@@ -112,9 +109,7 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     }
     CloseObject(json, at);
     JsonEndObject(json);
-    FlushText(buffer);
-    json.buffer = nullptr;
-    out.swap(json.text);
+    JsonEndDocument(json);
 }
 
 std::string FormatSummaryJson(const char* path, const ReplaySummary& s, const CodePage& replayTexts)
