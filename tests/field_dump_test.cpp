@@ -68,6 +68,26 @@ TEST(FieldDump, HexOfBytes)
     EXPECT_EQ(out, "00 0a ff 5c");
 }
 
+// The one writer of hex digits, into chars and wide chars: the last digits
+// of a number, a byte's pair, and how many a number takes.
+TEST(FieldDump, HexDigits)
+{
+    char text[9] = {};
+    WriteHexDigits(text, 0x5Cul, 3, UpperHexDigitTable);
+    EXPECT_STREQ(text, "05C");
+    WriteHexDigits(text, 0x1234ABCDul, 8);
+    EXPECT_STREQ(text, "1234abcd");
+    WriteHexDigits(text, 0x1234ABCDul, 2);
+    EXPECT_STREQ(text, "cd34abcd");
+    wchar_t wide[3] = {};
+    WriteHexByte(wide, 0xF0);
+    EXPECT_STREQ(wide, L"f0");
+    EXPECT_EQ(HexDigitCount(0, 3), 3);
+    EXPECT_EQ(HexDigitCount(0x5C, 3), 3);
+    EXPECT_EQ(HexDigitCount(0x11EF, 3), 4);
+    EXPECT_EQ(HexDigitCount(0xFFFFFFFFul, 1), 8);
+}
+
 // Files of every kind --fields takes: their bytes and a name.
 struct FieldsFile {
     const char* name;

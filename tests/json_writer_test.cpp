@@ -1,5 +1,6 @@
 // tarvik-dump's JSON writer against the JSON library's own serialisation of
-// the same values: escapes, UTF-8 from Windows-1252, and the layout.
+// the same values: escapes, UTF-8 from Windows-1252, the layout, and a
+// document written onto the end of a text.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,51 @@ TEST(JsonWriter, LayoutIsTheLibrarysTwoSpaceIndent)
         {"last", Json{{"zero", 0}}},
     };
     EXPECT_EQ(json.text, expected.dump(2));
+}
+
+// A document goes onto the end of the caller's text exactly as a writer of
+// its own text writes it, also when it outgrows the writer's buffer and
+// when what is written so far is handed on (and taken away) in the middle.
+void WriteLongArray(JsonWriter& json, std::string* out, std::string* handedOn)
+{
+    JsonBeginArray(json, nullptr);
+    for (int k = 0; k < 400; k++) {
+        JsonBeginObject(json, nullptr);
+        JsonNumber(json, "k", k);
+        JsonString(json, "name", "J\xF6rg \"x\"");
+        JsonEndObject(json);
+        if (k == 200 && handedOn) {
+            JsonFlushDocument(json);
+            handedOn->swap(*out);
+            out->clear();
+        }
+    }
+    JsonEndArray(json);
+}
+
+TEST(JsonWriter, DocumentOntoTheEndOfAText)
+{
+    JsonWriter whole;
+    WriteLongArray(whole, nullptr, nullptr);
+    ASSERT_GT(whole.text.size(), TextBufferSize);
+
+    std::string out = "before\n";
+    JsonWriter json;
+    JsonBeginDocument(json, out);
+    WriteLongArray(json, &out, nullptr);
+    JsonEndDocument(json);
+    EXPECT_EQ(out, "before\n" + whole.text);
+
+    out = "before\n";
+    std::string handedOn;
+    JsonWriter halves;
+    JsonBeginDocument(halves, out);
+    WriteLongArray(halves, &out, &handedOn);
+    JsonEndDocument(halves);
+    EXPECT_EQ(handedOn.substr(0, 7), "before\n");
+    EXPECT_EQ(handedOn.substr(7) + out, whole.text);
+    EXPECT_NE(out.find("\"k\": 201"), std::string::npos);
+    EXPECT_EQ(handedOn.find("\"k\": 201"), std::string::npos);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// The code pages of replay texts: names, the tables' characters, and (in
-// the Windows build, under Wine) the tables against the system's own
-// conversion.
+// The code pages of replay texts (names, the tables' characters, and in
+// the Windows build, under Wine, the tables against the system's own
+// conversion) and the one reading of UTF-8.
 #include <gtest/gtest.h>
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+#include <string.h>
+
 #include <string>
+#include <vector>
 
 #include "replay_text.h"
 
@@ -81,6 +84,79 @@ TEST(CodePages, TextsDecodeIntoUtf8AndUtf16Alike)
     const char mixed[] = "C\xC3\xB4te \xD0\x98 \xE2\x82\xAC";
     AppendUtf8AsCodePage(bytes, mixed, sizeof mixed - 1, *FindCodePage(1251));
     EXPECT_EQ(bytes, "C?te \xC8 \x88");  // no ô in 1251; € is 0x88 there
+}
+
+// UTF-8 as NextUtf8 reads it: each case's characters, X for a part that
+// is not UTF-8 (one U+FFFD each).
+constexpr uint32_t X = NotUtf8;
+
+struct Utf8Case {
+    const char* what;
+    std::string bytes;
+    std::vector<uint32_t> characters;
+};
+
+const Utf8Case Utf8CaseTable[] = {
+    {"one byte", "A\x7F", {0x41, 0x7F}},
+    {"NUL inside", std::string("a\0b", 3), {0x61, 0, 0x62}},
+    {"two bytes, first and last", "\xC2\x80\xDF\xBF", {0x80, 0x7FF}},
+    {"three bytes, first and last", "\xE0\xA0\x80\xEF\xBF\xBF", {0x800, 0xFFFF}},
+    {"around the surrogates", "\xED\x9F\xBF\xEE\x80\x80", {0xD7FF, 0xE000}},
+    {"U+FFFD itself", "\xEF\xBF\xBD", {0xFFFD}},
+    {"four bytes, first and last", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", {0x10000, 0x10FFFF}},
+    {"overlong two-byte forms", "\xC0\x80\xC1\xBF", {X, X, X, X}},
+    {"overlong 'A' in three bytes", "\xE0\x81\x81", {X, X, X}},
+    {"overlong three-byte form, the last", "\xE0\x9F\xBF", {X, X, X}},
+    {"overlong four-byte form", "\xF0\x8F\xBF\xBF", {X, X, X, X}},
+    {"surrogates, first and last", "\xED\xA0\x80\xED\xBF\xBF", {X, X, X, X, X, X}},
+    {"past U+10FFFF", "\xF4\x90\x80\x80", {X, X, X, X}},
+    {"leads past U+10FFFF", "\xF5\x80\x80\x80\xF7\xBF", {X, X, X, X, X, X}},
+    {"bytes that start nothing", "\x80\xBF\xFE\xFF", {X, X, X, X}},
+    {"cut short at the end", "\xE2\x82", {X}},
+    {"cut short, four bytes", "\xF0\x9F\x8F", {X}},
+    {"lone lead at the end", "x\xC3", {0x78, X}},
+    {"broken off by ASCII", "\xE2\x82x", {X, 0x78}},
+    {"broken off by a lead", "\xC3\xC3\xA9", {X, 0xE9}},
+    {"broken off, then a whole one", "\xF0\x9F\xE2\x82\xAC", {X, 0x20AC}},
+    {"broken off, then stray continuations", "\xF0\x9F\x8Fx\x80\x80", {X, 0x78, X, X}},
+};
+
+TEST(Utf8, CharactersAndPartsThatAreNot)
+{
+    for (const Utf8Case& c : Utf8CaseTable) {
+        std::vector<uint32_t> read;
+        size_t i = 0;
+        while (i < c.bytes.size()) {
+            size_t before = i;
+            read.push_back(NextUtf8(c.bytes.data(), c.bytes.size(), i));
+            ASSERT_GT(i, before) << c.what;
+        }
+        EXPECT_EQ(i, c.bytes.size()) << c.what;
+        EXPECT_EQ(read, c.characters) << c.what;
+    }
+}
+
+// The encoder into a code page reads UTF-8 as strictly as the rest: an
+// overlong form of a letter is no letter, and each part that is not UTF-8
+// is one "?".
+TEST(Utf8, TextIntoCodePageTakesNoOverlongForm)
+{
+    struct Case {
+        const char* utf8;
+        const char* bytes;
+    } const cases[] = {
+        {"\xC1\x81", "??"},
+        {"\xE0\x81\x81", "???"},
+        {"\xED\xA0\x80", "???"},
+        {"\xF4\x90\x80\x80", "????"},
+        {"\xE2\x82x \xE2\x82\xAC", "?x \x80"},
+        {"\xF0\x9F\x8F\x81", "?"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        AppendUtf8AsCodePage(bytes, c.utf8, strlen(c.utf8), ProgramCodePage());
+        EXPECT_EQ(bytes, c.bytes) << c.utf8;
+    }
 }
 
 #ifdef _WIN32

@@ -18,6 +18,7 @@
 #include "spreadsheet_cell.h"
 #include "summary_csv.h"
 #include "summary_writers.h"
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
@@ -115,6 +116,40 @@ TEST(Csv, FieldQuoting)
         AppendCsvField(out, c.in, strlen(c.in));
         EXPECT_EQ(out, c.out) << c.in;
     }
+}
+
+// A field from UTF-8 or from a code page's bytes, the guard inside the
+// quotes; a field longer than a writer's buffer whole.
+TEST(Csv, FieldFromUtf8OrCodePage)
+{
+    struct Case {
+        const char* text;
+        int page;  // 0: UTF-8
+        bool guard;
+        const char* out;
+    } const cases[] = {
+        {"plain", 1251, false, "plain"},
+        {"J\xC3\xB6rg \"x\"", 0, false, "\"J\xC3\xB6rg \"\"x\"\"\""},
+        {"J\xF6rg \"x\"", 1252, false, "\"J\xC3\xB6rg \"\"x\"\"\""},
+        {"\xC8\xE2\xE0\xED\xEE\xE2", 1251, false, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2"},
+        {"\xC8,\"", 1251, true, "\"'\xD0\x98,\"\"\""},
+        {"=1+1", 0, true, "'=1+1"},
+        {"=a,b", 1252, true, "\"'=a,b\""},
+        {"\xFF\r\n", 1253, false, "\"\xEF\xBF\xBD\r\n\""},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x,";
+        TextBuffer buffer;
+        BeginText(buffer, out);
+        PutCsvField(buffer, c.text, strlen(c.text), c.page ? FindCodePage(c.page) : nullptr, c.guard);
+        FlushText(buffer);
+        EXPECT_EQ(out, std::string("x,") + c.out) << c.text;
+    }
+    std::string longText(TextBufferSize + 100, 'a');
+    longText[10] = '"';
+    std::string out;
+    AppendCsvField(out, longText.data(), longText.size());
+    EXPECT_EQ(out, "\"" + longText.substr(0, 11) + "\"" + longText.substr(11) + "\"");
 }
 
 // Texts that a spreadsheet would run as a formula, and texts that only look
