@@ -56,8 +56,7 @@ void AppendDifferenceJson(std::string& out, const char* pathA, const char* pathB
                           const std::vector<FieldComparison>& fields, const CodePage& replayTexts)
 {
     JsonWriter json;
-    JsonBeginDocument(json, out);
-    JsonBeginObject(json, nullptr);
+    JsonBeginDocument(json, out, JsonValue::Object);
     JsonUtf8String(json, "a", pathA, strlen(pathA));
     JsonUtf8String(json, "b", pathB, strlen(pathB));
     JsonString(json, "encoding", replayTexts.name);
@@ -73,6 +72,5 @@ void AppendDifferenceJson(std::string& out, const char* pathA, const char* pathB
         JsonEndObject(json);
     }
     JsonEndArray(json);
-    JsonEndObject(json);
     JsonEndDocument(json);
 }

@@ -276,8 +276,7 @@ void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
     ReplaySummary summary;
     SummarizeReplay(*file.bytes, summary);
     JsonWriter json;
-    JsonBeginDocument(json, out);
-    JsonBeginObject(json, nullptr);
+    JsonBeginDocument(json, out, JsonValue::Object);
     JsonUtf8String(json, "file", file.path, strlen(file.path));
     JsonNumber(json, "size", static_cast<long long>(file.fileSize));
     JsonNumber(json, "unread", static_cast<long long>(UnreadBytes(file)));
@@ -315,6 +314,5 @@ void AppendFieldsJson(std::string& out, const FieldDumpInput& file)
         JsonEndObject(json);
     }
     JsonEndArray(json);
-    JsonEndObject(json);
     JsonEndDocument(json);
 }

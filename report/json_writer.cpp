@@ -151,14 +151,17 @@ void AppendJsonQuoted(std::string& out, const std::string& utf8)
     out += nlohmann::json(utf8).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void JsonBeginDocument(JsonWriter& json, std::string& out)
+void JsonBeginDocument(JsonWriter& json, std::string& out, JsonValue outer)
 {
     BeginText(json.buffer, out);
     json.buffered = true;
+    json.outerArray = outer == JsonValue::Array;
+    Open(json, nullptr, json.outerArray ? '[' : '{');
 }
 
 void JsonEndDocument(JsonWriter& json)
 {
+    Close(json, json.outerArray ? ']' : '}');
     FlushText(json.buffer);
     json.buffered = false;
 }

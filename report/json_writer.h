@@ -24,13 +24,18 @@ struct JsonWriter {
     // Between JsonBeginDocument and JsonEndDocument, what is written goes
     // through this buffer onto the end of the caller's text.
     bool buffered = false;
+    bool outerArray = false;
     TextBuffer buffer;
 };
 
-// Starts a document written onto the end of out, put together in the
-// writer's buffer; out is whole after JsonEndDocument. Every writer of a
-// document begins and ends it so.
-void JsonBeginDocument(JsonWriter& json, std::string& out);
+// What a document's outermost value is.
+enum class JsonValue { Object, Array };
+
+// Starts a document written onto the end of out, its outermost value open,
+// put together in the writer's buffer. JsonEndDocument closes that value
+// and hands the rest on: out is whole. Every writer of a document begins
+// and ends it so.
+void JsonBeginDocument(JsonWriter& json, std::string& out, JsonValue outer);
 void JsonEndDocument(JsonWriter& json);
 
 // Hands what is written so far on to out, in the middle of a document.

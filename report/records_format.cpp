@@ -124,8 +124,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
                       const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
 {
     JsonWriter json;
-    JsonBeginDocument(json, out);
-    JsonBeginArray(json, nullptr);
+    JsonBeginDocument(json, out, JsonValue::Array);
     std::string text;
     for (const RecordBoard& board : boards) {
         JsonBeginObject(json, nullptr);
@@ -166,7 +165,6 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         JsonFlushDocument(json);
         Spill(spill, out);
     }
-    JsonEndArray(json);
     JsonEndDocument(json);
     out += '\n';
 }
@@ -254,8 +252,7 @@ void AppendCopiesJson(std::string& out, const std::vector<std::vector<uint32_t>>
                       const std::vector<std::string>& fileNames, const std::vector<uint64_t>& sizes)
 {
     JsonWriter json;
-    JsonBeginDocument(json, out);
-    JsonBeginArray(json, nullptr);
+    JsonBeginDocument(json, out, JsonValue::Array);
     for (const std::vector<uint32_t>& group : groups) {
         JsonBeginObject(json, nullptr);
         JsonNumber(json, "size", static_cast<long long>(sizes[group[0]]));
@@ -265,7 +262,6 @@ void AppendCopiesJson(std::string& out, const std::vector<std::vector<uint32_t>>
         JsonEndArray(json);
         JsonEndObject(json);
     }
-    JsonEndArray(json);
     JsonEndDocument(json);
     out += '\n';
 }

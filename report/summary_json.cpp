@@ -97,8 +97,7 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
     FormatCaption(path, caption);
 
     JsonWriter json;
-    JsonBeginDocument(json, out);
-    JsonBeginObject(json, nullptr);
+    JsonBeginDocument(json, out, JsonValue::Object);
     JsonUtf8String(json, "file", path, strlen(path));
     JsonUtf8String(json, "caption", caption, strlen(caption));
     JsonString(json, "encoding", replayTexts.name);
@@ -108,7 +107,6 @@ void AppendSummaryJson(std::string& out, const char* path, const ReplaySummary& 
             AppendRow(json, at, s, row, replayTexts);
     }
     CloseObject(json, at);
-    JsonEndObject(json);
     JsonEndDocument(json);
 }
 

@@ -72,9 +72,8 @@ TEST(JsonWriter, LayoutIsTheLibrarysTwoSpaceIndent)
 // A document goes onto the end of the caller's text exactly as a writer of
 // its own text writes it, also when it outgrows the writer's buffer and
 // when what is written so far is handed on (and taken away) in the middle.
-void WriteLongArray(JsonWriter& json, std::string* out, std::string* handedOn)
+void WriteLongArrayElements(JsonWriter& json, std::string* out, std::string* handedOn)
 {
-    JsonBeginArray(json, nullptr);
     for (int k = 0; k < 400; k++) {
         JsonBeginObject(json, nullptr);
         JsonNumber(json, "k", k);
@@ -86,32 +85,40 @@ void WriteLongArray(JsonWriter& json, std::string* out, std::string* handedOn)
             out->clear();
         }
     }
-    JsonEndArray(json);
 }
 
 TEST(JsonWriter, DocumentOntoTheEndOfAText)
 {
     JsonWriter whole;
-    WriteLongArray(whole, nullptr, nullptr);
+    JsonBeginArray(whole, nullptr);
+    WriteLongArrayElements(whole, nullptr, nullptr);
+    JsonEndArray(whole);
     ASSERT_GT(whole.text.size(), TextBufferSize);
 
     std::string out = "before\n";
     JsonWriter json;
-    JsonBeginDocument(json, out);
-    WriteLongArray(json, &out, nullptr);
+    JsonBeginDocument(json, out, JsonValue::Array);
+    WriteLongArrayElements(json, &out, nullptr);
     JsonEndDocument(json);
     EXPECT_EQ(out, "before\n" + whole.text);
 
     out = "before\n";
     std::string handedOn;
     JsonWriter halves;
-    JsonBeginDocument(halves, out);
-    WriteLongArray(halves, &out, &handedOn);
+    JsonBeginDocument(halves, out, JsonValue::Array);
+    WriteLongArrayElements(halves, &out, &handedOn);
     JsonEndDocument(halves);
     EXPECT_EQ(handedOn.substr(0, 7), "before\n");
     EXPECT_EQ(handedOn.substr(7) + out, whole.text);
     EXPECT_NE(out.find("\"k\": 201"), std::string::npos);
     EXPECT_EQ(handedOn.find("\"k\": 201"), std::string::npos);
+
+    // An object as the outermost value, empty.
+    out.clear();
+    JsonWriter empty;
+    JsonBeginDocument(empty, out, JsonValue::Object);
+    JsonEndDocument(empty);
+    EXPECT_EQ(out, "{}");
 }
 
 }  // namespace
