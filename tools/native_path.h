@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "path_parts.h"
 #include "path_char.h"
+#include "path_parts.h"
 
 // An argument (UTF-8) as the path the platform opens. Linux: the bytes as
 // given. Windows: turned into UTF-16.
