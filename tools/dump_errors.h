@@ -5,7 +5,7 @@
 
 #include <stdio.h>
 
-#include "replay_path.h"
+#include "path_char.h"
 #include "replay_scan.h"
 #include "replay_summary.h"
 
