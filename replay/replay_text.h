@@ -2,7 +2,9 @@
 // wrote them; nothing in the file says which. The program's own texts
 // (track names, directions, labels) are Windows-1252 on every system. This
 // is the one decoding of both, for the windows (UTF-16) and the writers
-// (UTF-8), given a code page, from tables that behave alike everywhere.
+// (UTF-8), given a code page, from tables that behave alike everywhere;
+// and the one reading of UTF-8 (file names, texts going back into a code
+// page), strict about what is not UTF-8.
 #ifndef TARVIK_REPLAY_TEXT_H
 #define TARVIK_REPLAY_TEXT_H
 

@@ -71,7 +71,7 @@ void PutCsvField(TextBuffer& out, const char* text, size_t size, const CodePage*
             PutBytes(out, "\"\"", 2);
         } else {
             char utf8[CodePageUtf8Max];
-            PutBytes(out, utf8, CharAsUtf8(DecodeByte(*page, *p), utf8));
+            PutBytes(out, utf8, CodePageByteAsUtf8(*page, *p, utf8));
         }
         p++;
     }
