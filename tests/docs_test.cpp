@@ -1,15 +1,23 @@
-// The two descriptions of the format for people, the README's offset table
-// and docs/replay.ksy, against the table of fields: every field at the same
+// The documents for people against what they describe. The two
+// descriptions of the format, the README's offset table and
+// docs/replay.ksy, against the table of fields: every field at the same
 // offset, width and type in each, and nothing in them that the table lacks.
+// The README.txt of the zip and the setup and tarvik-dump's man page
+// against the program: every option that tarvik-dump --help prints in both,
+// every key of the README's Keys table in README.txt's keys.
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+#include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dump_options.h"
 #include "field_table.h"
 
 namespace {
@@ -384,6 +392,239 @@ TEST(Docs, EveryChangeOfAFieldInADocumentShows)
     std::string noLapsRow = Changed(readme, "| 8 | int32 | number of laps |\n", "");
     ASSERT_FALSE(noLapsRow.empty());
     EXPECT_FALSE(ReadmeDisagreements(noLapsRow).empty());
+}
+
+// What tarvik-dump --help prints.
+std::string HelpText()
+{
+    FILE* out = tmpfile();
+    FILE* err = tmpfile();
+    if (!out || !err)
+        return "";
+    char program[] = "tarvik-dump";
+    char help[] = "--help";
+    char* argv[] = {program, help, nullptr};
+    DumpOptions options;
+    int status = ParseDumpOptions(2, argv, options, out, err);
+    std::string text;
+    rewind(out);
+    for (int c; (c = fgetc(out)) != EOF;)
+        text += static_cast<char>(c);
+    fclose(out);
+    fclose(err);
+    return status == DumpAllRead ? text : "";
+}
+
+// A character that goes on an option's name.
+bool OptionChar(char c)
+{
+    return isalnum(static_cast<unsigned char>(c)) || c == '-';
+}
+
+// Where option stands in text as a whole word from offset from on, or npos:
+// "--csv" is not in "--csv-raw", "-r" not in "sub-folders".
+size_t FindOption(const std::string& text, const std::string& option, size_t from = 0)
+{
+    for (size_t at = text.find(option, from); at != std::string::npos; at = text.find(option, at + 1)) {
+        size_t end = at + option.size();
+        if ((at == 0 || !OptionChar(text[at - 1])) && (end == text.size() || !OptionChar(text[end])))
+            return at;
+    }
+    return std::string::npos;
+}
+
+// The options a text names, in order, each once: -x, --name, and "--" on
+// its own ("-" of "sub-folders", "FILE-A" or "-0.10" is none).
+std::vector<std::string> OptionsIn(const std::string& text)
+{
+    std::vector<std::string> options;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '-' || (i > 0 && OptionChar(text[i - 1])))
+            continue;
+        size_t end = i;
+        while (end < text.size() && OptionChar(text[end]))
+            end++;
+        std::string word = text.substr(i, end - i);
+        i = end;
+        bool shortOption = word.size() == 2 && islower(static_cast<unsigned char>(word[1]));
+        bool longOption = word.size() > 2 && word[1] == '-' && islower(static_cast<unsigned char>(word[2]));
+        if ((shortOption || longOption || word == "--") &&
+            std::find(options.begin(), options.end(), word) == options.end())
+            options.push_back(word);
+    }
+    return options;
+}
+
+// A man page's text as a reader sees its words: comments left out, "\-" a
+// minus, font changes gone.
+std::string ManText(const std::string& source)
+{
+    std::string text;
+    for (const std::string& line : Lines(source)) {
+        if (line.rfind(".\\\"", 0) == 0)
+            continue;
+        for (size_t i = 0; i < line.size(); i++) {
+            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-') {
+                text += '-';
+                i++;
+            } else if (line[i] == '\\' && i + 2 < line.size() && line[i + 1] == 'f') {
+                i += 2;
+            } else {
+                text += line[i];
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// The options of the help that a document does not name.
+std::vector<std::string> MissingOptions(const std::string& help, const std::string& document)
+{
+    std::vector<std::string> missing;
+    for (const std::string& option : OptionsIn(help)) {
+        if (FindOption(document, option) == std::string::npos)
+            missing.push_back(option);
+    }
+    return missing;
+}
+
+// The keys of the README's table "| Key | Where | Does |", each row's first
+// cell split at ", " and " or " ("Page Down, Page Up", "Alt+? or Alt+/").
+std::vector<std::string> KeysTableKeys(const std::string& readme)
+{
+    std::vector<std::string> keys;
+    std::vector<std::string> lines = Lines(readme);
+    size_t i = 0;
+    while (i < lines.size() && lines[i].rfind("| Key | Where | Does |", 0) != 0)
+        i++;
+    for (i += 2; i < lines.size() && lines[i].rfind("|", 0) == 0; i++) {
+        std::string cell = Trim(lines[i].substr(1, lines[i].find('|', 1) - 1));
+        for (size_t at; (at = cell.find(" or ")) != std::string::npos;)
+            cell.replace(at, 4, ", ");
+        std::istringstream in(cell);
+        std::string key;
+        while (std::getline(in, key, ','))
+            if (!Trim(key).empty())
+                keys.push_back(Trim(key));
+    }
+    return keys;
+}
+
+// README.txt's keys: from its line "Keys:" to the next section's heading.
+std::string KeysPart(const std::string& readmeTxt)
+{
+    size_t from = readmeTxt.find("\nKeys:\n");
+    if (from == std::string::npos)
+        return "";
+    size_t to = readmeTxt.find("\n---", from);
+    return readmeTxt.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+// Where a key of the table stands in a text from offset from on, letter
+// case ignored, not as part of a longer key ("Ctrl+I" is not in
+// "Ctrl+Shift+I+", "Esc" not in "Escape"), or npos.
+size_t FindKey(const std::string& text, const std::string& key, size_t from = 0)
+{
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    auto joins = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '+'; };
+    std::string hay = lower(text);
+    std::string want = lower(key);
+    for (size_t at = hay.find(want, from); at != std::string::npos; at = hay.find(want, at + 1)) {
+        size_t end = at + want.size();
+        if ((at == 0 || !joins(hay[at - 1])) && (end == hay.size() || !joins(hay[end])))
+            return at;
+    }
+    return std::string::npos;
+}
+
+// The keys that README.txt's keys lack.
+std::vector<std::string> MissingKeys(const std::vector<std::string>& keys, const std::string& keysPart)
+{
+    std::vector<std::string> missing;
+    for (const std::string& key : keys) {
+        if (FindKey(keysPart, key) == std::string::npos)
+            missing.push_back(key);
+    }
+    return missing;
+}
+
+// text with every whole-word occurrence of option taken out.
+std::string WithoutOption(std::string text, const std::string& option)
+{
+    for (size_t at; (at = FindOption(text, option)) != std::string::npos;)
+        text.erase(at, option.size());
+    return text;
+}
+
+TEST(Docs, ReadmeTxtAndManPageNameEveryOptionOfTheHelp)
+{
+    std::string help = HelpText();
+    std::vector<std::string> options = OptionsIn(help);
+    for (const char* option : {"--json", "--csv", "--csv-raw", "-r", "--", "--encoding"})
+        ASSERT_NE(std::find(options.begin(), options.end(), option), options.end()) << option << " in\n" << help;
+    std::string readmeTxt = ReadSource("packaging/README.txt.in");
+    std::string man = ManText(ReadSource("packaging/tarvik-dump.1.in"));
+    ASSERT_FALSE(readmeTxt.empty());
+    ASSERT_FALSE(man.empty());
+    EXPECT_TRUE(MissingOptions(help, readmeTxt).empty()) << "README.txt lacks " << Joined(MissingOptions(help, readmeTxt));
+    EXPECT_TRUE(MissingOptions(help, man).empty()) << "the man page lacks " << Joined(MissingOptions(help, man));
+}
+
+TEST(Docs, ReadmeTxtNamesEveryKeyOfTheKeysTable)
+{
+    std::vector<std::string> keys = KeysTableKeys(ReadSource("README.md"));
+    for (const char* key : {"Ctrl+O", "Page Down", "Page Up", "Alt+?", "Alt+/", "Ctrl+Shift+I"})
+        ASSERT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    std::string readmeTxt = ReadSource("packaging/README.txt.in");
+    ASSERT_FALSE(KeysPart(readmeTxt).empty()) << "README.txt has no \"Keys:\"";
+    std::vector<std::string> missing = MissingKeys(keys, KeysPart(readmeTxt));
+    EXPECT_TRUE(missing.empty()) << "README.txt's keys lack " << Joined(missing);
+}
+
+// README.txt is read by Notepad in the system's ANSI code page, whichever
+// it is: only ASCII reads the same in all of them. (CMake gives it CRLF
+// line ends.)
+TEST(Docs, ReadmeTxtIsAscii)
+{
+    std::string readmeTxt = ReadSource("packaging/README.txt.in");
+    std::vector<std::string> lines = Lines(readmeTxt);
+    for (size_t i = 0; i < lines.size(); i++) {
+        for (char c : lines[i])
+            EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80 && (c >= ' ' || c == '\t'))
+                << "README.txt.in line " << i + 1 << ": " << lines[i];
+    }
+}
+
+// Each option or key taken out of a document that names them all shows as
+// missing, and an option the help gains shows as missing from both.
+TEST(Docs, EveryOptionOrKeyLeftOutShows)
+{
+    std::string help = HelpText();
+    std::string readmeTxt = ReadSource("packaging/README.txt.in");
+    std::string man = ManText(ReadSource("packaging/tarvik-dump.1.in"));
+    for (const std::string& option : OptionsIn(help)) {
+        std::vector<std::string> want = {option};
+        EXPECT_EQ(MissingOptions(help, WithoutOption(readmeTxt, option)), want) << "README.txt without " << option;
+        EXPECT_EQ(MissingOptions(help, WithoutOption(man, option)), want) << "the man page without " << option;
+    }
+    std::string more = help + "  --brand-new     a new option\n";
+    EXPECT_EQ(MissingOptions(more, readmeTxt), std::vector<std::string>{"--brand-new"});
+    EXPECT_EQ(MissingOptions(more, man), std::vector<std::string>{"--brand-new"});
+
+    std::vector<std::string> keys = KeysTableKeys(ReadSource("README.md"));
+    std::string part = KeysPart(readmeTxt);
+    for (const std::string& key : keys) {
+        std::string changed = part;
+        for (size_t at; (at = FindKey(changed, key)) != std::string::npos;)
+            changed.erase(at, key.size());
+        std::vector<std::string> missing = MissingKeys(keys, changed);
+        EXPECT_NE(std::find(missing.begin(), missing.end(), key), missing.end()) << "README.txt without " << key;
+    }
 }
 
 }  // namespace
