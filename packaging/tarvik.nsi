@@ -1,10 +1,14 @@
 ; Tarvik's setup for Windows: one user's install, no administrator rights.
 ;
-;   makensis -DVERSION=1.11 "-DVERSION_TEXT=1.11 Beta" -DFILES=DIR -DOUTFILE=SETUP.exe tarvik.nsi
+;   makensis -DVERSION=1.11 "-DVERSION_TEXT=1.11 Beta" -DFILES=DIR -DPICTURE=BMP \
+;     -DOUTFILE=SETUP.exe tarvik.nsi
 ;
 ; FILES is the folder that holds tarvik.exe, tarvik-dump.exe, README.txt and
-; LICENSE.txt (packaging/CMakeLists.txt builds the setup, target
-; tarvik-setup). The setup installs them into
+; LICENSE.txt, PICTURE the side picture of the welcome and finish pages
+; (packaging/CMakeLists.txt makes both and builds the setup, target
+; tarvik-setup). Its pages: a welcome, Tarvik's licence (LICENSE), the
+; folder, the install and its end; the uninstaller's: what it removes, the
+; removal and its end. The setup installs them into
 ; %LOCALAPPDATA%\Programs\Tarvik (or the folder chosen), associates .rpl
 ; with Tarvik under HKCU\Software\Classes, adds "Open in Tarvik" to folders'
 ; context menu, a Start menu shortcut and an entry in the list of installed
@@ -15,8 +19,8 @@
 ; No file's date is stored (SetDateSave off) and nothing else of the build
 ; goes in: the same files give the same setup.
 
-!ifndef VERSION | VERSION_TEXT | FILES | OUTFILE
-  !error "define VERSION, VERSION_TEXT, FILES and OUTFILE (see the head of tarvik.nsi)"
+!ifndef VERSION | VERSION_TEXT | FILES | PICTURE | OUTFILE
+  !error "define VERSION, VERSION_TEXT, FILES, PICTURE and OUTFILE (see the head of tarvik.nsi)"
 !endif
 
 Unicode true
@@ -35,6 +39,8 @@ RequestExecutionLevel user
 !define SHCNF_IDLIST 0
 
 Name "Tarvik ${VERSION_TEXT}"
+; The footer of every page, in place of the NSIS version.
+BrandingText "Tarvik ${VERSION_TEXT}, by the Tarvik developers"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Tarvik"
 ; An update goes where the version before it is.
@@ -56,13 +62,47 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MI
 
 !define MUI_ICON "..\resources\tarvik.ico"
 !define MUI_UNICON "..\resources\tarvik.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+
+; Modern UI gives each page the subcaption " ", which the window's title
+; then ends in: each page sets the title again as it shows.
+!macro PageTitle FUNCTION CAPTION
+  Function ${FUNCTION}
+    SendMessage $HWNDPARENT ${WM_SETTEXT} 0 "STR:${CAPTION}"
+  FunctionEnd
+!macroend
+!insertmacro PageTitle SetupTitle "$(^SetupCaption)"
+!insertmacro PageTitle un.UninstallTitle "$(^UninstallCaption)"
+!define SETUP_PAGE "!define MUI_PAGE_CUSTOMFUNCTION_SHOW SetupTitle"
+!define UNINSTALL_PAGE "!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.UninstallTitle"
+
+!define MUI_WELCOMEPAGE_TEXT "This installs Tarvik ${VERSION_TEXT}, the viewer of the replay files \
+  (.rpl) of the car-racing game, and tarvik-dump, which prints them at the command prompt.$\r$\n$\r$\n\
+  It installs for you alone and needs no administrator rights. A Tarvik installed before is \
+  replaced.$\r$\n$\r$\n$_CLICK"
+${SETUP_PAGE}
+!insertmacro MUI_PAGE_WELCOME
+; MIT's licence asks for no consent: Next goes on.
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "Tarvik is free software under this licence. LICENSE.txt in \
+  Tarvik's folder holds it too, with the licences of the code built into the programs."
+${SETUP_PAGE}
+!insertmacro MUI_PAGE_LICENSE "..\LICENSE"
+${SETUP_PAGE}
+!insertmacro MUI_PAGE_DIRECTORY
+${SETUP_PAGE}
+!insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tarvik.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Tarvik"
-!insertmacro MUI_PAGE_DIRECTORY
-!insertmacro MUI_PAGE_INSTFILES
+${SETUP_PAGE}
 !insertmacro MUI_PAGE_FINISH
+${UNINSTALL_PAGE}
 !insertmacro MUI_UNPAGE_CONFIRM
+${UNINSTALL_PAGE}
 !insertmacro MUI_UNPAGE_INSTFILES
+${UNINSTALL_PAGE}
+!insertmacro MUI_UNPAGE_FINISH
 !insertmacro MUI_LANGUAGE "English"
 
 ; Tells the shell that associations changed, so that Explorer shows the
@@ -168,4 +208,19 @@ Section "Uninstall"
 
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   !insertmacro NotifyShell
+
+  ; Run from its entry, the uninstaller runs from a copy of itself in a
+  ; folder of its own in %TEMP% (~nsu*.tmp), and NSIS has Windows delete
+  ; the copy at its next start. The folder goes then too, after the copy;
+  ; nothing asks for that start. (Run in place, as an update runs it with
+  ; _?=, it is not in such a folder.)
+  ${GetParent} "$EXEDIR" $0
+  ${GetFileName} "$EXEDIR" $1
+  StrCpy $1 $1 4
+  ${If} $0 == $TEMP
+  ${AndIf} $1 == "~nsu"
+    Delete /REBOOTOK "$EXEPATH"
+    RMDir /REBOOTOK "$EXEDIR"
+    SetRebootFlag false
+  ${EndIf}
 SectionEnd

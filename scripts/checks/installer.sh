@@ -14,30 +14,40 @@
 #    as they were before the first install.
 # 4. Another program holds .rpl: the setup lists Tarvik beside it and takes
 #    nothing; the uninstaller leaves that program's association as it was.
+# 5. Through the pages, as a player clicks: the setup's welcome, its licence
+#    (LICENSE, word for word), its folder and its finish page, whose "Start
+#    Tarvik" starts the installed tarvik.exe; the uninstaller's confirmation
+#    and finish page. Each page's title is "Tarvik VERSION Setup" (or
+#    Uninstall) exactly, its footer Tarvik's own, not the NSIS version; the
+#    side picture of the setup and of the uninstaller is the build's.
 #
-# The newer version is the same script and files made with a higher
-# version number here. TARVIK_BUILD_ROOT (default build) holds the build,
-# in installer/.
+# After each uninstall and the next start of Windows (wineboot -r), %TEMP%
+# holds nothing that was not there before the first install: neither the
+# uninstaller's copy nor its folder. The newer version is the same script
+# and files made with a higher version number here. TARVIK_BUILD_ROOT
+# (default build) holds the build, in installer/.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
 
 build=${TARVIK_BUILD_ROOT:-build}/installer
 cmake --preset windows -B "$build" -DTARVIK_RELEASE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tarvik-setup make-sample wait-window >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tarvik-setup make-sample wait-window setup-page >/dev/null
 build=$(realpath "$build")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 version_text=$(sed -n 's/^#define TARVIK_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/tarvik_version.h")
 setup=$build/packaging/tarvik-$version-setup.exe
 files=$build/packaging/setup-files
+picture=$build/packaging/setup-picture.bmp
 wait_window=$build/tests/gui/wait-window.exe
+setup_page=$build/tests/gui/setup-page.exe
 
 work=$(mktemp -d /tmp/tarvik-installer.XXXXXX)
 IFS=. read -r major minor <<<"$version"
 newer=$major.$((10#$minor + 1))
 newer_setup=$work/tarvik-$newer-setup.exe
-makensis -V2 -WX -DVERSION="$newer" -DVERSION_TEXT="$newer" -DFILES="$files" -DOUTFILE="$newer_setup" \
-  packaging/tarvik.nsi
+makensis -V2 -WX -DVERSION="$newer" -DVERSION_TEXT="$newer" -DFILES="$files" -DPICTURE="$picture" \
+  -DOUTFILE="$newer_setup" packaging/tarvik.nsi
 
 # A prefix of this check's own, never one given in TARVIK_WINEPREFIX.
 unset TARVIK_WINEPREFIX
@@ -160,20 +170,61 @@ $uninstall\\Tarvik	NoRepair	REG_DWORD	0x1"
     fail "EstimatedSize is ${size:-missing} KiB, the files hold $bytes bytes"
 }
 
-# uninstall_from DIR: runs DIR's uninstaller /S and waits for it. It copies
-# itself to %TEMP% and runs from there, so every process of the prefix is
-# waited for; the copy is deleted at the next start of Windows, which
-# wineboot -r makes.
-uninstall_from() {
-  wine "$(winepath -u "$1")/uninstall.exe" /S || fail "the uninstaller of $1 failed"
+# What %TEMP% holds, a path a line.
+temp_entries() { (cd "$temp" && find . -mindepth 1 | sort); }
+
+# uninstalled: waits for the uninstaller, which copies itself into a folder
+# of its own in %TEMP% and runs from there, so every process of the prefix
+# is waited for; the copy and then its folder are deleted at the next start
+# of Windows, which wineboot -r makes. Then %TEMP% holds no file, and
+# nothing that was not there before the first install.
+uninstalled() {
   wineserver -w
   wineboot -r >/dev/null 2>&1
   wineserver -w
   [[ -z $(find "$temp" -type f) ]] || fail "files left in %TEMP%: $(find "$temp" -type f)"
+  [[ $(temp_entries) == "$temp_before" ]] ||
+    fail "left in %TEMP%: $(diff <(echo "$temp_before") <(temp_entries) | sed -n 's/^> //p' | tr '\n' ' ')"
 }
+
+# uninstall_from DIR: runs DIR's uninstaller /S, then as uninstalled.
+uninstall_from() {
+  wine "$(winepath -u "$1")/uninstall.exe" /S || fail "the uninstaller of $1 failed"
+  uninstalled
+}
+
+# page CAPTION TEXT BUTTON: waits for the page of the window captioned
+# exactly CAPTION that shows TEXT, keeps its texts in $page_texts (the
+# caption in brackets, then a line per control, line ends as \n) and
+# presses BUTTON. Without that page the check ends there (the program
+# waiting on another page ends with the prefix).
+page_texts=
+page() {
+  local status=0
+  page_texts=$(wine "$setup_page" "$1" "$2" "$3" | tr -d '\r') || status=$?
+  ((status == 0)) && return 0
+  fail "no page \"$2\" in a window \"$1\" with a button \"$3\" (status $status)"
+  echo "installer: $failed check(s) failed" >&2
+  exit 1
+}
+
+# shows LINE: the page's texts have a control whose text is exactly LINE.
+shows() {
+  grep -q -x -F -e "$1" <<<"$page_texts" || fail "the page lacks \"$1\"; it shows: $page_texts"
+}
+
+# branded: the page's footer is Tarvik's, and nothing names NSIS.
+branded() {
+  shows "Tarvik $version_text, by the Tarvik developers"
+  ! grep -q -i -e nullsoft -e 'install system' <<<"$page_texts" || fail "a page names NSIS: $page_texts"
+}
+
+# The side picture NSIS carries in the setup or uninstaller EXE.
+side_picture() { 7zz e -so "$1" "\$PLUGINSDIR/modern-wizard.bmp" 2>/dev/null; }
 
 # 1. A fresh install.
 files_before=$(drive_c)
+temp_before=$(temp_entries)
 classes_before=$(tree "$classes")
 uninstall_before=$(tree "$uninstall")
 wine "$setup" /S || fail "the setup /S failed"
@@ -254,6 +305,50 @@ uninstall_from "$default_dir"
 [[ $(tree "$classes") == "$classes_before" ]] ||
   fail "the other program's association changed: $(diff <(echo "$classes_before") <(tree "$classes"))"
 passed "another program's .rpl: kept by the setup and by the uninstaller"
+
+# 5. Through the pages of the setup and of the uninstaller.
+classes_before=$(tree "$classes")
+title="Tarvik $version_text Setup"
+wine "$setup" >"$work/setup-pages.log" 2>&1 &
+pid=$!
+page "$title" "Welcome to Tarvik $version_text Setup" "&Next >"
+shows "[$title]"
+grep -q -F -e "This installs Tarvik $version_text, the viewer of the replay files" <<<"$page_texts" ||
+  fail "the welcome page does not say what it installs: $page_texts"
+page "$title" "License Agreement" "&Next >"
+shows "[$title]"
+shows "$(awk '{ printf "%s\\n", $0 }' LICENSE)"
+branded
+page "$title" "Choose Install Location" "&Install"
+shows "[$title]"
+shows "$default_dir"
+branded
+page "$title" "Completing Tarvik $version_text Setup" "&Finish"
+shows "[$title]"
+shows "Start Tarvik"
+shown "$default_dir\\tarvik.exe" "Tarvik"
+wait "$pid" || fail "the setup through its pages: exit status $?: $(cat "$work/setup-pages.log")"
+installed "$default_dir" "$version_text"
+side_picture "$setup" | cmp -s - "$picture" || fail "the setup's side picture is not the build's $picture"
+side_picture "$(winepath -u "$default_dir")/uninstall.exe" | cmp -s - "$picture" ||
+  fail "the uninstaller's side picture is not the build's $picture"
+passed "the setup's pages: welcome, licence, folder, finish (Start Tarvik), titled \"$title\", Tarvik's footer and picture"
+
+title="Tarvik $version_text Uninstall"
+wine "$(winepath -u "$default_dir")/uninstall.exe" >"$work/uninstall-pages.log" 2>&1 &
+pid=$!
+page "$title" "Uninstall Tarvik $version_text" "&Uninstall"
+shows "[$title]"
+shows "$default_dir\\"
+branded
+page "$title" "Completing Tarvik $version_text Uninstall" "&Finish"
+shows "[$title]"
+wait "$pid" || fail "the uninstaller through its pages: exit status $?: $(cat "$work/uninstall-pages.log")"
+uninstalled
+[[ $(drive_c) == "$files_before" ]] || fail "files differ from before: $(diff <(echo "$files_before") <(drive_c))"
+[[ $(tree "$classes") == "$classes_before" ]] ||
+  fail "classes differ from before: $(diff <(echo "$classes_before") <(tree "$classes"))"
+passed "the uninstaller's pages, titled \"$title\": no file, key or %TEMP% folder left"
 
 if ((failed > 0)); then
   echo "installer: $failed check(s) failed" >&2

@@ -52,11 +52,20 @@ bool IsButton(HWND window)
     return _wcsicmp(name, L"Button") == 0;
 }
 
+// A static control that shows a picture, whose "text" is no text.
+bool IsPicture(HWND window)
+{
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, 64);
+    LONG type = GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK;
+    return _wcsicmp(name, L"Static") == 0 && (type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE);
+}
+
 BOOL CALLBACK AddControl(HWND window, LPARAM param)
 {
     std::vector<Control>* controls = reinterpret_cast<std::vector<Control>*>(param);
     if (IsWindowVisible(window))
-        controls->push_back(Control{window, Text(window), IsButton(window)});
+        controls->push_back(Control{window, IsPicture(window) ? L"" : Text(window), IsButton(window)});
     return TRUE;
 }
 
