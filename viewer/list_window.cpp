@@ -844,6 +844,12 @@ HWND OpenListWindow(const PathChar* folder)
     return ListWindow;
 }
 
+const PathString& ListWindowFolder()
+{
+    static const PathString none;
+    return ListWindow ? State.folder : none;
+}
+
 void RefreshListTexts()
 {
     // The rows keep their texts as shown: read the folder again, keeping

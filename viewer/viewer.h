@@ -89,7 +89,9 @@ bool OpensAsList(const PathChar* path);
 // as a list (OpenListWindow), anything else with LoadReplayPath.
 void OpenPath(const PathChar* path);
 
-// File > Open folder: the folder picker, then OpenListWindow.
+// File > Open folder: the folder picker, then OpenListWindow. The picker
+// starts in the folder of the list (when owner is the list window, or
+// when the main window shows no replay) or of the main window's replay.
 void OnOpenFolder(HWND owner);
 
 // Next replay (step 1) or Previous replay (step -1) in the main window:
@@ -308,8 +310,10 @@ const wchar_t* AskForFileToCompare(HWND owner, const PathString& a);
 
 // --- Folder picker (folder_dialog.cpp) ---
 
-// Asks for a folder with the system's folder picker; false when cancelled.
-bool AskForFolder(HWND owner, PathString& folder);
+// Asks for a folder with the system's folder picker, starting in start
+// (when it names a folder); a path typed into its box is taken as well.
+// False when cancelled.
+bool AskForFolder(HWND owner, const PathString& start, PathString& folder);
 
 // --- List window (list_window.cpp) ---
 
@@ -319,6 +323,9 @@ extern HWND ListWindow;
 // Shows folder's replays in the list window (made when none is open),
 // scans it and brings the list to the front. Returns the list window.
 HWND OpenListWindow(const PathChar* folder);
+
+// The folder the list window shows ("" when none is open).
+const PathString& ListWindowFolder();
 
 // Sets the list's scan going again (F5), keeping sort, filter and the
 // selected file.

@@ -169,8 +169,8 @@ HWND FindOwnedDialog(DWORD thread, HWND owner)
     return search.found;
 }
 
-DialogDriver::DialogDriver(std::function<void(HWND)> act)
-    : act_(std::move(act)), thread_(GetCurrentThreadId()), owner_(MainDialog)
+DialogDriver::DialogDriver(std::function<void(HWND)> act, HWND owner)
+    : act_(std::move(act)), thread_(GetCurrentThreadId()), owner_(owner ? owner : MainDialog)
 {
     handle_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
 }

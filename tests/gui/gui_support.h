@@ -50,13 +50,13 @@ int ColumnWidth(int column);
 HWND FindOwnedDialog(DWORD thread, HWND owner);
 
 // Runs on a second thread while this thread sits in a modal dialog owned by
-// MainDialog: waits for the dialog, calls act(dialog) and waits for it to
+// MainDialog (or the owner given): waits for the dialog, calls act(dialog) and waits for it to
 // close. A dialog still open at the limit is cancelled; if none ever shows,
 // the modal loop is ended with a quit message. The results are in the
 // fields after Finish().
 class DialogDriver {
 public:
-    explicit DialogDriver(std::function<void(HWND)> act);
+    explicit DialogDriver(std::function<void(HWND)> act, HWND owner = nullptr);
     ~DialogDriver();
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;
