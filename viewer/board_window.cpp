@@ -260,8 +260,27 @@ void ShowChosen(const EntryKey& keep)
     ShowBoardStatus();
 }
 
+// The board the window opens on: that of the track and direction of the
+// replay the main window shows, when the list has it; else the one with
+// the most replays (of equal counts the first).
+int InitialBoard()
+{
+    const ReplaySummary& shown = MainWindowSummary();
+    int most = Board.boards.empty() ? -1 : 0;
+    for (size_t k = 0; k < Board.boards.size(); k++) {
+        const RecordBoard& board = Board.boards[k];
+        if (MainWindowShowsReplay() && board.trackKnown == shown.trackKnown &&
+            strcmp(board.track, shown.trackName) == 0 &&
+            strcmp(board.direction ? board.direction : "", shown.direction ? shown.direction : "") == 0)
+            return static_cast<int>(k);
+        if (board.replays > Board.boards[most].replays)
+            most = static_cast<int>(k);
+    }
+    return most;
+}
+
 // Merges the list's replays again: the same board stays chosen (else the
-// first), the same entry selected.
+// one InitialBoard picks), the same entry selected.
 void MergeBoards()
 {
     EntryKey keep = FocusedEntry();
@@ -272,7 +291,7 @@ void MergeBoards()
     HWND chooser = GetDlgItem(BoardWindow, IDC_BOARD_CHOOSER);
     SendMessageW(chooser, WM_SETREDRAW, FALSE, 0);
     SendMessageW(chooser, CB_RESETCONTENT, 0, 0);
-    Board.chosen = Board.boards.empty() ? -1 : 0;
+    Board.chosen = InitialBoard();
     for (size_t k = 0; k < Board.boards.size(); k++) {
         SendMessageW(chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ChooserText(Board.boards[k]).c_str()));
         if (SameBoard(Board.chosenKey, Board.boards[k]))
@@ -281,7 +300,9 @@ void MergeBoards()
     SendMessageW(chooser, CB_SETCURSEL, Board.chosen, 0);
     SendMessageW(chooser, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(chooser, nullptr, TRUE);
-    if (ChosenBoard() && !Board.chosenKey.set)
+    // While the list is read the counts still grow: the choice is kept
+    // from the first merge after.
+    if (ChosenBoard() && !Board.chosenKey.set && !ListScanRunning())
         Board.chosenKey = KeyOfBoard(*ChosenBoard());
     ShowChosen(keep);
 }

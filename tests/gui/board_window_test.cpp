@@ -287,3 +287,63 @@ TEST_F(BoardTest, ALargeFolderEndsWithEachFileOnceInNaturalOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// The board the window opens on, read back from its chooser.
+std::wstring ChosenBoardText()
+{
+    int chosen = static_cast<int>(SendDlgItemMessageW(BoardWindow, IDC_BOARD_CHOOSER, CB_GETCURSEL, 0, 0));
+    std::vector<std::wstring> items = ChooserItems();
+    return chosen >= 0 && chosen < static_cast<int>(items.size()) ? items[chosen] : L"<none chosen>";
+}
+
+struct OpeningCase {
+    const char* shown;  // the main window's replay: a file of the folder, "outside", or none
+    const wchar_t* board;
+    const wchar_t* row;  // the one row's holders and first replay
+};
+
+// Alps forward once, Schwarzwald backward three times, Auvergne forward
+// twice: in track order the first board is neither the largest nor the
+// main window's.
+const OpeningCase OpeningTable[] = {
+    {nullptr, L"Schwarzwald, Backward (3 replays)", L"3|b.rpl"},
+    {"e.rpl", L"Auvergne, Forward (2 replays)", L"2|e.rpl"},
+    {"a.rpl", L"Alps, Forward (1 replay)", L"1|a.rpl"},
+    // A track that no replay of the list has.
+    {"outside", L"Schwarzwald, Backward (3 replays)", L"3|b.rpl"},
+};
+
+TEST_F(BoardTest, OpensOnTheMainWindowsTrackAndDirectionElseTheLargestBoard)
+{
+    // Each by its own driver: no two files are copies of each other.
+    auto on = [](const char* track, int backward, const char* driver) {
+        ReplayFixture f = WithRecords({{"Ann", "Alfa", 6000, 0}}, backward);
+        f.trackId = track;
+        f.driver = driver;
+        return f;
+    };
+    WriteIn("a.rpl", on("alps", 0, "A"));
+    WriteIn("b.rpl", on("Forest", 1, "B"));
+    WriteIn("c.rpl", on("Forest", 1, "C"));
+    WriteIn("d.rpl", on("Forest", 1, "D"));
+    WriteIn("e.rpl", on("castle", 0, "E"));
+    WriteIn("f.rpl", on("castle", 0, "F"));
+    std::string outside = Write("outside.rpl", on("canyon", 0, "O"));
+    for (const OpeningCase& c : OpeningTable) {
+        SCOPED_TRACE(c.shown ? c.shown : "no replay");
+        std::string shown = !c.shown ? std::string() : c.shown == std::string("outside") ? outside : In(c.shown);
+        StartViewer(c.shown ? shown.c_str() : nullptr);
+        ASSERT_TRUE(OpenListWindow(Wide(Folder()).c_str()));
+        ASSERT_TRUE(WaitForListScan()) << "the scan did not end";
+        PressKey(ListRowsControl(), 'B', {VK_CONTROL});
+        ASSERT_TRUE(BoardWindow) << "Ctrl+B opened no board";
+        ASSERT_TRUE(RunUntil([] { return ChooserItems().size() == 3; }));
+        EXPECT_EQ(ChosenBoardText(), c.board);
+        EXPECT_EQ(BoardRows(), (std::vector<std::wstring>{L"1|Ann|Alfa|" + Time(6000) + L"|" + c.row}));
+        CloseViewer();
+    }
+}
+
+}  // namespace
