@@ -88,11 +88,16 @@ HFONT MakeListFont(HWND control, bool boldMustShow)
     SetFace(font, metrics.lfCaptionFont.lfFaceName);
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    // The letters the lists show beside ASCII: those of the replay texts'
+    // code page and of the system's (file names).
+    const std::wstring letters = PageLetters(ReplayTextPage()) + PageLetters(AnsiPage());
+    FaceWithGlyphs(font, letters);
     if (boldMustShow && !BoldShows(font)) {
+        const int missing = MissingGlyphs(font, letters);
         for (const wchar_t* face : BoldFaceTable) {
             LOGFONTW other = font;
             SetFace(other, face);
-            if (BoldShows(other)) {
+            if (MissingGlyphs(other, letters) <= missing && BoldShows(other)) {
                 font = other;
                 break;
             }

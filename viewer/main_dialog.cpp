@@ -231,6 +231,7 @@ void ShowSummary(HWND dialog, const ReplaySummary& summary)
     }
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
+    ShowEveryGlyph(dialog);
 }
 
 const ReplaySummary& MainWindowSummary()

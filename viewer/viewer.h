@@ -177,10 +177,33 @@ int CellTextPadding(HWND list);
 
 // A font for control's texts of any script: the face of the system's
 // caption font (which has the glyphs of more scripts than the dialogs'
-// "MS Sans Serif"), at the size and weight of control's own font. With
-// boldMustShow, a face whose bold draws bolder at that size, when the
-// caption's does not. Null when there is none; the caller deletes it.
+// "MS Sans Serif"), at the size and weight of control's own font; when it
+// lacks a letter of the replay texts' code page or the system's, a face
+// that has them all (FaceWithGlyphs). With boldMustShow, a face whose bold
+// draws bolder at that size, when that one's does not. Null when there is
+// none; the caller deletes it.
 HFONT MakeListFont(HWND control, bool boldMustShow = false);
+
+// --- Every glyph drawn (glyph_font.cpp) ---
+
+// Gives each control of dialog that shows a character its font has no
+// glyph for a font of the same size, weight and slant of a face that has
+// it, found among the system's faces by their glyphs; a control whose
+// text the dialog's font draws whole keeps (or gets back) the dialog's
+// font. The fonts are kept for the run.
+void ShowEveryGlyph(HWND dialog);
+
+// Makes logFont's face one that has a glyph for every character of text
+// when its own lacks some (the one that lacks fewest when none has them
+// all); true when the face changed.
+bool FaceWithGlyphs(LOGFONTW& logFont, const std::wstring& text);
+
+// How many characters of text the font of logFont has no glyph for.
+int MissingGlyphs(const LOGFONTW& logFont, const std::wstring& text);
+
+// The characters of page's bytes 0x80 to 0xFF (U+FFFD for those it leaves
+// undefined, which no font is asked for).
+std::wstring PageLetters(const CodePage& page);
 
 // --- Field inspector (field_inspector.cpp) ---
 
