@@ -208,6 +208,18 @@ TEST_F(ListTextsTest, ACutCellShowsItsWholeTextInATooltipAndAWholeOneNone)
             row = k;
     ASSERT_GE(row, 0);
     ASSERT_TRUE(CellIsCut(row, CarColumn));
+    // The mouse rests only on what the list shows: the cell scrolled into
+    // view (a wider face, one that draws the Cyrillic code page whole,
+    // puts it past the list's right edge).
+    RECT cell = {};
+    cell.top = CarColumn;
+    cell.left = LVIR_BOUNDS;
+    SendMessageW(ListRowsControl(), LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell));
+    RECT client;
+    GetClientRect(ListRowsControl(), &client);
+    if (cell.right > client.right)
+        SendMessageW(ListRowsControl(), LVM_SCROLL, cell.right - client.right, 0);
+    PumpMessages();
     EXPECT_EQ(TooltipOverCell(ListRowsControl(), row, CarColumn), L"Peugeot 205 T16");
     // A cell that holds its text whole has no tooltip.
     ASSERT_FALSE(CellIsCut(row, LapsColumn));
