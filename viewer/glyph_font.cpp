@@ -284,6 +284,14 @@ bool FaceWithGlyphs(LOGFONTW& logFont, const std::wstring& text)
     return true;
 }
 
+HFONT FontWithGlyphs(HFONT base, const std::wstring& text)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = FontForText(dc, base, text);
+    DeleteDC(dc);
+    return font;
+}
+
 int MissingGlyphs(const LOGFONTW& logFont, const std::wstring& text)
 {
     HDC dc = CreateCompatibleDC(nullptr);

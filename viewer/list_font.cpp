@@ -1,6 +1,7 @@
 // The font of the list window's and the compare windows' lists.
 #include "viewer.h"
 
+#include <commctrl.h>
 #include <stddef.h>
 #include <string.h>
 
@@ -69,7 +70,41 @@ void SetFace(LOGFONTW& logFont, const wchar_t* face)
     logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
 }
 
+// The letters the lists show beside ASCII: those of the replay texts'
+// code page and of the system's (file names).
+std::wstring ListLetters()
+{
+    return PageLetters(ReplayTextPage()) + PageLetters(AnsiPage());
+}
+
+BOOL CALLBACK FitList(HWND child, LPARAM letters)
+{
+    wchar_t name[32] = L"";
+    GetClassNameW(child, name, 32);
+    if (_wcsicmp(name, WC_LISTVIEWW) != 0)
+        return TRUE;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+    HFONT fit = font ? FontWithGlyphs(font, *reinterpret_cast<const std::wstring*>(letters)) : font;
+    if (fit != font)
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fit), TRUE);
+    return TRUE;
+}
+
+BOOL CALLBACK FitWindowLists(HWND window, LPARAM letters)
+{
+    // The main window's record list follows its texts (ShowEveryGlyph).
+    if (window != MainDialog)
+        EnumChildWindows(window, FitList, letters);
+    return TRUE;
+}
+
 }  // namespace
+
+void FitListFontsToPage()
+{
+    const std::wstring letters = ListLetters();
+    EnumThreadWindows(GetCurrentThreadId(), FitWindowLists, reinterpret_cast<LPARAM>(&letters));
+}
 
 HFONT MakeListFont(HWND control, bool boldMustShow)
 {
@@ -88,9 +123,7 @@ HFONT MakeListFont(HWND control, bool boldMustShow)
     SetFace(font, metrics.lfCaptionFont.lfFaceName);
     font.lfCharSet = DEFAULT_CHARSET;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    // The letters the lists show beside ASCII: those of the replay texts'
-    // code page and of the system's (file names).
-    const std::wstring letters = PageLetters(ReplayTextPage()) + PageLetters(AnsiPage());
+    const std::wstring letters = ListLetters();
     FaceWithGlyphs(font, letters);
     if (boldMustShow && !BoldShows(font)) {
         const int missing = MissingGlyphs(font, letters);

@@ -35,6 +35,7 @@ void ChooseReplayTextPage(const CodePage& page)
 {
     ChosenPage = &page;
     ShowSummary(MainDialog, MainWindowSummary());
+    FitListFontsToPage();
     RefreshListTexts();
     RefreshCompareWindows();
     RefreshFieldWindows();

@@ -184,6 +184,11 @@ int CellTextPadding(HWND list);
 // none; the caller deletes it.
 HFONT MakeListFont(HWND control, bool boldMustShow = false);
 
+// The replay texts' code page has changed: each list of this thread's
+// windows but the main one whose font lacks a letter of it (or of the
+// system's) takes a face that has them, as MakeListFont would choose now.
+void FitListFontsToPage();
+
 // --- Every glyph drawn (glyph_font.cpp) ---
 
 // Gives each control of dialog that shows a character its font has no
@@ -197,6 +202,10 @@ void ShowEveryGlyph(HWND dialog);
 // when its own lacks some (the one that lacks fewest when none has them
 // all); true when the face changed.
 bool FaceWithGlyphs(LOGFONTW& logFont, const std::wstring& text);
+
+// base when it draws every character of text, else a font like it (kept
+// for the run) of the face that draws the most of them.
+HFONT FontWithGlyphs(HFONT base, const std::wstring& text);
 
 // How many characters of text the font of logFont has no glyph for.
 int MissingGlyphs(const LOGFONTW& logFont, const std::wstring& text);

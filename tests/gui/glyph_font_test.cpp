@@ -175,14 +175,23 @@ TEST_F(GlyphTest, ListsDrawEveryCharacterOfTheirCells)
         std::string b = folder.File("b.rpl");
         ASSERT_TRUE(WriteReplayFile(a, ScriptFixture(c)));
         ASSERT_TRUE(WriteReplayFile(b, BelievableFixture()));
+        std::string other = dir.File(std::string(c.script) + " other.rpl");
+        ASSERT_TRUE(WriteReplayFile(other, BelievableFixture()));
         StartViewer();
-        ChoosePage(c.page);
+        // Open when View > Replay texts picks the code page...
         ASSERT_TRUE(OpenListWindow(Wide(folder.path()).c_str()));
         ASSERT_TRUE(WaitForListScan());
+        HWND before = OpenCompareWindow(Wide(a).c_str(), Wide(b).c_str(), MainDialog);
+        ASSERT_TRUE(before);
+        ChoosePage(c.page);
+        ASSERT_TRUE(WaitForListScan());
         ExpectListDrawn(ListRowsControl(), "list");
-        HWND compare = OpenCompareWindow(Wide(a).c_str(), Wide(b).c_str(), MainDialog);
-        ASSERT_TRUE(compare);
-        ExpectListDrawn(GetDlgItem(compare, IDC_COMPARE_LIST), "compare");
+        ExpectListDrawn(GetDlgItem(before, IDC_COMPARE_LIST), "compare open before");
+        // ... and opened after.
+        HWND after = OpenCompareWindow(Wide(a).c_str(), Wide(other).c_str(), MainDialog);
+        ASSERT_TRUE(after);
+        ASSERT_NE(after, before);
+        ExpectListDrawn(GetDlgItem(after, IDC_COMPARE_LIST), "compare opened after");
         ChoosePage(static_cast<int>(GetACP()));
         CloseViewer();
     }
