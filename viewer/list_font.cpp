@@ -1,4 +1,6 @@
-// The font of the list window's and the compare windows' lists.
+// The font of the list window's, the compare windows' and the board's
+// lists: a face that draws the letters their texts may hold, chosen again
+// for the open lists when the replay texts' code page changes.
 #include "viewer.h"
 
 #include <commctrl.h>
