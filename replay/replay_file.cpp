@@ -173,6 +173,15 @@ const char* LoadResultText(const LoadResult& result)
     }
 }
 
+void ReplayBytesOf(const unsigned char* data, size_t size, ReplayBytes& bytes)
+{
+    size_t got = size < sizeof bytes.data ? size : sizeof bytes.data;
+    if (got > 0)
+        memcpy(bytes.data, data, got);
+    memset(bytes.data + got, 0, sizeof bytes.data - got);
+    bytes.length = static_cast<long>(got);
+}
+
 LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes)
 {
     ReplayFileFacts facts;

@@ -3,6 +3,7 @@
 #ifndef TARVIK_REPLAY_FILE_H
 #define TARVIK_REPLAY_FILE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "replay_layout.h"
@@ -35,6 +36,10 @@ const char* LoadResultText(const LoadResult& result);
 // closes it. Bytes past the end of a short file are zero. bytes holds the
 // file's bytes only when the result is Loaded.
 LoadResult ReadReplayFile(const PathChar* path, ReplayBytes& bytes);
+
+// The bytes of a replay already in memory, size of them, as ReadReplayFile
+// reads a file that holds them: at most Layout::FullSize, the rest zero.
+void ReplayBytesOf(const unsigned char* data, size_t size, ReplayBytes& bytes);
 
 // What the open file's own information said when it was read: its size
 // and when it was last written (seconds since 1970-01-01 UTC).
