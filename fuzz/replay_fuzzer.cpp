@@ -1,9 +1,12 @@
-// libFuzzer entry: arbitrary bytes as a replay file, loaded as the viewer
-// loads it (several loads in a row into the one summary) and shown as
-// tarvik-dump shows it; its two halves as two replays, compared, and
-// written as CSV, JSON and their difference, each parsed back; their
-// records merged into boards and written as JSON, parsed back; its byte
-// ranges (--fields, text and JSON) read back against its bytes.
+// libFuzzer entry: arbitrary bytes as a replay, summarised from memory as
+// the viewer's load summarises a file's bytes (several loads in a row into
+// the one summary) and shown as tarvik-dump shows it; its two halves as
+// two replays, compared, and written as CSV, JSON and their difference,
+// each parsed back; their records merged into boards and written as JSON,
+// parsed back; its byte ranges (--fields, text and JSON) read back against
+// its bytes. One input in 64 (picked by its bytes), and every input that
+// is replayed rather than fuzzed, goes through a file as well: written,
+// loaded by the file's one read, and given to tarvik-dump's command lines.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -21,7 +24,9 @@
 #include "csv_reader.h"
 #include "difference.h"
 #include "dump_main.h"
+#include "field_dump.h"
 #include "field_dump_check.h"
+#include "fuzz_harness.h"
 #include "json_writer.h"
 #include "records_board.h"
 #include "records_format.h"
@@ -49,6 +54,9 @@ ReplaySummary Summary;
 // The longest display path taken from the end of an input.
 const size_t PathTextMax = 400;
 
+// Whether every input goes through a file too (FuzzEveryInputThroughAFile).
+bool EveryInputThroughAFile = false;
+
 void RemoveScratch()
 {
     std::error_code ec;
@@ -63,12 +71,14 @@ void WriteScratch(const uint8_t* data, size_t size)
     Require(fclose(file) == 0, "cannot write the scratch file");
 }
 
-// Writes the bytes, loads them and checks the summary against them.
+// Loads the bytes from memory into the summary and checks it against them.
 ReplaySummary LoadChecked(const uint8_t* data, size_t size)
 {
-    WriteScratch(data, size);
-    Require(LoadReplaySummary(ScratchPath.c_str(), Summary).status == LoadStatus::Loaded,
-            "a regular file did not load");
+    ReplayBytes bytes;
+    ReplayBytesOf(data, size, bytes);
+    Require(bytes.length == static_cast<long>(size < sizeof bytes.data ? size : sizeof bytes.data),
+            "the bytes in memory taken short");
+    SummarizeReplay(bytes, Summary);
     CheckSummaryMatchesBytes(data, size, Summary);
     ReplaySummary copy;
     memcpy(&copy, &Summary, sizeof copy);
@@ -340,9 +350,37 @@ Captured RunDumpCaptured(std::vector<std::string> args)
     return c;
 }
 
-// tarvik-dump --fields on the scratch file, which holds data: as JSON, the
-// ranges cover the 4,583 bytes read exactly, in the table's order, and
-// their hex is those bytes (zeros past the end); as text, the same.
+// The byte ranges of data, as --fields writes them for a file of them: as
+// JSON, the ranges cover the 4,583 bytes read exactly, in the table's
+// order, and their hex is those bytes (zeros past the end); as text, the
+// same.
+void CheckFields(const uint8_t* data, size_t size)
+{
+    const std::vector<unsigned char> held(data, data + size);
+    ReplayBytes bytes;
+    ReplayBytesOf(data, size, bytes);
+    FieldDumpInput file{ScratchPath.c_str(), &bytes, size};
+    std::string json;
+    AppendFieldsJson(json, file);
+    Require(IsValidUtf8(json), "the ranges' JSON is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_object(), "the ranges' JSON does not parse");
+    std::string why = CheckFieldsJson(doc, held);
+    if (!why.empty())
+        fprintf(stderr, "%s", why.c_str());
+    Require(why.empty(), "the ranges' JSON is not the bytes read");
+
+    std::string text;
+    AppendFieldsText(text, file);
+    Require(IsValidUtf8(text), "the ranges' text is not UTF-8");
+    why = CheckFieldsText(text, ScratchPath, held);
+    if (!why.empty())
+        fprintf(stderr, "%s", why.c_str());
+    Require(why.empty(), "the ranges' text is not the bytes read");
+}
+
+// tarvik-dump --fields on the scratch file, which holds data: what
+// CheckFields checks, from the file.
 void CheckFieldsDump(const uint8_t* data, size_t size)
 {
     const std::vector<unsigned char> bytes(data, data + size);
@@ -518,7 +556,43 @@ void CheckInt32sOfInput(const uint8_t* data, size_t size)
     }
 }
 
+// Whether this input goes through a file too: one in 64 by a hash of its
+// bytes (the same input always the same way), or all of them.
+bool ThroughAFile(const uint8_t* data, size_t size)
+{
+    if (EveryInputThroughAFile)
+        return true;
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < size; i++)
+        h = (h ^ data[i]) * 16777619u;
+    return (h >> 26) == 0;
+}
+
+// The bytes written to the scratch file: its one read loads what the bytes
+// in memory gave (the summary last loaded from them), paths that cannot be
+// opened change nothing, and tarvik-dump on the file prints what the
+// formatting of that summary prints.
+void CheckThroughAFile(const uint8_t* data, size_t size)
+{
+    ReplaySummary fromMemory;
+    memcpy(&fromMemory, &Summary, sizeof fromMemory);
+    WriteScratch(data, size);
+    Require(LoadReplaySummary(ScratchPath.c_str(), Summary).status == LoadStatus::Loaded,
+            "a regular file did not load");
+    CheckSummaryMatchesBytes(data, size, Summary);
+    Require(SameSummary(fromMemory, Summary), "the file's load differs from the bytes' in memory");
+    CheckUnopenable();
+    CheckDump(Summary, size > 0 && (data[0] & 1) != 0);
+    CheckFieldsDump(data, size);
+    CheckDumpCommandLine(size > 0 ? data[size - 1] : 0);
+}
+
 }  // namespace
+
+void FuzzEveryInputThroughAFile()
+{
+    EveryInputThroughAFile = true;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -551,8 +625,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReplaySummary again = LoadChecked(data, size);
     Require(SameSummary(whole, again), "a load depends on the file loaded before");
 
-    CheckUnopenable();
-
     for (const RecordEntry& r : Summary.records)
         CheckRecordTime(r.ticks);
     CheckInt32sOfInput(data, size);
@@ -570,8 +642,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckCsv(paths, summaries, 3);
     CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str());
 
-    CheckDump(again, size > 0 && (data[0] & 1) != 0);
-    CheckFieldsDump(data, size);
-    CheckDumpCommandLine(size > 0 ? data[size - 1] : 0);
+    CheckFields(data, size);
+    if (ThroughAFile(data, size))
+        CheckThroughAFile(data, size);
     return 0;
 }
