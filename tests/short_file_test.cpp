@@ -1,7 +1,10 @@
 // Files that end before their last field: what the file does not hold reads
 // as zero bytes, never as a value left from an earlier file.
+#include <string.h>
+
 #include <gtest/gtest.h>
 
+#include "replay_file.h"
 #include "test_support.h"
 #include "shown_text.h"
 
@@ -83,3 +86,28 @@ TEST_F(ShortFile, CutInsideTheRecordNames)
 }
 
 }  // namespace
+
+// The bytes of a replay held in memory read as the file's one read reads a
+// file that holds them: empty, cut inside a field, whole, and longer than
+// the bytes that hold every field.
+TEST(ReplayBytesInMemory, ReadAsTheFileOfTheSameBytesReads)
+{
+    TempDir dir;
+    std::vector<unsigned char> whole = BuildReplayBytes(BelievableFixture());
+    whole.resize(static_cast<size_t>(Layout::FullSize) + 300, 0xA5);
+    const size_t SizeTable[] = {0, 1, 3516, static_cast<size_t>(Layout::FullSize) - 1,
+                                static_cast<size_t>(Layout::FullSize), whole.size()};
+    for (size_t size : SizeTable) {
+        std::vector<unsigned char> held(whole.begin(), whole.begin() + static_cast<long>(size));
+        std::string path = dir.File("held.rpl");
+        ASSERT_TRUE(WriteBytes(path, held));
+        ReplayBytes fromFile;
+        memset(&fromFile, 0x5A, sizeof fromFile);
+        ASSERT_EQ(ReadReplayFile(TestPath(path).c_str(), fromFile).status, LoadStatus::Loaded) << size;
+        ReplayBytes fromMemory;
+        memset(&fromMemory, 0x5A, sizeof fromMemory);
+        ReplayBytesOf(held.data(), held.size(), fromMemory);
+        EXPECT_EQ(fromMemory.length, fromFile.length) << size;
+        EXPECT_EQ(memcmp(fromMemory.data, fromFile.data, sizeof fromFile.data), 0) << size;
+    }
+}
