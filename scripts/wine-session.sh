@@ -91,7 +91,7 @@ _tarvik_copy_prefix() {
   local template=$1 entry
   (
     cd "$template" || exit 1
-    find . -mindepth 1 -maxdepth 1 ! -name drive_c ! -name wineserver -exec cp -a {} "$WINEPREFIX/" \;
+    find . -mindepth 1 -maxdepth 1 ! -name drive_c ! -name wineserver ! -name .tarvik-template -exec cp -a {} "$WINEPREFIX/" \;
     mkdir -p "$WINEPREFIX/drive_c/windows"
     for entry in drive_c/* drive_c/windows/*; do
       case $entry in
@@ -109,8 +109,10 @@ _tarvik_copy_prefix() {
 }
 
 # wine_session_template DIR: makes a prefix in DIR (emptied first) for
-# sessions to copy (TARVIK_WINE_TEMPLATE). No display, no server left.
+# sessions to copy (TARVIK_WINE_TEMPLATE), unless DIR holds one made whole
+# already. No display, no server left.
 wine_session_template() {
+  [[ -f $1/.tarvik-template ]] && return 0
   rm -rf "$1"
   mkdir -p "$1"
   (
@@ -120,7 +122,8 @@ wine_session_template() {
     unset DISPLAY TARVIK_DPI
     _tarvik_boot_prefix
     _tarvik_remove_server_folder "$WINEPREFIX"
-  )
+  ) || return
+  touch "$1/.tarvik-template"
 }
 
 wine_session_start() {
