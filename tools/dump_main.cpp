@@ -5,9 +5,12 @@
 
 
 #include <string>
+#include <vector>
 
 #include "compare.h"
+#include "compare_many.h"
 #include "difference.h"
+#include "difference_many.h"
 #include "dump_boards.h"
 #include "dump_errors.h"
 #include "dump_options.h"
@@ -144,34 +147,102 @@ void DumpArgument(DumpRun& run, const char* arg, bool recursive)
         CannotOpen(run, arg, result);
 }
 
-// --diff A B: both must be files that load.
-int RunDiff(const DumpOptions& options, char** files, FILE* out, FILE* err)
+// The replays that --diff compares: each file named, each folder's
+// replays in the scan's order, with the paths they are printed under.
+struct DiffInputs {
+    std::vector<std::string> paths;
+    std::vector<ReplaySummary> summaries;
+    bool trouble = false;  // a file or folder could not be read
+};
+
+void AddDiffInput(DiffInputs& inputs, std::string path, const ReplaySummary& summary)
 {
-    ReplaySummary summaries[2];
-    for (int i = 0; i < 2; i++) {
-        PathString path = NativePath(files[i]);
-        LoadResult result = LoadReplaySummary(path.c_str(), summaries[i]);
-        if (result.status != LoadStatus::Loaded) {
-            PrintCannotOpen(err, files[i], result);
-            return DumpTrouble;
+    if (summary.gearStop.stopped)
+        fputs(GearRatioErrorLine, stderr);
+    inputs.paths.push_back(std::move(path));
+    inputs.summaries.push_back(summary);
+}
+
+// Reads every file and folder named; each that cannot be read is named on
+// err, and the rest are still read.
+void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, char** args, FILE* err)
+{
+    for (int i = 0; i < count; i++) {
+        PathString path = NativePath(args[i]);
+        ReplaySummary summary;
+        LoadResult result = LoadReplaySummary(path.c_str(), summary);
+        if (result.status == LoadStatus::Loaded) {
+            AddDiffInput(inputs, args[i], summary);
+            continue;
         }
-        if (summaries[i].gearStop.stopped)
-            fputs(GearRatioErrorLine, stderr);
+        if (result.status != LoadStatus::NotRegularFile || !IsFolder(path)) {
+            PrintCannotOpen(err, args[i], result);
+            inputs.trouble = true;
+            continue;
+        }
+        ScanOptions scan;
+        scan.recursive = options.recursive;
+        scan.row = [&inputs, err](ScanRow& row) {
+            std::string shown = PrintedPath(row.path);
+            if (row.state == RowState::Unreadable) {
+                PrintCannotOpen(err, shown.c_str(), row.result);
+                inputs.trouble = true;
+            } else {
+                AddDiffInput(inputs, std::move(shown), row.summary);
+            }
+        };
+        ScanResult scanned = ScanReplayFolder(path.c_str(), scan);
+        if (PrintUnreadFolders(err, scanned, path, args[i]))
+            inputs.trouble = true;
     }
-    std::vector<FieldComparison> fields = CompareSummaries(summaries[0], summaries[1]);
+}
+
+// --diff of two replays or more: any that cannot be read is trouble, and
+// nothing is printed. Two replays in text or JSON are compared as a pair
+// (values and change); more, or CSV, a column per replay.
+int RunDiff(const DumpOptions& options, int count, char** args, FILE* out, FILE* err)
+{
+    DiffInputs inputs;
+    ReadDiffInputs(inputs, options, count, args, err);
+    if (inputs.trouble)
+        return DumpTrouble;
+    if (inputs.summaries.size() < 2)
+        return DumpBadUsage(err, DiffTakesTwo, nullptr);
+
     std::string text;
-    if (options.form == DumpForm::Json) {
-        AppendDifferenceJson(text, files[0], files[1], fields, *options.replayTexts);
-        text += '\n';
+    bool differ = false;
+    if (inputs.summaries.size() == 2 && options.form != DumpForm::Csv) {
+        std::vector<FieldComparison> fields = CompareSummaries(inputs.summaries[0], inputs.summaries[1]);
+        const char* a = inputs.paths[0].c_str();
+        const char* b = inputs.paths[1].c_str();
+        if (options.form == DumpForm::Json) {
+            AppendDifferenceJson(text, a, b, fields, *options.replayTexts);
+            text += '\n';
+        } else {
+            AppendDifferenceText(text, a, b, fields, *options.replayTexts);
+        }
+        for (const FieldComparison& f : fields)
+            differ = differ || f.differs;
     } else {
-        AppendDifferenceText(text, files[0], files[1], fields, *options.replayTexts);
+        std::vector<ManyFieldComparison> fields = CompareManySummaries(inputs.summaries);
+        switch (options.form) {
+        case DumpForm::Text:
+            AppendManyDifferenceText(text, inputs.paths, fields, *options.replayTexts);
+            break;
+        case DumpForm::Json:
+            AppendManyDifferenceJson(text, inputs.paths, fields, *options.replayTexts);
+            text += '\n';
+            break;
+        case DumpForm::Csv:
+            AppendManyDifferenceCsv(text, inputs.paths, fields, *options.replayTexts,
+                                    options.rawCells ? CsvCells::Raw : CsvCells::Defused);
+            break;
+        }
+        for (const ManyFieldComparison& f : fields)
+            differ = differ || !f.odd.empty();
     }
     fwrite(text.data(), 1, text.size(), out);
-    for (const FieldComparison& f : fields) {
-        if (f.differs)
-            return DumpDiffer;
-    }
-    return DumpSame;
+    return differ ? DumpDiffer : DumpSame;
 }
 
 }  // namespace
@@ -183,7 +254,7 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
     if (end >= 0)
         return end;
     if (options.diff)
-        return RunDiff(options, argv + options.first, out, err);
+        return RunDiff(options, argc - options.first, argv + options.first, out, err);
     if (options.records || options.copies)
         return RunBoards(options, argc, argv, out, err);
 

@@ -1,0 +1,93 @@
+// The many-way comparison: each field's values told apart through an open
+// hash of their texts, the majority the class that holds most of them.
+#include "compare_many.h"
+
+#include <stdint.h>
+#include <string.h>
+
+#include "field_table.h"
+
+namespace {
+
+// FNV-1a over the text's bytes, then over whether it is the file's text.
+uint32_t HashFieldValue(const FieldValue& v)
+{
+    uint32_t h = 2166136261u;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(v.text); *p; p++)
+        h = (h ^ *p) * 16777619u;
+    return (h ^ (v.fileText ? 1u : 0u)) * 16777619u;
+}
+
+// The values of one class: where the first of them is, how many there are.
+struct ValueClass {
+    size_t first;
+    size_t count;
+};
+
+constexpr uint32_t EmptySlot = UINT32_MAX;
+
+}  // namespace
+
+bool SameFieldValue(const FieldValue& a, const FieldValue& b)
+{
+    return a.fileText == b.fileText && strcmp(a.text, b.text) == 0;
+}
+
+size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>& odd)
+{
+    odd.clear();
+    // Most fields are the same in every file: one look at each tells.
+    size_t k = 1;
+    while (k < count && SameFieldValue(values[k], values[0]))
+        k++;
+    if (k >= count)
+        return 0;
+
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    std::vector<uint32_t> slots(size, EmptySlot);  // a class's index
+    std::vector<ValueClass> classes;               // in the order of their first values
+    std::vector<uint32_t> classOf(count);
+    for (size_t i = 0; i < count; i++) {
+        size_t slot = HashFieldValue(values[i]) & (size - 1);
+        while (slots[slot] != EmptySlot && !SameFieldValue(values[classes[slots[slot]].first], values[i]))
+            slot = (slot + 1) & (size - 1);
+        if (slots[slot] == EmptySlot) {
+            slots[slot] = static_cast<uint32_t>(classes.size());
+            classes.push_back(ValueClass{i, 0});
+        }
+        classes[slots[slot]].count++;
+        classOf[i] = slots[slot];
+    }
+    // Classes come in the order of their first values: the first of the
+    // largest is the earliest among those tied.
+    uint32_t majority = 0;
+    for (uint32_t c = 1; c < classes.size(); c++) {
+        if (classes[c].count > classes[majority].count)
+            majority = c;
+    }
+    for (size_t i = 0; i < count; i++) {
+        if (classOf[i] != majority)
+            odd.push_back(i);
+    }
+    return classes[majority].first;
+}
+
+std::vector<ManyFieldComparison> CompareManySummaries(const std::vector<ReplaySummary>& summaries)
+{
+    std::vector<ManyFieldComparison> fields;
+    for (const FieldRow& row : FieldRows()) {
+        if (!IsShownField(row))
+            continue;
+        ManyFieldComparison c;
+        c.name = row.name;
+        c.kind = ShownFieldKind(row);
+        c.values.resize(summaries.size());
+        for (size_t i = 0; i < summaries.size(); i++)
+            ShownFieldValue(summaries[i], row, c.values[i]);
+        c.majority = FieldMajority(c.values.data(), c.values.size(), c.odd);
+        fields.push_back(std::move(c));
+    }
+    return fields;
+}
