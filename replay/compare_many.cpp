@@ -74,20 +74,25 @@ size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>
     return classes[majority].first;
 }
 
+void CompareManyField(const std::vector<ReplaySummary>& summaries, const FieldRow& row,
+                      ManyFieldComparison& out)
+{
+    out.name = row.name;
+    out.kind = ShownFieldKind(row);
+    out.values.resize(summaries.size());
+    for (size_t i = 0; i < summaries.size(); i++)
+        ShownFieldValue(summaries[i], row, out.values[i]);
+    out.majority = FieldMajority(out.values.data(), out.values.size(), out.odd);
+}
+
 std::vector<ManyFieldComparison> CompareManySummaries(const std::vector<ReplaySummary>& summaries)
 {
     std::vector<ManyFieldComparison> fields;
     for (const FieldRow& row : FieldRows()) {
         if (!IsShownField(row))
             continue;
-        ManyFieldComparison c;
-        c.name = row.name;
-        c.kind = ShownFieldKind(row);
-        c.values.resize(summaries.size());
-        for (size_t i = 0; i < summaries.size(); i++)
-            ShownFieldValue(summaries[i], row, c.values[i]);
-        c.majority = FieldMajority(c.values.data(), c.values.size(), c.odd);
-        fields.push_back(std::move(c));
+        fields.emplace_back();
+        CompareManyField(summaries, row, fields.back());
     }
     return fields;
 }

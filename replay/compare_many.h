@@ -33,6 +33,12 @@ bool SameFieldValue(const FieldValue& a, const FieldValue& b);
 // values are told apart by a hash of their texts.
 size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>& odd);
 
+// One field (a row of the field table that IsShownField) of every summary
+// into out, whose vectors are reused: a caller that goes through the
+// fields one by one keeps one row of values at a time.
+void CompareManyField(const std::vector<ReplaySummary>& summaries, const FieldRow& row,
+                      ManyFieldComparison& out);
+
 // A row per field of CompareSummaries, in its order, each with the value
 // of every summary.
 std::vector<ManyFieldComparison> CompareManySummaries(const std::vector<ReplaySummary>& summaries);

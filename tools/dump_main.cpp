@@ -14,11 +14,13 @@
 #include "dump_boards.h"
 #include "dump_errors.h"
 #include "dump_options.h"
+#include "field_table.h"
 #include "field_dump.h"
 #include "native_path.h"
 #include "replay_scan.h"
 #include "replay_summary.h"
 #include "summary_csv.h"
+#include "summary_fields.h"
 #include "summary_writers.h"
 
 namespace {
@@ -203,6 +205,8 @@ void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, c
 int RunDiff(const DumpOptions& options, int count, char** args, FILE* out, FILE* err)
 {
     DiffInputs inputs;
+    inputs.paths.reserve(static_cast<size_t>(count));
+    inputs.summaries.reserve(static_cast<size_t>(count));
     ReadDiffInputs(inputs, options, count, args, err);
     if (inputs.trouble)
         return DumpTrouble;
@@ -223,24 +227,34 @@ int RunDiff(const DumpOptions& options, int count, char** args, FILE* out, FILE*
         }
         for (const FieldComparison& f : fields)
             differ = differ || f.differs;
-    } else {
-        std::vector<ManyFieldComparison> fields = CompareManySummaries(inputs.summaries);
-        switch (options.form) {
-        case DumpForm::Text:
-            AppendManyDifferenceText(text, inputs.paths, fields, *options.replayTexts);
-            break;
-        case DumpForm::Json:
-            AppendManyDifferenceJson(text, inputs.paths, fields, *options.replayTexts);
-            text += '\n';
-            break;
-        case DumpForm::Csv:
-            AppendManyDifferenceCsv(text, inputs.paths, fields, *options.replayTexts,
-                                    options.rawCells ? CsvCells::Raw : CsvCells::Defused);
-            break;
-        }
-        for (const ManyFieldComparison& f : fields)
-            differ = differ || !f.odd.empty();
+        fwrite(text.data(), 1, text.size(), out);
+        return differ ? DumpDiffer : DumpSame;
     }
+
+    // A field at a time, the output handed on as it grows.
+    ManyDifferenceForm form = options.form == DumpForm::Json  ? ManyDifferenceForm::Json
+                              : options.form == DumpForm::Csv ? ManyDifferenceForm::Csv
+                                                              : ManyDifferenceForm::Text;
+    ManyDifferenceWriter writer;
+    writer.form = form;
+    writer.paths = &inputs.paths;
+    writer.replayTexts = options.replayTexts;
+    writer.cells = options.rawCells ? CsvCells::Raw : CsvCells::Defused;
+    text.reserve(2 * FlushSize);
+    BeginManyDifference(writer, text);
+    ManyFieldComparison field;
+    for (const FieldRow& row : FieldRows()) {
+        if (!IsShownField(row))
+            continue;
+        CompareManyField(inputs.summaries, row, field);
+        differ = differ || !field.odd.empty();
+        AppendManyDifferenceField(writer, text, field);
+        if (text.size() >= FlushSize) {
+            fwrite(text.data(), 1, text.size(), out);
+            text.clear();
+        }
+    }
+    EndManyDifference(writer, text);
     fwrite(text.data(), 1, text.size(), out);
     return differ ? DumpDiffer : DumpSame;
 }
