@@ -17,7 +17,7 @@ source "$(dirname "$0")/median.sh"
 
 dump=$(realpath "$1")
 make_replays=$(realpath "$2")
-rounds=${3:-11}
+rounds=${3:-21}
 count=1000
 
 work=$(mktemp -d /tmp/tarvik-bench-diff.XXXXXX)

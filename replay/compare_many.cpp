@@ -18,10 +18,12 @@ uint32_t HashFieldValue(const FieldValue& v)
     return (h ^ (v.fileText ? 1u : 0u)) * 16777619u;
 }
 
-// The values of one class: where the first of them is, how many there are.
+// The values of one class: where the first of them is, how many there are,
+// the hash of their value.
 struct ValueClass {
     size_t first;
     size_t count;
+    uint32_t hash;
 };
 
 constexpr uint32_t EmptySlot = UINT32_MAX;
@@ -50,12 +52,17 @@ size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>
     std::vector<ValueClass> classes;               // in the order of their first values
     std::vector<uint32_t> classOf(count);
     for (size_t i = 0; i < count; i++) {
-        size_t slot = HashFieldValue(values[i]) & (size - 1);
-        while (slots[slot] != EmptySlot && !SameFieldValue(values[classes[slots[slot]].first], values[i]))
+        uint32_t hash = HashFieldValue(values[i]);
+        size_t slot = hash & (size - 1);
+        while (slots[slot] != EmptySlot) {
+            const ValueClass& c = classes[slots[slot]];
+            if (c.hash == hash && SameFieldValue(values[c.first], values[i]))
+                break;
             slot = (slot + 1) & (size - 1);
+        }
         if (slots[slot] == EmptySlot) {
             slots[slot] = static_cast<uint32_t>(classes.size());
-            classes.push_back(ValueClass{i, 0});
+            classes.push_back(ValueClass{i, 0, hash});
         }
         classes[slots[slot]].count++;
         classOf[i] = slots[slot];
@@ -74,25 +81,31 @@ size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>
     return classes[majority].first;
 }
 
-void CompareManyField(const std::vector<ReplaySummary>& summaries, const FieldRow& row,
-                      ManyFieldComparison& out)
+void CompareManyFields(const std::vector<ReplaySummary>& summaries, const std::vector<const FieldRow*>& rows,
+                       std::vector<ManyFieldComparison>& out)
 {
-    out.name = row.name;
-    out.kind = ShownFieldKind(row);
-    out.values.resize(summaries.size());
-    for (size_t i = 0; i < summaries.size(); i++)
-        ShownFieldValue(summaries[i], row, out.values[i]);
-    out.majority = FieldMajority(out.values.data(), out.values.size(), out.odd);
+    out.resize(rows.size());
+    for (size_t k = 0; k < rows.size(); k++) {
+        out[k].name = rows[k]->name;
+        out[k].kind = ShownFieldKind(*rows[k]);
+        out[k].values.resize(summaries.size());
+    }
+    for (size_t i = 0; i < summaries.size(); i++) {
+        for (size_t k = 0; k < rows.size(); k++)
+            ShownFieldValue(summaries[i], *rows[k], out[k].values[i]);
+    }
+    for (ManyFieldComparison& c : out)
+        c.majority = FieldMajority(c.values.data(), c.values.size(), c.odd);
 }
 
 std::vector<ManyFieldComparison> CompareManySummaries(const std::vector<ReplaySummary>& summaries)
 {
-    std::vector<ManyFieldComparison> fields;
+    std::vector<const FieldRow*> rows;
     for (const FieldRow& row : FieldRows()) {
-        if (!IsShownField(row))
-            continue;
-        fields.emplace_back();
-        CompareManyField(summaries, row, fields.back());
+        if (IsShownField(row))
+            rows.push_back(&row);
     }
+    std::vector<ManyFieldComparison> fields;
+    CompareManyFields(summaries, rows, fields);
     return fields;
 }

@@ -33,11 +33,12 @@ bool SameFieldValue(const FieldValue& a, const FieldValue& b);
 // values are told apart by a hash of their texts.
 size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>& odd);
 
-// One field (a row of the field table that IsShownField) of every summary
-// into out, whose vectors are reused: a caller that goes through the
-// fields one by one keeps one row of values at a time.
-void CompareManyField(const std::vector<ReplaySummary>& summaries, const FieldRow& row,
-                      ManyFieldComparison& out);
+// Fields (rows of the field table that IsShownField) of every summary into
+// out, one comparison per row, whose vectors are reused: a caller that
+// goes through the fields some at a time keeps only their values. Each
+// summary is read once for all the rows, while it is in the cache.
+void CompareManyFields(const std::vector<ReplaySummary>& summaries, const std::vector<const FieldRow*>& rows,
+                       std::vector<ManyFieldComparison>& out);
 
 // A row per field of CompareSummaries, in its order, each with the value
 // of every summary.

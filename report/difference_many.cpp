@@ -92,14 +92,35 @@ void PutJsonField(JsonWriter& json, const ManyFieldComparison& f, const CodePage
     JsonEndObject(json);
 }
 
+// Whether a text goes into a CSV cell as it is: ASCII that needs no quotes.
+bool IsPlainCsvText(const char* text, size_t& length)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    for (; *p; p++) {
+        if (*p >= 0x80 || *p == ',' || *p == '"' || *p == '\r' || *p == '\n')
+            return false;
+    }
+    length = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(text));
+    return true;
+}
+
 void AppendCsvFieldRow(std::string& out, const ManyFieldComparison& f, const CodePage& replayTexts,
                        bool defuse)
 {
     std::string cell;
     AppendCp1252Text(cell, f.name);
     AppendTextCell(out, cell, defuse);
+    bool guardTexts = defuse && f.kind == FieldKind::Text;
     for (const FieldValue& v : f.values) {
         out += ',';
+        // Most values (numbers, plain names) go in as they are.
+        size_t length = 0;
+        if (v.text[0] && IsPlainCsvText(v.text, length)) {
+            if (guardTexts && IsFormulaStart(v.text, length))
+                out += FormulaGuard;
+            out.append(v.text, length);
+            continue;
+        }
         cell.clear();
         // An unknown gear shows as in the summary's CSV; other empty values
         // stay empty.
@@ -107,7 +128,7 @@ void AppendCsvFieldRow(std::string& out, const ManyFieldComparison& f, const Cod
             cell = EmptyValueText;
         else
             AppendDecodedUtf8(cell, v.text, PageOf(v, replayTexts));
-        AppendTextCell(out, cell, defuse && f.kind == FieldKind::Text);
+        AppendTextCell(out, cell, guardTexts);
     }
     out += Crlf;
 }

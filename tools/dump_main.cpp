@@ -28,6 +28,10 @@ namespace {
 // The output goes out in chunks of about this size.
 constexpr size_t FlushSize = 1 << 16;
 
+// --diff of many files compares this many fields at a time: each replay's
+// summary is read for all of them at once, and only their values are kept.
+constexpr size_t DiffFieldGroup = 8;
+
 struct DumpRun {
     DumpForm form;
     const CodePage* replayTexts;
@@ -157,12 +161,13 @@ struct DiffInputs {
     bool trouble = false;  // a file or folder could not be read
 };
 
-void AddDiffInput(DiffInputs& inputs, std::string path, const ReplaySummary& summary)
+// The gear pass's line, when it stopped on a value it does not know, goes
+// to the process's standard error as each replay is read.
+void AddDiffPath(DiffInputs& inputs, std::string path)
 {
-    if (summary.gearStop.stopped)
+    if (inputs.summaries.back().gearStop.stopped)
         fputs(GearRatioErrorLine, stderr);
     inputs.paths.push_back(std::move(path));
-    inputs.summaries.push_back(summary);
 }
 
 // Reads every file and folder named; each that cannot be read is named on
@@ -171,12 +176,14 @@ void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, c
 {
     for (int i = 0; i < count; i++) {
         PathString path = NativePath(args[i]);
-        ReplaySummary summary;
-        LoadResult result = LoadReplaySummary(path.c_str(), summary);
+        // Read straight into the list; taken off again if it is no replay.
+        inputs.summaries.emplace_back();
+        LoadResult result = LoadReplaySummary(path.c_str(), inputs.summaries.back());
         if (result.status == LoadStatus::Loaded) {
-            AddDiffInput(inputs, args[i], summary);
+            AddDiffPath(inputs, args[i]);
             continue;
         }
+        inputs.summaries.pop_back();
         if (result.status != LoadStatus::NotRegularFile || !IsFolder(path)) {
             PrintCannotOpen(err, args[i], result);
             inputs.trouble = true;
@@ -190,7 +197,8 @@ void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, c
                 PrintCannotOpen(err, shown.c_str(), row.result);
                 inputs.trouble = true;
             } else {
-                AddDiffInput(inputs, std::move(shown), row.summary);
+                inputs.summaries.push_back(row.summary);
+                AddDiffPath(inputs, std::move(shown));
             }
         };
         ScanResult scanned = ScanReplayFolder(path.c_str(), scan);
@@ -242,16 +250,24 @@ int RunDiff(const DumpOptions& options, int count, char** args, FILE* out, FILE*
     writer.cells = options.rawCells ? CsvCells::Raw : CsvCells::Defused;
     text.reserve(2 * FlushSize);
     BeginManyDifference(writer, text);
-    ManyFieldComparison field;
+    std::vector<const FieldRow*> rows;
     for (const FieldRow& row : FieldRows()) {
-        if (!IsShownField(row))
-            continue;
-        CompareManyField(inputs.summaries, row, field);
-        differ = differ || !field.odd.empty();
-        AppendManyDifferenceField(writer, text, field);
-        if (text.size() >= FlushSize) {
-            fwrite(text.data(), 1, text.size(), out);
-            text.clear();
+        if (IsShownField(row))
+            rows.push_back(&row);
+    }
+    std::vector<const FieldRow*> group;
+    std::vector<ManyFieldComparison> fields;
+    for (size_t first = 0; first < rows.size(); first += DiffFieldGroup) {
+        size_t end = first + DiffFieldGroup < rows.size() ? first + DiffFieldGroup : rows.size();
+        group.assign(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(end));
+        CompareManyFields(inputs.summaries, group, fields);
+        for (const ManyFieldComparison& field : fields) {
+            differ = differ || !field.odd.empty();
+            AppendManyDifferenceField(writer, text, field);
+            if (text.size() >= FlushSize) {
+                fwrite(text.data(), 1, text.size(), out);
+                text.clear();
+            }
         }
     }
     EndManyDifference(writer, text);
