@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "csv_field.h"
 #include "spreadsheet_cell.h"
 #include "summary_writers.h"
 #include "text_buffer.h"
@@ -14,15 +15,6 @@ const char Crlf[] = "\r\n";
 const CodePage& PageOf(const FieldValue& v, const CodePage& replayTexts)
 {
     return v.fileText ? replayTexts : ProgramCodePage();
-}
-
-// A CSV cell of UTF-8 text, guarded when asked and a spreadsheet would
-// run it.
-void AppendTextCell(std::string& out, std::string& utf8, bool guard)
-{
-    if (guard)
-        DefuseCell(utf8);
-    AppendCsvField(out, utf8.data(), utf8.size());
 }
 
 // The first line but its end ("Differences between A, B and C"), paths as
@@ -61,22 +53,6 @@ void PutTextField(TextBuffer& text, const ManyFieldComparison& f, const CodePage
     PutChar(text, '\n');
 }
 
-// The writer's JSON goes into out, through a scratch buffer of the call's
-// own, from JsonTake until JsonGive.
-void JsonTake(JsonWriter& json, std::string& out, TextBuffer& buffer)
-{
-    json.text.swap(out);
-    BeginText(buffer, json.text);
-    json.buffer = &buffer;
-}
-
-void JsonGive(JsonWriter& json, std::string& out, TextBuffer& buffer)
-{
-    FlushText(buffer);
-    json.buffer = nullptr;
-    out.swap(json.text);
-}
-
 void PutJsonField(JsonWriter& json, const ManyFieldComparison& f, const CodePage& replayTexts)
 {
     JsonBeginObject(json, nullptr);
@@ -92,45 +68,27 @@ void PutJsonField(JsonWriter& json, const ManyFieldComparison& f, const CodePage
     JsonEndObject(json);
 }
 
-// Whether a text goes into a CSV cell as it is: ASCII that needs no quotes.
-bool IsPlainCsvText(const char* text, size_t& length)
+// A text of page (null: UTF-8) as a CSV cell, guarded when asked and a
+// spreadsheet would run it.
+void PutTextCell(TextBuffer& out, const char* text, size_t size, const CodePage* page, bool guard)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    for (; *p; p++) {
-        if (*p >= 0x80 || *p == ',' || *p == '"' || *p == '\r' || *p == '\n')
-            return false;
-    }
-    length = static_cast<size_t>(p - reinterpret_cast<const unsigned char*>(text));
-    return true;
+    PutCsvField(out, text, size, page, guard && IsFormulaStart(text, size));
 }
 
-void AppendCsvFieldRow(std::string& out, const ManyFieldComparison& f, const CodePage& replayTexts,
-                       bool defuse)
+void PutCsvFieldRow(TextBuffer& out, const ManyFieldComparison& f, const CodePage& replayTexts, bool defuse)
 {
-    std::string cell;
-    AppendCp1252Text(cell, f.name);
-    AppendTextCell(out, cell, defuse);
+    PutTextCell(out, f.name, strlen(f.name), &ProgramCodePage(), defuse);
+    // The characters that make a formula are ASCII in every code page, so
+    // the stored bytes tell.
     bool guardTexts = defuse && f.kind == FieldKind::Text;
     for (const FieldValue& v : f.values) {
-        out += ',';
-        // Most values (numbers, plain names) go in as they are.
-        size_t length = 0;
-        if (v.text[0] && IsPlainCsvText(v.text, length)) {
-            if (guardTexts && IsFormulaStart(v.text, length))
-                out += FormulaGuard;
-            out.append(v.text, length);
-            continue;
-        }
-        cell.clear();
+        PutChar(out, ',');
         // An unknown gear shows as in the summary's CSV; other empty values
         // stay empty.
-        if (!v.text[0] && f.kind == FieldKind::Gear)
-            cell = EmptyValueText;
-        else
-            AppendDecodedUtf8(cell, v.text, PageOf(v, replayTexts));
-        AppendTextCell(out, cell, guardTexts);
+        const char* text = !v.text[0] && f.kind == FieldKind::Gear ? EmptyValueText : v.text;
+        PutTextCell(out, text, strlen(text), &PageOf(v, replayTexts), guardTexts);
     }
-    out += Crlf;
+    PutBytes(out, Crlf, 2);
 }
 
 }  // namespace
@@ -142,29 +100,29 @@ void BeginManyDifference(ManyDifferenceWriter& w, std::string& out)
     case ManyDifferenceForm::Text:
         PutTextHead(out, *w.paths);
         break;
-    case ManyDifferenceForm::Json: {
-        TextBuffer buffer;
-        JsonTake(w.json, out, buffer);
-        JsonBeginObject(w.json, nullptr);
+    case ManyDifferenceForm::Json:
+        JsonBeginDocument(w.json, out, JsonValue::Object);
         JsonBeginArray(w.json, "files");
         for (const std::string& path : *w.paths)
             JsonUtf8String(w.json, nullptr, path.data(), path.size());
         JsonEndArray(w.json);
         JsonString(w.json, "encoding", w.replayTexts->name);
         JsonBeginArray(w.json, "differences");
-        JsonGive(w.json, out, buffer);
+        JsonFlushDocument(w.json);
         break;
-    }
     case ManyDifferenceForm::Csv: {
-        std::string cell;
-        AppendCsvField(out, "Field", 5);
+        TextBuffer header;
+        BeginText(header, out);
+        PutCsvField(header, "Field", 5, nullptr, false);
+        std::string utf8;
         for (const std::string& path : *w.paths) {
-            out += ',';
-            cell.clear();
-            AppendUtf8Replacing(cell, path.data(), path.size());
-            AppendTextCell(out, cell, w.cells == CsvCells::Defused);
+            PutChar(header, ',');
+            utf8.clear();
+            AppendUtf8Replacing(utf8, path.data(), path.size());
+            PutTextCell(header, utf8.data(), utf8.size(), nullptr, w.cells == CsvCells::Defused);
         }
-        out += Crlf;
+        PutBytes(header, Crlf, 2);
+        FlushText(header);
         break;
     }
     }
@@ -184,16 +142,17 @@ void AppendManyDifferenceField(ManyDifferenceWriter& w, std::string& out, const 
         FlushText(text);
         break;
     }
-    case ManyDifferenceForm::Json: {
-        TextBuffer buffer;
-        JsonTake(w.json, out, buffer);
+    case ManyDifferenceForm::Json:
         PutJsonField(w.json, field, *w.replayTexts);
-        JsonGive(w.json, out, buffer);
+        JsonFlushDocument(w.json);
+        break;
+    case ManyDifferenceForm::Csv: {
+        TextBuffer row;
+        BeginText(row, out);
+        PutCsvFieldRow(row, field, *w.replayTexts, w.cells == CsvCells::Defused);
+        FlushText(row);
         break;
     }
-    case ManyDifferenceForm::Csv:
-        AppendCsvFieldRow(out, field, *w.replayTexts, w.cells == CsvCells::Defused);
-        break;
     }
     w.differs = true;
 }
@@ -205,15 +164,11 @@ void EndManyDifference(ManyDifferenceWriter& w, std::string& out)
         if (!w.differs)
             out += ": none\n";
         break;
-    case ManyDifferenceForm::Json: {
-        TextBuffer buffer;
-        JsonTake(w.json, out, buffer);
+    case ManyDifferenceForm::Json:
         JsonEndArray(w.json);
-        JsonEndObject(w.json);
-        JsonGive(w.json, out, buffer);
+        JsonEndDocument(w.json);
         out += '\n';
         break;
-    }
     case ManyDifferenceForm::Csv:
         break;
     }

@@ -7,6 +7,9 @@
 //   BeginManyDifference(w, out);
 //   for each shown field: AppendManyDifferenceField(w, out, field);
 //   EndManyDifference(w, out);
+//
+// out is the same text in every call (the JSON writer keeps it between
+// them); the caller may take its bytes away between two calls.
 #ifndef TARVIK_DIFFERENCE_MANY_H
 #define TARVIK_DIFFERENCE_MANY_H
 
