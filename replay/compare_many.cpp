@@ -74,6 +74,7 @@ size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>
         if (classes[c].count > classes[majority].count)
             majority = c;
     }
+    odd.reserve(count - classes[majority].count);
     for (size_t i = 0; i < count; i++) {
         if (classOf[i] != majority)
             odd.push_back(i);
