@@ -169,6 +169,18 @@ if have("boards.copies_ms", "boards.scan_ms"):
                  f"(median of {fig['boards.rounds']:.0f})", ms(fig["boards.copies_ms"]),
                  f"{ms(fig['boards.scan_ms'])} (the scan of the folder alone, `scan-replays scan`)",
                  times(fig["boards.copies_ms"], fig["boards.scan_ms"]), "≤ 1.1×"))
+if have("diff.files", "diff.csv_ms"):
+    files = f"{fig['diff.files']:,.0f}"
+    for mode, label, goal in (("diff_json", "tarvik-dump --diff --json", "≤ 1.3×"),
+                              ("diff_text", "tarvik-dump --diff", ""),
+                              ("diff_csv", "tarvik-dump --diff --csv", "")):
+        key = f"diff.{mode}_ms"
+        if have(key, f"diff.{mode}_bytes", "diff.csv_bytes"):
+            rows.append((f"{label}, {files} replays, {fig[f'diff.{mode}_bytes'] / 1e6:.1f} MB out "
+                         f"(median of {fig['diff.rounds']:.0f})", ms(fig[key]),
+                         f"{ms(fig['diff.csv_ms'])} (`tarvik-dump --csv` of the same files, "
+                         f"{fig['diff.csv_bytes'] / 1e6:.1f} MB out)",
+                         times(fig[key], fig["diff.csv_ms"]), goal))
 if have("list.fill_ms", "list.bare_ms"):
     files = f"{fig['list.files']:,.0f}"
     rows.append((f"List window filled with {files} replays, under Wine (median of {fig['list.rounds']:.0f})",

@@ -260,12 +260,18 @@ TEST_F(DumpTool, DiffExitsAsDiffDoes)
         {{"--diff", "--json", sample, copy}, 0, "\"differences\": []", ""},
         {{"--diff", sample, missing}, 2, "", "No such file or directory"},
         {{"--diff", missing, sample}, 2, "", "No such file or directory"},
-        {{"--diff", sample, dir.path()}, 2, "", "cannot open"},
-        {{"--diff", sample}, 2, "", "--diff takes two files"},
-        {{"--diff", sample, copy, other}, 2, "", "--diff takes two files"},
-        {{"--diff", "--csv", sample, copy}, 2, "", "cannot go together"},
+        // A folder stands for its replays: copy, other and sample.
+        {{"--diff", sample, dir.path()}, 1, "\nBrake Balance: 25 | 25 | [34] | 25\n", ""},
+        {{"--diff", sample}, 2, "", "--diff takes two files or more"},
+        {{"--diff"}, 2, "", "--diff takes two files or more"},
+        {{"--diff", sample, copy, other}, 1, "\nBrake Balance: 25 | 25 | [34]\n", ""},
+        {{"--diff", sample, copy, copy}, 0, ": none\n", ""},
+        {{"--diff", sample, copy, missing}, 2, "", "No such file or directory"},
+        {{"--diff", "--csv", sample, copy}, 0, "Field,", ""},
+        {{"--diff", "--csv", sample, other}, 1, "\r\nBrake Balance,25,34\r\n", ""},
         {{"--csv", "--json", sample}, 2, "", "cannot go together"},
-        {{"--diff", "--csv-raw", sample, copy}, 2, "", "--diff and --csv-raw cannot go together"},
+        {{"--diff", "--json", "--csv", sample, copy}, 2, "", "--json and --csv cannot go together"},
+        {{"--diff", "--csv-raw", sample, copy}, 0, "Field,", ""},
         {{"--json", "--csv-raw", sample}, 2, "", "--json and --csv-raw cannot go together"},
         {{"--csv", "--csv-raw", sample}, 2, "", "--csv and --csv-raw cannot go together"},
     };
@@ -287,6 +293,89 @@ TEST_F(DumpTool, DiffExitsAsDiffDoes)
     ASSERT_EQ(doc["differences"].size(), 1u);
     EXPECT_EQ(doc["differences"][0]["field"], "Brake Balance");
 }
+
+// --diff of many replays: a file's place in "odd" and its column, a
+// folder's replays in natural order (its sub-folders' with -r), the paths
+// in every form; any file that cannot be read is named and nothing is
+// printed.
+TEST(DumpDiffOfMany, ColumnsPerFileAndTheOddMarked)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    std::string a = dir.File("a.rpl");
+    ASSERT_TRUE(WriteReplayFile(a, BelievableFixture()));
+    std::string set = dir.File("set");
+    std::string sub = (fs::path(set) / "sub").string();
+    fs::create_directories(sub);
+    std::string r2 = (fs::path(set) / "r2.rpl").string();
+    std::string r10 = (fs::path(set) / "r10.rpl").string();
+    std::string r1 = (fs::path(sub) / "r1.rpl").string();
+    ReplayFixture brake = BelievableFixture();
+    brake.brakeBalance = 64;
+    ReplayFixture driver = BelievableFixture();
+    driver.driver = "=1+1";
+    ASSERT_TRUE(WriteReplayFile(r10, brake));
+    ASSERT_TRUE(WriteReplayFile(r2, driver));
+    ASSERT_TRUE(WriteReplayFile(r1, brake));
+
+    DumpResult json = Dump({"--diff", "--json", a, set});
+    ASSERT_EQ(json.status, 1) << json.err;
+    nlohmann::json doc = nlohmann::json::parse(json.out);
+    EXPECT_EQ(doc["files"], nlohmann::json::array({a, r2, r10}));
+    EXPECT_EQ(doc["encoding"], "windows-1252");
+    ASSERT_EQ(doc["differences"].size(), 2u) << json.out;
+    EXPECT_EQ(doc["differences"][0]["field"], "Driver");
+    EXPECT_EQ(doc["differences"][0]["values"], nlohmann::json::array({"M.Keller", "=1+1", "M.Keller"}));
+    EXPECT_EQ(doc["differences"][0]["odd"], nlohmann::json::array({1}));
+    EXPECT_EQ(doc["differences"][1]["field"], "Brake Balance");
+    EXPECT_EQ(doc["differences"][1]["values"], nlohmann::json::array({"25", "25", "34"}));
+    EXPECT_EQ(doc["differences"][1]["odd"], nlohmann::json::array({2}));
+
+    // With -r the sub-folder's replay comes last and the tie of brake
+    // balances (two each) goes to the first file's.
+    DumpResult text = Dump({"--diff", "-r", a, set});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out, "Differences between " + a + ", " + r2 + ", " + r10 + " and " + r1 +
+                            ":\nDriver: M.Keller | [=1+1] | M.Keller | M.Keller\n"
+                            "Brake Balance: 25 | 25 | [34] | [34]\n");
+
+    DumpResult csv = Dump({"--diff", "--csv", a, set});
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_EQ(csv.out, "Field," + a + "," + r2 + "," + r10 +
+                           "\r\nDriver,M.Keller,'=1+1,M.Keller\r\nBrake Balance,25,25,34\r\n");
+    DumpResult raw = Dump({"--diff", "--csv-raw", a, set});
+    EXPECT_NE(raw.out.find("\r\nDriver,M.Keller,=1+1,M.Keller\r\n"), std::string::npos) << raw.out;
+
+    // Two files unreadable among readable ones: both named, nothing printed.
+    for (const char* form : {"--json", "--csv", "--diff"}) {
+        DumpResult r = Dump({"--diff", form, a, dir.File("gone1.rpl"), r2, dir.File("gone2.rpl")});
+        EXPECT_EQ(r.status, 2) << form;
+        EXPECT_EQ(r.out, "") << form;
+        EXPECT_NE(r.err.find("cannot open '" + dir.File("gone1.rpl") + "'"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot open '" + dir.File("gone2.rpl") + "'"), std::string::npos) << r.err;
+    }
+    // A folder of one replay is too few to compare.
+    DumpResult one = Dump({"--diff", sub});
+    EXPECT_EQ(one.status, 2);
+    EXPECT_EQ(one.out, "");
+    EXPECT_NE(one.err.find("--diff takes two files or more"), std::string::npos) << one.err;
+}
+
+#ifndef _WIN32
+// A folder's row that cannot be read is trouble for --diff, as a file is.
+TEST(DumpDiffOfMany, UnreadableRowIsTrouble)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteReplayFile(dir.File("a.rpl"), BelievableFixture()));
+    ASSERT_TRUE(WriteReplayFile(dir.File("c.rpl"), BelievableFixture()));
+    std::filesystem::create_symlink(dir.File("gone"), dir.File("b.rpl"));
+    DumpResult r = Dump({"--diff", dir.path()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("tarvik-dump: cannot open '" + dir.File("b.rpl") + "': "), std::string::npos)
+        << r.err;
+}
+#endif
 
 // A folder stands for its .rpl files, in natural order, sub-folders with -r;
 // a file that is not a replay is still printed, since it was named.

@@ -673,6 +673,56 @@ TEST(HostileInput, SpotChecksOfTheDumpOutput)
     });
 }
 
+// Every seed file side by side in one --diff, in each form: a value per
+// file in every field that differs, the odd places ascending and within
+// the files, the CSV strict and as wide as the files and the field's name.
+TEST(HostileInput, SeedFilesThroughDiffOfMany)
+{
+    TempDir dir;
+    std::vector<HostileFile> seeds = SeedFiles();
+    for (const HostileFile& seed : seeds)
+        ASSERT_TRUE(WriteBytes(dir.File(seed.name + ".rpl"), seed.bytes)) << seed.name;
+    DumpResult json = Dump({"--diff", "--json", dir.path()});
+    ASSERT_EQ(json.status, 1) << json.err;
+    nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << json.out.substr(0, 300);
+    const size_t count = seeds.size();
+    ASSERT_EQ(doc["files"].size(), count);
+    ASSERT_FALSE(doc["differences"].empty());
+    for (const nlohmann::json& field : doc["differences"]) {
+        EXPECT_EQ(field["values"].size(), count) << field["field"];
+        const nlohmann::json& odd = field["odd"];
+        ASSERT_FALSE(odd.empty()) << field["field"];
+        EXPECT_LT(odd.size(), count) << field["field"];
+        for (size_t k = 0; k < odd.size(); k++) {
+            EXPECT_LT(odd[k].get<size_t>(), count) << field["field"];
+            if (k > 0) {
+                EXPECT_LT(odd[k - 1].get<size_t>(), odd[k].get<size_t>()) << field["field"];
+            }
+        }
+    }
+    for (const char* form : {"--csv", "--csv-raw"}) {
+        DumpResult csv = Dump({"--diff", form, dir.path()});
+        EXPECT_EQ(csv.status, 1) << form;
+        std::vector<CsvRecord> records;
+        std::string why;
+        ASSERT_TRUE(ReadStrictCsv(csv.out, records, &why)) << form << ": " << why;
+        ASSERT_EQ(records.size(), doc["differences"].size() + 1) << form;
+        for (const CsvRecord& record : records)
+            EXPECT_EQ(record.size(), count + 1) << form;
+    }
+    DumpResult text = Dump({"--diff", dir.path()});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out.rfind("Differences between ", 0), 0u) << text.out.substr(0, 300);
+    // A line per field that differs, in order.
+    size_t at = 0;
+    for (const nlohmann::json& field : doc["differences"]) {
+        at = text.out.find("\n" + field["field"].get<std::string>() + ": ", at);
+        ASSERT_NE(at, std::string::npos) << field["field"];
+        at++;
+    }
+}
+
 // ---- files that vanish -----------------------------------------------------
 
 TEST(HostileInput, FileVanishesBeforeTheLoad)
@@ -1005,6 +1055,20 @@ TEST(HostileInput, FolderOfHostileEntries)
     ASSERT_EQ(fields.size(), readable);
     for (const nlohmann::json& file : fields)
         EXPECT_EQ(file["ranges"].size(), FieldRanges().size()) << file["file"];
+
+    // --diff of the same folder: any file that cannot be read is trouble,
+    // named, with nothing printed; else a column per readable file.
+    DumpResult diff = Dump({"--diff", "--json", "-r", root});
+    EXPECT_EQ(CountOf(diff.err, "tarvik-dump: cannot open '"), unreadable) << diff.err;
+    if (unreadable > 0) {
+        EXPECT_EQ(diff.status, 2);
+        EXPECT_EQ(diff.out, "");
+    } else {
+        EXPECT_EQ(diff.status, 1);
+        nlohmann::json many = nlohmann::json::parse(diff.out, nullptr, false);
+        ASSERT_FALSE(many.is_discarded()) << diff.out.substr(0, 300);
+        EXPECT_EQ(many["files"].size(), readable);
+    }
 
     // The boards and the copies of the same folder: the same files read,
     // the same lines on the error stream. The 10 MB file begins with good's

@@ -5,23 +5,32 @@
 
 
 #include <string>
+#include <vector>
 
 #include "compare.h"
+#include "compare_many.h"
 #include "difference.h"
+#include "difference_many.h"
 #include "dump_boards.h"
 #include "dump_errors.h"
 #include "dump_options.h"
+#include "field_table.h"
 #include "field_dump.h"
 #include "native_path.h"
 #include "replay_scan.h"
 #include "replay_summary.h"
 #include "summary_csv.h"
+#include "summary_fields.h"
 #include "summary_writers.h"
 
 namespace {
 
 // The output goes out in chunks of about this size.
 constexpr size_t FlushSize = 1 << 16;
+
+// --diff of many files compares this many fields at a time: each replay's
+// summary is read for all of them at once, and only their values are kept.
+constexpr size_t DiffFieldGroup = 8;
 
 struct DumpRun {
     DumpForm form;
@@ -144,34 +153,126 @@ void DumpArgument(DumpRun& run, const char* arg, bool recursive)
         CannotOpen(run, arg, result);
 }
 
-// --diff A B: both must be files that load.
-int RunDiff(const DumpOptions& options, char** files, FILE* out, FILE* err)
+// The replays that --diff compares: each file named, each folder's
+// replays in the scan's order, with the paths they are printed under.
+struct DiffInputs {
+    std::vector<std::string> paths;
+    std::vector<ReplaySummary> summaries;
+    bool trouble = false;  // a file or folder could not be read
+};
+
+// The gear pass's line, when it stopped on a value it does not know, goes
+// to the process's standard error as each replay is read.
+void AddDiffPath(DiffInputs& inputs, std::string path)
 {
-    ReplaySummary summaries[2];
-    for (int i = 0; i < 2; i++) {
-        PathString path = NativePath(files[i]);
-        LoadResult result = LoadReplaySummary(path.c_str(), summaries[i]);
-        if (result.status != LoadStatus::Loaded) {
-            PrintCannotOpen(err, files[i], result);
-            return DumpTrouble;
+    if (inputs.summaries.back().gearStop.stopped)
+        fputs(GearRatioErrorLine, stderr);
+    inputs.paths.push_back(std::move(path));
+}
+
+// Reads every file and folder named; each that cannot be read is named on
+// err, and the rest are still read.
+void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, char** args, FILE* err)
+{
+    for (int i = 0; i < count; i++) {
+        PathString path = NativePath(args[i]);
+        // Read straight into the list; taken off again if it is no replay.
+        inputs.summaries.emplace_back();
+        LoadResult result = LoadReplaySummary(path.c_str(), inputs.summaries.back());
+        if (result.status == LoadStatus::Loaded) {
+            AddDiffPath(inputs, args[i]);
+            continue;
         }
-        if (summaries[i].gearStop.stopped)
-            fputs(GearRatioErrorLine, stderr);
+        inputs.summaries.pop_back();
+        if (result.status != LoadStatus::NotRegularFile || !IsFolder(path)) {
+            PrintCannotOpen(err, args[i], result);
+            inputs.trouble = true;
+            continue;
+        }
+        ScanOptions scan;
+        scan.recursive = options.recursive;
+        scan.row = [&inputs, err](ScanRow& row) {
+            std::string shown = PrintedPath(row.path);
+            if (row.state == RowState::Unreadable) {
+                PrintCannotOpen(err, shown.c_str(), row.result);
+                inputs.trouble = true;
+            } else {
+                inputs.summaries.push_back(row.summary);
+                AddDiffPath(inputs, std::move(shown));
+            }
+        };
+        ScanResult scanned = ScanReplayFolder(path.c_str(), scan);
+        if (PrintUnreadFolders(err, scanned, path, args[i]))
+            inputs.trouble = true;
     }
-    std::vector<FieldComparison> fields = CompareSummaries(summaries[0], summaries[1]);
+}
+
+// --diff of two replays or more: any that cannot be read is trouble, and
+// nothing is printed. Two replays in text or JSON are compared as a pair
+// (values and change); more, or CSV, a column per replay.
+int RunDiff(const DumpOptions& options, int count, char** args, FILE* out, FILE* err)
+{
+    DiffInputs inputs;
+    inputs.paths.reserve(static_cast<size_t>(count));
+    inputs.summaries.reserve(static_cast<size_t>(count));
+    ReadDiffInputs(inputs, options, count, args, err);
+    if (inputs.trouble)
+        return DumpTrouble;
+    if (inputs.summaries.size() < 2)
+        return DumpBadUsage(err, DiffTakesTwo, nullptr);
+
     std::string text;
-    if (options.form == DumpForm::Json) {
-        AppendDifferenceJson(text, files[0], files[1], fields, *options.replayTexts);
-        text += '\n';
-    } else {
-        AppendDifferenceText(text, files[0], files[1], fields, *options.replayTexts);
+    bool differ = false;
+    if (inputs.summaries.size() == 2 && options.form != DumpForm::Csv) {
+        std::vector<FieldComparison> fields = CompareSummaries(inputs.summaries[0], inputs.summaries[1]);
+        const char* a = inputs.paths[0].c_str();
+        const char* b = inputs.paths[1].c_str();
+        if (options.form == DumpForm::Json) {
+            AppendDifferenceJson(text, a, b, fields, *options.replayTexts);
+            text += '\n';
+        } else {
+            AppendDifferenceText(text, a, b, fields, *options.replayTexts);
+        }
+        for (const FieldComparison& f : fields)
+            differ = differ || f.differs;
+        fwrite(text.data(), 1, text.size(), out);
+        return differ ? DumpDiffer : DumpSame;
     }
+
+    // A field at a time, the output handed on as it grows.
+    ManyDifferenceForm form = options.form == DumpForm::Json  ? ManyDifferenceForm::Json
+                              : options.form == DumpForm::Csv ? ManyDifferenceForm::Csv
+                                                              : ManyDifferenceForm::Text;
+    ManyDifferenceWriter writer;
+    writer.form = form;
+    writer.paths = &inputs.paths;
+    writer.replayTexts = options.replayTexts;
+    writer.cells = options.rawCells ? CsvCells::Raw : CsvCells::Defused;
+    text.reserve(2 * FlushSize);
+    BeginManyDifference(writer, text);
+    std::vector<const FieldRow*> rows;
+    for (const FieldRow& row : FieldRows()) {
+        if (IsShownField(row))
+            rows.push_back(&row);
+    }
+    std::vector<const FieldRow*> group;
+    std::vector<ManyFieldComparison> fields;
+    for (size_t first = 0; first < rows.size(); first += DiffFieldGroup) {
+        size_t end = first + DiffFieldGroup < rows.size() ? first + DiffFieldGroup : rows.size();
+        group.assign(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(end));
+        CompareManyFields(inputs.summaries, group, fields);
+        for (const ManyFieldComparison& field : fields) {
+            differ = differ || !field.odd.empty();
+            AppendManyDifferenceField(writer, text, field);
+            if (text.size() >= FlushSize) {
+                fwrite(text.data(), 1, text.size(), out);
+                text.clear();
+            }
+        }
+    }
+    EndManyDifference(writer, text);
     fwrite(text.data(), 1, text.size(), out);
-    for (const FieldComparison& f : fields) {
-        if (f.differs)
-            return DumpDiffer;
-    }
-    return DumpSame;
+    return differ ? DumpDiffer : DumpSame;
 }
 
 }  // namespace
@@ -183,7 +284,7 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
     if (end >= 0)
         return end;
     if (options.diff)
-        return RunDiff(options, argv + options.first, out, err);
+        return RunDiff(options, argc - options.first, argv + options.first, out, err);
     if (options.records || options.copies)
         return RunBoards(options, argc, argv, out, err);
 

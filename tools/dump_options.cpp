@@ -13,7 +13,7 @@ namespace {
 
 const char UsageText[] =
     "Usage: tarvik-dump [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
-    "       tarvik-dump --diff [--json] FILE-A FILE-B\n"
+    "       tarvik-dump --diff [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --records [--json | --csv] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --copies [--json] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --fields [--json] [-r] FILE|FOLDER...\n"
@@ -29,6 +29,15 @@ const char UsageText[] =
     "  --csv-raw       the same CSV with every cell exactly as the text shows it\n"
     "  --diff A B      only the fields in which replay B differs from A, with\n"
     "                  both values and the change\n"
+    "  --diff A B C... three replays or more (a FOLDER stands for its replays):\n"
+    "                  the fields that differ, a value per file in their order,\n"
+    "                  in brackets those that differ from the value most files\n"
+    "                  hold (on a tie, the one that comes first):\n"
+    "                  \"Brake Balance: 25 | [34] | 25\". With --json one object,\n"
+    "                  {\"files\", \"encoding\", \"differences\": [{\"field\", \"values\",\n"
+    "                  \"odd\"}]}, odd the places (from 0) of the bracketed ones;\n"
+    "                  with --csv (also of two) a column per file, a row per\n"
+    "                  field that differs\n"
     "  --records       the best times of all the replays: a board for each track\n"
     "                  and direction, each entry (name, car, time) once, by time,\n"
     "                  with the replays that hold it (copies once)\n"
@@ -70,8 +79,9 @@ const char UsageText[] =
     "Exit status: 0 every file read; 1 a file or folder could not be read\n"
     "(the rest is still printed); 2 bad usage.\n"
     "With --records and --copies: 0 or 1 as above, copies or none.\n"
-    "With --diff: 0 the two are the same, 1 they differ, 2 trouble (a file\n"
-    "missing or unreadable, or bad usage).\n";
+    "With --diff: 0 the replays are the same, 1 some field differs, 2 trouble\n"
+    "(a file or folder missing or unreadable: nothing is printed; or bad\n"
+    "usage).\n";
 
 const char VersionText[] = "tarvik-dump " TARVIK_VERSION_TEXT_LOWER "\n";
 
@@ -93,15 +103,15 @@ int BadEncoding(FILE* err, const char* name)
     return DumpTrouble;
 }
 
-int BadUsage(FILE* err, const char* what, const char* arg)
+}  // namespace
+
+int DumpBadUsage(FILE* err, const char* what, const char* arg)
 {
     if (what)
         fprintf(err, "tarvik-dump: %s%s%s\n", what, arg ? " " : "", arg ? arg : "");
     fputs(UsageText, err);
     return DumpTrouble;
 }
-
-}  // namespace
 
 const CodePage& DefaultReplayCodePage()
 {
@@ -129,7 +139,7 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             json = true;
         } else if (strcmp(arg, "--csv") == 0 || strcmp(arg, "--csv-raw") == 0) {
             if (csv && strcmp(csv, arg) != 0)
-                return BadUsage(err, "--csv and --csv-raw cannot go together", nullptr);
+                return DumpBadUsage(err, "--csv and --csv-raw cannot go together", nullptr);
             csv = arg;
             options.rawCells = strcmp(arg, "--csv-raw") == 0;
         } else if (strcmp(arg, "--fields") == 0) {
@@ -146,7 +156,7 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             const char* name = arg[10] == '=' ? arg + 11 : nullptr;
             if (!name) {
                 if (first + 1 >= argc)
-                    return BadUsage(err, "--encoding takes a name", nullptr);
+                    return DumpBadUsage(err, "--encoding takes a name", nullptr);
                 name = argv[++first];
             }
             if (strcmp(name, "help") == 0) {
@@ -164,26 +174,26 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             return DumpAllRead;
         } else {
             fprintf(err, "tarvik-dump: unknown option '%s'\n", arg);
-            return BadUsage(err, nullptr, nullptr);
+            return DumpBadUsage(err, nullptr, nullptr);
         }
     }
-    if (csv && (json || options.diff)) {
+    if (csv && json) {
         char what[64];
-        snprintf(what, sizeof what, "%s and %s cannot go together", json ? "--json" : "--diff", csv);
-        return BadUsage(err, what, nullptr);
+        snprintf(what, sizeof what, "--json and %s cannot go together", csv);
+        return DumpBadUsage(err, what, nullptr);
     }
     if (options.records + options.copies + options.diff + options.fields > 1)
-        return BadUsage(err, "--records, --copies, --fields and --diff cannot go together", nullptr);
+        return DumpBadUsage(err, "--records, --copies, --fields and --diff cannot go together", nullptr);
     if ((options.copies || options.fields) && csv) {
         char what[64];
         snprintf(what, sizeof what, "%s and %s cannot go together", options.copies ? "--copies" : "--fields", csv);
-        return BadUsage(err, what, nullptr);
+        return DumpBadUsage(err, what, nullptr);
     }
     int files = argc - first;
-    if (options.diff && files != 2)
-        return BadUsage(err, "--diff takes two files", nullptr);
+    if (options.diff && files <= 0)
+        return DumpBadUsage(err, DiffTakesTwo, nullptr);
     if (files <= 0)
-        return BadUsage(err, nullptr, nullptr);
+        return DumpBadUsage(err, nullptr, nullptr);
     if (!options.replayTexts)
         options.replayTexts = &DefaultReplayCodePage();
     options.form = json ? DumpForm::Json : csv ? DumpForm::Csv : DumpForm::Text;

@@ -10,7 +10,7 @@ enum class DumpForm { Text, Json, Csv };
 
 struct DumpOptions {
     DumpForm form = DumpForm::Text;
-    bool diff = false;       // --diff A B
+    bool diff = false;       // --diff A B [C ...]
     bool fields = false;     // --fields: every byte range of each file
     bool recursive = false;  // -r: folders with their sub-folders
     bool rawCells = false;   // --csv-raw: CSV cells exactly as the text shows them
@@ -31,8 +31,15 @@ constexpr int DumpAllRead = 0;      // every file read
 constexpr int DumpSomeUnread = 1;   // a file or folder could not be read
 constexpr int DumpTrouble = 2;      // bad usage (--diff: a file that cannot be read)
 // --diff's, as diff and cmp have them (trouble is DumpTrouble).
-constexpr int DumpSame = 0;         // the two files hold the same values
+constexpr int DumpSame = 0;         // the files hold the same values
 constexpr int DumpDiffer = 1;       // some field differs
+
+// The reason given when --diff has fewer than two files to compare.
+constexpr char DiffTakesTwo[] = "--diff takes two files or more";
+
+// Prints "tarvik-dump: WHAT ARG" (when what is not null; arg may be null)
+// and the usage to err; returns DumpTrouble.
+int DumpBadUsage(FILE* err, const char* what, const char* arg);
 
 // Reads the options before the files. Returns -1 to go on with options
 // filled in, else the exit status to end with (--help and --version print
