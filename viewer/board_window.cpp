@@ -21,6 +21,7 @@
 #include "record_time.h"
 #include "resource.h"
 #include "spreadsheet_cell.h"
+#include "tool_window.h"
 
 HWND BoardWindow;
 
@@ -41,21 +42,23 @@ enum BoardColumn {
     BoardColumnCount
 };
 
-struct BoardColumnInfo {
-    const wchar_t* title;
-    int share;    // percent of the list's width it starts with
-    bool number;  // right-aligned
-    bool text;    // a text a spreadsheet could take for a formula
+// The columns in order, each fitted to its texts when a board is shown
+// (the names, cars and files up to a share of the list's width).
+const ToolColumn BoardColumnTable[BoardColumnCount] = {
+    {L"Place", true, 30, 0},          {L"Name", false, 90, 30},  {L"Car", false, 90, 30},
+    {L"Time", true, 44, 0},           {L"Replays", true, 36, 0}, {L"First replay", false, 100, 35},
 };
 
-const BoardColumnInfo BoardColumnTable[BoardColumnCount] = {
-    {L"Place", 9, true, false},
-    {L"Name", 22, false, true},
-    {L"Car", 22, false, true},
-    {L"Time", 12, true, false},
-    {L"Replays", 10, true, false},
-    {L"First replay", 25, false, true},
-};
+// Whether a column holds texts a spreadsheet could take for a formula
+// (the numbers and times it never does).
+bool IsTextColumn(int column)
+{
+    return !BoardColumnTable[column].right;
+}
+
+// The board's smallest size, in dialog units.
+const int MinimumWidth = 250;
+const int MinimumHeight = 120;
 
 const Anchor BoardAnchorTable[] = {
     {IDC_BOARD_FILTER, false, true, false},
@@ -279,6 +282,18 @@ int InitialBoard()
     return most;
 }
 
+// The columns fitted to the texts of the chosen board's rows shown.
+void FitColumns()
+{
+    if (!ChosenBoard())
+        return;
+    FitColumnsToCells(BoardRows(), BoardColumnTable, BoardColumnCount, static_cast<int>(Board.shown.size()),
+                      [](int row, int column) {
+                          bool fileText = false;
+                          return CellText(static_cast<size_t>(row), column, fileText);
+                      });
+}
+
 // Merges the list's replays again: the same board stays chosen (else the
 // one InitialBoard picks), the same entry selected.
 void MergeBoards()
@@ -305,6 +320,7 @@ void MergeBoards()
     if (ChosenBoard() && !Board.chosenKey.set && !ListScanRunning())
         Board.chosenKey = KeyOfBoard(*ChosenBoard());
     ShowChosen(keep);
+    FitColumns();
 }
 
 void OnChooserChanged()
@@ -315,6 +331,7 @@ void OnChooserChanged()
     Board.chosen = at;
     Board.chosenKey = KeyOfBoard(Board.boards[at]);
     ShowChosen(EntryKey());
+    FitColumns();
     SendMessageW(BoardRows(), LVM_ENSUREVISIBLE, 0, FALSE);
 }
 
@@ -386,7 +403,7 @@ void CopyRows()
             std::string cellBytes = column == NameColumn  ? std::string(entry.text->name)
                                     : column == CarColumn ? std::string(entry.text->car)
                                                           : WideToAnsi(cell);
-            if (BoardColumnTable[column].text) {
+            if (IsTextColumn(column)) {
                 DefuseCell(cell);
                 DefuseCell(cellBytes);
             }
@@ -419,18 +436,7 @@ void SetUpColumns(HWND window)
         SendDlgItemMessageW(window, IDC_BOARD_FILTER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
         SendDlgItemMessageW(window, IDC_BOARD_CHOOSER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
     }
-    RECT client;
-    GetClientRect(list, &client);
-    int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
-    for (int column = 0; column < BoardColumnCount; column++) {
-        LVCOLUMNW lvc = {};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = BoardColumnTable[column].number ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        lvc.cx = width * BoardColumnTable[column].share / 100;
-        lvc.pszText = const_cast<wchar_t*>(BoardColumnTable[column].title);
-        lvc.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
-    }
+    InsertColumns(window, list, BoardColumnTable, BoardColumnCount);
     AttachCellTips(list);
 }
 
@@ -517,6 +523,8 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (BoardWindow == window)
             FollowAnchors(window, Board.layout);
         return TRUE;
+    case WM_GETMINMAXINFO:
+        return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
     case WM_NOTIFY: {
         INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
         SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
@@ -562,20 +570,14 @@ HWND OpenBoardWindow()
         if (!BoardWindow)
             return nullptr;
         FollowAnchors(BoardWindow, Board.layout);
-        // Beside the list, a little down and right.
-        RECT list;
-        GetWindowRect(ListWindow, &list);
-        SetWindowPos(BoardWindow, nullptr, list.left + 32, list.top + 32, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceBesideOpener(BoardWindow, ListWindow);
     }
     wchar_t list[512] = L"";
     GetWindowTextW(ListWindow, list, 512);
     std::wstring caption = std::wstring(list) + L" - Best times";
     SetWindowTextW(BoardWindow, caption.c_str());
     MergeBoards();
-    ShowWindow(BoardWindow, SW_SHOW);
-    SetForegroundWindow(BoardWindow);
-    BringWindowToTop(BoardWindow);
+    BringToFront(BoardWindow);
     SetFocus(BoardRows());
     return BoardWindow;
 }

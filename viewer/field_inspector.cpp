@@ -15,6 +15,7 @@
 #include "field_ranges.h"
 #include "list_rows.h"
 #include "resource.h"
+#include "tool_window.h"
 
 namespace {
 
@@ -40,14 +41,11 @@ enum FieldColumn {
     FieldColumnCount
 };
 
-struct ColumnSpec {
-    const char* title;
-    int width;  // in dialog units
-};
-
-// The columns in order; Copy's header line is their titles.
-const ColumnSpec FieldColumnTable[FieldColumnCount] = {
-    {"Offset", 46}, {"Size", 24}, {"Field", 80}, {"Type", 36}, {"Raw", 118}, {"Value", 72}, {"Shown as", 72},
+// The columns in order; Copy's header line is their titles. Each is made
+// as wide as its texts once the rows are made.
+const ToolColumn FieldColumnTable[FieldColumnCount] = {
+    {L"Offset", false, 46, 0}, {L"Size", true, 24, 0},   {L"Field", false, 80, 0},   {L"Type", false, 36, 0},
+    {L"Raw", false, 118, 0},   {L"Value", false, 72, 0}, {L"Shown as", false, 72, 0},
 };
 
 // Room around the controls, the filter row's and the status line's
@@ -142,12 +140,10 @@ std::string ValueText(const FieldWindowState& state, const FieldRange& range, co
     return text;
 }
 
+// Folded as the list's filter folds, the same for every user's locale.
 std::wstring Folded(const std::wstring& text)
 {
-    std::wstring folded = text;
-    if (!folded.empty())
-        CharLowerBuffW(&folded[0], static_cast<DWORD>(folded.size()));
-    return folded + L'\0';
+    return FoldedText(text) + L'\0';
 }
 
 RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
@@ -189,20 +185,6 @@ RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
     return cells;
 }
 
-int DialogUnitsX(HWND window, int units)
-{
-    RECT rect = {0, 0, units, 0};
-    MapDialogRect(window, &rect);
-    return rect.right;
-}
-
-int DialogUnitsY(HWND window, int units)
-{
-    RECT rect = {0, 0, 0, units};
-    MapDialogRect(window, &rect);
-    return rect.bottom;
-}
-
 HWND ListOf(HWND window)
 {
     return GetDlgItem(window, IDC_FIELDS_LIST);
@@ -213,19 +195,11 @@ HWND HexOf(HWND window)
     return GetDlgItem(window, IDC_FIELDS_HEX);
 }
 
-void InitColumns(HWND window, HWND list)
+// Every column as wide as its title and the texts of all the ranges.
+void FitColumns(HWND window, const FieldWindowState& state)
 {
-    for (int column = 0; column < FieldColumnCount; column++) {
-        std::wstring title = Cp1252ToWide(FieldColumnTable[column].title);
-        LVCOLUMNW lvc = {};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = column == SizeColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        lvc.cx = DialogUnitsX(window, FieldColumnTable[column].width);
-        lvc.pszText = &title[0];
-        lvc.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    FitColumnsToCells(ListOf(window), FieldColumnTable, FieldColumnCount, static_cast<int>(state.cells.size()),
+                      [&state](int row, int column) { return state.cells[row].cells[column]; });
 }
 
 // The status when nothing is selected: what was read of the file.
@@ -381,7 +355,8 @@ INT_PTR OnInit(HWND window, FieldWindowState* state)
     HWND list = ListOf(window);
     // The columns and rows go in before the first paint, without redraws.
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    InitColumns(window, list);
+    InsertColumns(window, list, FieldColumnTable, FieldColumnCount);
+    FitColumns(window, *state);
     HexBytes bytes = {state->bytes.data, static_cast<long>(Layout::FullSize), state->bytes.length};
     SendMessageW(HexOf(window), HexSetBytes, 0, reinterpret_cast<LPARAM>(&bytes));
     ArrangePanes(window);
@@ -468,7 +443,7 @@ Text CopiedRows(HWND window, const FieldWindowState& state, Cell cell)
     const auto newline = static_cast<typename Text::value_type>('\n');
     Text text;
     for (int column = 0; column < FieldColumnCount; column++) {
-        text += cell(Cp1252ToWide(FieldColumnTable[column].title), false);
+        text += cell(FieldColumnTable[column].title, false);
         text += column + 1 < FieldColumnCount ? tab : newline;
     }
     HWND list = ListOf(window);
@@ -553,8 +528,12 @@ INT_PTR OnCommand(HWND window, int command, int code)
     case IDM_COPY:
         OnCopy(window, *state);
         return TRUE;
-    case IDM_CLOSEWINDOW:
     case IDCANCEL:
+        // Esc: a filter box with text is emptied first.
+        if (!EscapeEmptiesFilter(GetDlgItem(window, IDC_FIELDS_FILTER)))
+            DestroyWindow(window);
+        return TRUE;
+    case IDM_CLOSEWINDOW:
         DestroyWindow(window);
         return TRUE;
     default:
@@ -562,10 +541,11 @@ INT_PTR OnCommand(HWND window, int command, int code)
     }
 }
 
-INT_PTR OnMinMaxInfo(HWND window, MINMAXINFO* info)
+INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
 {
-    info->ptMinTrackSize.x = DialogUnitsX(window, MinimumWidth);
-    info->ptMinTrackSize.y = DialogUnitsY(window, MinimumHeight);
+    if (target != ListOf(window))
+        return FALSE;
+    ShowRowMenu(window, target, where, IDR_FIELDSPOPUP);
     return TRUE;
 }
 
@@ -586,11 +566,13 @@ INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         ArrangePanes(window);
         return TRUE;
     case WM_GETMINMAXINFO:
-        return OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
+        return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+    case WM_CONTEXTMENU:
+        return OnContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
     case WM_CLOSE:
         DestroyWindow(window);
         return TRUE;
@@ -601,27 +583,13 @@ INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-struct PathSearch {
-    const PathChar* path;
-    HWND found;
-};
-
-BOOL CALLBACK MatchPath(HWND window, LPARAM param)
+// The inspector open on path, or null.
+HWND WindowOfPath(const PathChar* path)
 {
-    PathSearch* search = reinterpret_cast<PathSearch*>(param);
-    const FieldWindowState* state = StateOf(window);
-    if (state && lstrcmpiW(state->path.c_str(), search->path) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK CollectFieldWindow(HWND window, LPARAM param)
-{
-    if (StateOf(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
+    for (HWND window : WindowsWithProperty(StateProperty))
+        if (lstrcmpiW(StateOf(window)->path.c_str(), path) == 0)
+            return window;
+    return nullptr;
 }
 
 }  // namespace
@@ -630,13 +598,9 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
 {
     if (!owner)
         owner = MainDialog;
-    PathSearch search = {path, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), MatchPath, reinterpret_cast<LPARAM>(&search));
-    if (search.found) {
-        if (IsIconic(search.found))
-            ShowWindow(search.found, SW_RESTORE);
-        SetForegroundWindow(search.found);
-        return search.found;
+    if (HWND found = WindowOfPath(path)) {
+        BringToFront(found);
+        return found;
     }
     FieldWindowState* state = new FieldWindowState();
     state->path = path;
@@ -662,6 +626,7 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
         delete state;
         return nullptr;
     }
+    PlaceBesideOpener(window, owner);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     return window;
@@ -674,20 +639,16 @@ bool IsFieldWindow(HWND window)
 
 void RefreshFieldWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window : windows) {
+    for (HWND window : WindowsWithProperty(StateProperty)) {
         FieldWindowState* state = StateOf(window);
         for (size_t k = 0; k < state->ranges.size(); k++)
             state->cells[k] = MakeCells(*state, state->ranges[k]);
+        FitColumns(window, *state);
         ApplyFilter(window, *state);
     }
 }
 
 void CloseFieldWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window : windows)
-        DestroyWindow(window);
+    DestroyWindowsWithProperty(StateProperty);
 }

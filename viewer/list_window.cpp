@@ -26,6 +26,7 @@
 #include "list_watch.h"
 #include "resource.h"
 #include "scan_rows.h"
+#include "tool_window.h"
 
 HWND ListWindow;
 
@@ -44,6 +45,18 @@ const Anchor AnchorTable[] = {
 const int AnchorCount = sizeof AnchorTable / sizeof AnchorTable[0];
 
 const wchar_t EllipsisText[] = L"\x2026";
+
+// The columns from left to right as the list starts (the header can drag
+// them elsewhere): the values a player compares first, then Same as and
+// Modified, and the Note of the few files that are not replays last.
+const int ColumnOrderTable[ListColumnCount] = {
+    FileColumn, TrackColumn,  DriverColumn,   CarColumn, DirectionColumn,
+    LapsColumn, BestTimeColumn, SameAsColumn, ModifiedColumn, NoteColumn,
+};
+
+// The list window's smallest size, in dialog units.
+const int MinimumWidth = 250;
+const int MinimumHeight = 120;
 
 struct ListState {
     PathString folder;
@@ -453,40 +466,15 @@ void SetUpColumns()
         lvc.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
     }
+    SendMessageW(list, LVM_SETCOLUMNORDERARRAY, ListColumnCount,
+                 reinterpret_cast<LPARAM>(const_cast<int*>(ColumnOrderTable)));
     AttachCellTips(list);
 }
 
-// The width of text in the font of window.
-int TextWidth(HWND window, const wchar_t* text)
-{
-    HDC dc = GetDC(window);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    SelectObject(dc, before);
-    ReleaseDC(window, dc);
-    return size.cx;
-}
-
-// What a column's header needs to show its title whole beside the sort
-// arrow: the title, the header's margins on either side of it and of the
-// arrow, and the arrow, which the header sizes from its own height.
-int HeadingWidth(HWND list, int column)
-{
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    RECT rect = {};
-    GetWindowRect(header, &rect);
-    int height = rect.bottom - rect.top;
-    if (height <= 0)
-        height = GetSystemMetrics(SM_CYMENU);
-    int margin = 3 * GetSystemMetrics(SM_CXEDGE);
-    int arrow = 2 * MulDiv(height, 4, 13) - 1 + 2 * margin;
-    return TextWidth(header, ColumnHeading(column)) + 2 * margin + arrow + GetSystemMetrics(SM_CXEDGE);
-}
-
-// The widest of a column's texts. Of many rows only the longest texts
-// (measured of them) are measured: a text's width follows its length
-// closely enough.
+// The width the widest of a column's texts needs. Of many rows only the
+// longest texts (measured of them) are measured: a text's width follows
+// its length closely enough once each digit is taken as the widest (the
+// times, dates and numbers of a column are all of one length).
 int LongestTextWidth(HWND list, int column, size_t measured)
 {
     std::vector<std::pair<size_t, int>> lengths;
@@ -496,17 +484,10 @@ int LongestTextWidth(HWND list, int column, size_t measured)
     size_t count = std::min(measured, lengths.size());
     std::partial_sort(lengths.begin(), lengths.begin() + count, lengths.end(),
                       [](const std::pair<size_t, int>& a, const std::pair<size_t, int>& b) { return a.first > b.first; });
-    HDC dc = GetDC(list);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    const wchar_t digit = WidestDigit(list);
     int widest = 0;
-    for (size_t k = 0; k < count && lengths[k].first > 0; k++) {
-        const wchar_t* text = RowText(State.rows[lengths[k].second], column);
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text, static_cast<int>(lengths[k].first), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    SelectObject(dc, before);
-    ReleaseDC(list, dc);
+    for (size_t k = 0; k < count && lengths[k].first > 0; k++)
+        widest = std::max(widest, CellWidthFor(list, RowText(State.rows[lengths[k].second], column), digit));
     return widest;
 }
 
@@ -530,8 +511,8 @@ void FitColumns(size_t measured)
             State.userSized[column] = true;
         if (State.userSized[column])
             continue;
-        int heading = HeadingWidth(list, column);
-        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column, measured) + CellTextPadding(list);
+        int heading = TitleWidthFor(list, ColumnHeading(column), true);
+        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column, measured);
         int most = std::max(heading, width * ColumnMostShare(column) / 100);
         int fitted = std::min(std::max(heading, texts), most);
         if (fitted != current) {
@@ -771,6 +752,8 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (ListWindow == window)
             ArrangeControls();
         return TRUE;
+    case WM_GETMINMAXINFO:
+        return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
     case WM_NOTIFY: {
         // A dialog procedure answers through DWLP_MSGRESULT.
         INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
@@ -830,6 +813,7 @@ HWND OpenListWindow(const PathChar* folder)
         CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ListDlgProc, 0);
         if (!ListWindow)
             return nullptr;
+        PlaceBesideOpener(ListWindow, MainDialog);
         ArrangeControls();
     }
     State.folder = folder;
@@ -837,9 +821,7 @@ HWND OpenListWindow(const PathChar* folder)
     SetDlgItemTextW(ListWindow, IDC_LIST_FILTER, L"");
     SetWindowTextW(ListWindow, FolderName(State.folder).c_str());
     StartScan();
-    ShowWindow(ListWindow, SW_SHOW);
-    SetForegroundWindow(ListWindow);
-    BringWindowToTop(ListWindow);
+    BringToFront(ListWindow);
     SetFocus(Rows());
     return ListWindow;
 }

@@ -1,0 +1,266 @@
+// What the tool windows share (tool_window.h).
+#include "tool_window.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+
+#include "viewer.h"
+
+namespace {
+
+struct PropertySearch {
+    const wchar_t* property;
+    std::vector<HWND>* found;
+};
+
+BOOL CALLBACK CollectWithProperty(HWND window, LPARAM param)
+{
+    PropertySearch* search = reinterpret_cast<PropertySearch*>(param);
+    if (GetPropW(window, search->property))
+        search->found->push_back(window);
+    return TRUE;
+}
+
+// The tool windows of this thread: every visible top-level window but the
+// main one.
+BOOL CALLBACK CollectShown(HWND window, LPARAM param)
+{
+    if (window != MainDialog && IsWindowVisible(window))
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+bool TopLeftTaken(HWND window, int x, int y)
+{
+    std::vector<HWND> shown;
+    EnumThreadWindows(GetCurrentThreadId(), CollectShown, reinterpret_cast<LPARAM>(&shown));
+    for (HWND other : shown) {
+        RECT rect;
+        if (other != window && GetWindowRect(other, &rect) && rect.left == x && rect.top == y)
+            return true;
+    }
+    return false;
+}
+
+// The width of text in window's font.
+int TextWidth(HWND window, const wchar_t* text, int length)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, length, &size);
+    SelectObject(dc, before);
+    ReleaseDC(window, dc);
+    return size.cx;
+}
+
+}  // namespace
+
+std::vector<HWND> WindowsWithProperty(const wchar_t* property)
+{
+    std::vector<HWND> windows;
+    PropertySearch search = {property, &windows};
+    EnumThreadWindows(GetCurrentThreadId(), CollectWithProperty, reinterpret_cast<LPARAM>(&search));
+    return windows;
+}
+
+void DestroyWindowsWithProperty(const wchar_t* property)
+{
+    for (HWND window : WindowsWithProperty(property))
+        DestroyWindow(window);
+}
+
+void BringToFront(HWND window)
+{
+    if (IsIconic(window))
+        ShowWindow(window, SW_RESTORE);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    BringWindowToTop(window);
+}
+
+void PlaceBesideOpener(HWND window, HWND opener)
+{
+    RECT beside = {}, rect = {};
+    if (!opener || !GetWindowRect(opener, &beside) || !GetWindowRect(window, &rect))
+        return;
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoW(MonitorFromWindow(opener, MONITOR_DEFAULTTONEAREST), &monitor))
+        work = monitor.rcWork;
+    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
+    const int right = std::max(static_cast<int>(work.left), static_cast<int>(work.right) - width);
+    const int bottom = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height);
+    // Steps from the opener; one that would leave the work area goes on
+    // from its left or top edge.
+    int x = beside.left, y = beside.top;
+    for (int k = 0; k < 256; k++) {
+        x += step;
+        y += step;
+        if (x > right || x < work.left)
+            x = work.left;
+        if (y > bottom || y < work.top)
+            y = work.top;
+        if (!TopLeftTaken(window, x, y))
+            break;
+    }
+    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int DialogUnitsX(HWND window, int units)
+{
+    RECT rect = {0, 0, units, 0};
+    MapDialogRect(window, &rect);
+    return rect.right;
+}
+
+int DialogUnitsY(HWND window, int units)
+{
+    RECT rect = {0, 0, 0, units};
+    MapDialogRect(window, &rect);
+    return rect.bottom;
+}
+
+INT_PTR SetMinimumSize(HWND window, MINMAXINFO* info, int width, int height)
+{
+    info->ptMinTrackSize.x = DialogUnitsX(window, width);
+    info->ptMinTrackSize.y = DialogUnitsY(window, height);
+    return TRUE;
+}
+
+void InsertColumns(HWND window, HWND list, const ToolColumn* table, int count)
+{
+    for (int column = 0; column < count; column++) {
+        LVCOLUMNW lvc = {};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = table[column].right ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        lvc.cx = DialogUnitsX(window, table[column].width);
+        lvc.pszText = const_cast<wchar_t*>(table[column].title);
+        lvc.iSubItem = column;
+        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
+    }
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+namespace {
+
+// A cell's text as measured: each digit as the widest.
+std::wstring WithWidestDigits(const std::wstring& text, wchar_t widest)
+{
+    std::wstring measured = text;
+    for (wchar_t& c : measured)
+        if (c >= L'0' && c <= L'9')
+            c = widest;
+    return measured;
+}
+
+wchar_t WidestDigitIn(HDC dc)
+{
+    wchar_t widest = L'0';
+    int most = 0;
+    for (wchar_t digit = L'0'; digit <= L'9'; digit++) {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, &digit, 1, &size);
+        if (size.cx > most) {
+            most = size.cx;
+            widest = digit;
+        }
+    }
+    return widest;
+}
+
+}  // namespace
+
+wchar_t WidestDigit(HWND list)
+{
+    HDC dc = GetDC(list);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    wchar_t widest = WidestDigitIn(dc);
+    SelectObject(dc, before);
+    ReleaseDC(list, dc);
+    return widest;
+}
+
+int CellWidthFor(HWND list, const std::wstring& text, wchar_t widest)
+{
+    if (text.empty())
+        return 0;
+    std::wstring measured = WithWidestDigits(text, widest);
+    return TextWidth(list, measured.c_str(), static_cast<int>(measured.size())) + CellTextPadding(list);
+}
+
+int TitleWidthFor(HWND list, const wchar_t* title, bool sortable)
+{
+    // The header lays out a title with a margin of three edges on either
+    // side, and the sort arrow at 4/13 of its height, twice, with margins
+    // of its own.
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    RECT rect = {};
+    GetWindowRect(header, &rect);
+    int height = rect.bottom - rect.top;
+    if (height <= 0)
+        height = GetSystemMetrics(SM_CYMENU);
+    const int margin = 3 * GetSystemMetrics(SM_CXEDGE);
+    const int arrow = sortable ? 2 * MulDiv(height, 4, 13) - 1 + 2 * margin : 0;
+    return TextWidth(header, title, static_cast<int>(wcslen(title))) + 2 * margin + arrow +
+           GetSystemMetrics(SM_CXEDGE);
+}
+
+void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
+                       const std::function<std::wstring(int, int)>& cell)
+{
+    RECT client = {};
+    GetClientRect(list, &client);
+    const int room = std::max(0, static_cast<int>(client.right) - GetSystemMetrics(SM_CXVSCROLL));
+    const int padding = CellTextPadding(list);
+    // One device context for every text measured.
+    HDC dc = GetDC(list);
+    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    const wchar_t widest = WidestDigitIn(dc);
+    std::vector<int> widths(static_cast<size_t>(count), 0);
+    for (int column = 0; column < count; column++) {
+        for (int row = 0; row < rows; row++) {
+            std::wstring text = cell(row, column);
+            if (text.empty())
+                continue;
+            text = WithWidestDigits(text, widest);
+            SIZE size = {};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            widths[column] = std::max(widths[column], static_cast<int>(size.cx) + padding);
+        }
+    }
+    SelectObject(dc, before);
+    ReleaseDC(list, dc);
+    for (int column = 0; column < count; column++) {
+        int width = widths[column];
+        if (table[column].mostShare > 0)
+            width = std::min(width, room * table[column].mostShare / 100);
+        width = std::max(width, TitleWidthFor(list, table[column].title, false));
+        if (width != static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)))
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+    }
+}
+
+bool EscapeEmptiesFilter(HWND filter)
+{
+    if (!filter || GetFocus() != filter || GetWindowTextLengthW(filter) == 0)
+        return false;
+    SetWindowTextW(filter, L"");
+    return true;
+}
+
+HACCEL ToolAccelerators(int id)
+{
+    static std::map<int, HACCEL> loaded;
+    auto found = loaded.find(id);
+    if (found != loaded.end())
+        return found->second;
+    HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(id));
+    loaded[id] = accel;
+    return accel;
+}
