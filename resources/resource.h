@@ -129,6 +129,10 @@
 #define IDM_FIELDS_FINDFILTER 40302
 #define IDR_COMPAREPOPUP 40303
 #define IDR_FIELDSPOPUP 40304
+// The menu bars of the compare windows, the inspector and the board.
+#define IDR_COMPAREMENU 40305
+#define IDR_FIELDSMENU 40306
+#define IDR_BOARDMENU 40307
 
 // The board of best times (2300 to 2399): its template, its keys, its
 // context menu, the list window's menu that opens it, and its controls in

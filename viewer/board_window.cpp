@@ -504,7 +504,7 @@ INT_PTR OnCommand(HWND window, int id, int code)
         DestroyWindow(window);
         return TRUE;
     default:
-        return FALSE;
+        return OnReplayTextsCommand(id) ? TRUE : FALSE;
     }
 }
 
@@ -513,6 +513,7 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_INITDIALOG:
         BoardWindow = window;
+        FillToolMenu(window);
         SetUpColumns(window);
         Board.layout.anchors = BoardAnchorTable;
         Board.layout.count = BoardAnchorCount;
@@ -525,6 +526,8 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return TRUE;
     case WM_GETMINMAXINFO:
         return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
+    case WM_INITMENUPOPUP:
+        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY: {
         INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
         SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);

@@ -196,6 +196,7 @@ HFONT MakeBoldFont(HWND list)
 INT_PTR OnInit(HWND window, CompareState* state)
 {
     SetPropW(window, StateProperty, state);
+    FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     state->font = MakeListFont(list, true);
     if (state->font)
@@ -360,7 +361,7 @@ INT_PTR OnCommand(HWND window, int command)
         DestroyWindow(window);
         return TRUE;
     default:
-        return FALSE;
+        return OnReplayTextsCommand(command) ? TRUE : FALSE;
     }
 }
 
@@ -403,6 +404,8 @@ INT_PTR CALLBACK CompareDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_GETMINMAXINFO:
         return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
+    case WM_INITMENUPOPUP:
+        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:

@@ -352,6 +352,7 @@ void ShowCaption(HWND window, const FieldWindowState& state)
 INT_PTR OnInit(HWND window, FieldWindowState* state)
 {
     SetPropW(window, StateProperty, state);
+    FillToolMenu(window);
     HWND list = ListOf(window);
     // The columns and rows go in before the first paint, without redraws.
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
@@ -537,7 +538,7 @@ INT_PTR OnCommand(HWND window, int command, int code)
         DestroyWindow(window);
         return TRUE;
     default:
-        return FALSE;
+        return OnReplayTextsCommand(command) ? TRUE : FALSE;
     }
 }
 
@@ -567,6 +568,8 @@ INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return TRUE;
     case WM_GETMINMAXINFO:
         return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
+    case WM_INITMENUPOPUP:
+        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:

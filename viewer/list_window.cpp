@@ -733,7 +733,7 @@ INT_PTR OnListCommand(HWND window, int id, int code)
         DestroyWindow(window);
         return TRUE;
     default:
-        return FALSE;
+        return OnReplayTextsCommand(id) ? TRUE : FALSE;
     }
 }
 
@@ -742,6 +742,7 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         ListWindow = window;
+        FillToolMenu(window);
         SetUpColumns();
         State.layout.anchors = AnchorTable;
         State.layout.count = AnchorCount;
@@ -754,6 +755,8 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_GETMINMAXINFO:
         return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
+    case WM_INITMENUPOPUP:
+        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY: {
         // A dialog procedure answers through DWLP_MSGRESULT.
         INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));

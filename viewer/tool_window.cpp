@@ -96,16 +96,22 @@ void PlaceBesideOpener(HWND window, HWND opener)
     const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
     const int right = std::max(static_cast<int>(work.left), static_cast<int>(work.right) - width);
     const int bottom = std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height);
-    // Steps from the opener; one that would leave the work area goes on
-    // from its left or top edge.
-    int x = beside.left, y = beside.top;
-    for (int k = 0; k < 256; k++) {
-        x += step;
-        y += step;
-        if (x > right || x < work.left)
-            x = work.left;
-        if (y > bottom || y < work.top)
-            y = work.top;
+    // Steps from the opener, held inside the work area at its right and
+    // bottom; once both are held, on from the work area's top-left corner.
+    int originX = beside.left, originY = beside.top;
+    int x = originX, y = originY;
+    int k = 1;
+    for (int tries = 0; tries < 256; tries++, k++) {
+        int nextX = std::max(static_cast<int>(work.left), std::min(originX + k * step, right));
+        int nextY = std::max(static_cast<int>(work.top), std::min(originY + k * step, bottom));
+        if (tries > 0 && nextX == x && nextY == y) {
+            originX = work.left - step;
+            originY = work.top - step;
+            k = 0;
+            continue;
+        }
+        x = nextX;
+        y = nextY;
         if (!TopLeftTaken(window, x, y))
             break;
     }
@@ -252,6 +258,18 @@ bool EscapeEmptiesFilter(HWND filter)
         return false;
     SetWindowTextW(filter, L"");
     return true;
+}
+
+void FillToolMenu(HWND window)
+{
+    if (HMENU bar = GetMenu(window))
+        FillReplayTextsMenuOf(bar);
+}
+
+INT_PTR OnToolMenuPopup(HMENU menu)
+{
+    CheckReplayTextsMenu(menu);
+    return FALSE;
 }
 
 HACCEL ToolAccelerators(int id)

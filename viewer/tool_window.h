@@ -76,6 +76,14 @@ void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
 // returns true (the window stays); false otherwise.
 bool EscapeEmptiesFilter(HWND filter);
 
+// --- The menu bar: Edit > Copy and View > Replay texts in each ---
+
+// Fills View > Replay texts in window's menu bar.
+void FillToolMenu(HWND window);
+
+// WM_INITMENUPOPUP: the check on the code page of replay texts.
+INT_PTR OnToolMenuPopup(HMENU menu);
+
 // --- Keys ---
 
 // The accelerator table id, loaded once for the run.

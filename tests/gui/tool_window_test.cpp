@@ -8,7 +8,10 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -228,9 +231,13 @@ TEST_F(ToolWindowTest, NewWindowsStepDownAndRightFromTheirOpenerInsideTheWorkAre
     for (int k = 1; k <= 3; k++) {
         HWND fields = OpenFieldWindow(Wide(Folder() + "\\r10" + std::to_string(k - 1) + ".rpl").c_str());
         ASSERT_TRUE(fields);
+        // k steps from the main window, held inside the work area.
         RECT rect = WindowRect(fields);
-        EXPECT_EQ(rect.left, main.left + k * Step()) << "inspector " << k;
-        EXPECT_EQ(rect.top, main.top + k * Step()) << "inspector " << k;
+        const RECT work = WorkArea();
+        EXPECT_EQ(rect.left, std::min(main.left + k * Step(), work.right - (rect.right - rect.left)))
+            << "inspector " << k;
+        EXPECT_EQ(rect.top, std::min(main.top + k * Step(), work.bottom - (rect.bottom - rect.top)))
+            << "inspector " << k;
         EXPECT_TRUE(Inside(rect, WorkArea())) << "inspector " << k;
     }
     CloseFieldWindows();
@@ -240,14 +247,16 @@ TEST_F(ToolWindowTest, NewWindowsStepDownAndRightFromTheirOpenerInsideTheWorkAre
     const RECT list = WindowRect(ListWindow);
     PressKey(ListRowsControl(), 'B', {VK_CONTROL});
     ASSERT_TRUE(BoardWindow);
-    EXPECT_EQ(WindowRect(BoardWindow).left, list.left + Step());
-    EXPECT_EQ(WindowRect(BoardWindow).top, list.top + Step());
+    const RECT board = WindowRect(BoardWindow);
+    EXPECT_EQ(board.left, std::min(list.left + Step(), WorkArea().right - (board.right - board.left)));
+    EXPECT_EQ(board.top, std::min(list.top + Step(), WorkArea().bottom - (board.bottom - board.top)));
     DestroyWindow(BoardWindow);
     HWND compare = OpenCompareWindow(Wide(Folder() + "\\r100.rpl").c_str(), Wide(Folder() + "\\r101.rpl").c_str(),
                                      ListWindow);
     ASSERT_TRUE(compare);
-    EXPECT_EQ(WindowRect(compare).left, list.left + Step());
-    EXPECT_EQ(WindowRect(compare).top, list.top + Step());
+    const RECT pair = WindowRect(compare);
+    EXPECT_EQ(pair.left, std::min(list.left + Step(), WorkArea().right - (pair.right - pair.left)));
+    EXPECT_EQ(pair.top, std::min(list.top + Step(), WorkArea().bottom - (pair.bottom - pair.top)));
 
     // An opener at the work area's bottom right: the new window stays in it.
     const RECT work = WorkArea();
@@ -418,6 +427,168 @@ TEST_F(ToolWindowTest, TheListShowsItsValuesFirstAndTheNoteAfterThem)
     int order[ListColumnCount] = {};
     ASSERT_TRUE(SendMessageW(list, LVM_GETCOLUMNORDERARRAY, ListColumnCount, reinterpret_cast<LPARAM>(order)));
     EXPECT_EQ(order[ListColumnCount - 1], NoteColumn);
+}
+
+}  // namespace
+
+namespace {
+
+// The README's Keys table: each row's keys (split at ", " and " or ") and
+// where they work.
+struct KeyRow {
+    std::vector<std::string> keys;
+    std::string where;
+};
+
+std::vector<KeyRow> ReadmeKeys()
+{
+    std::vector<KeyRow> rows;
+    FILE* file = fopen(TARVIK_SOURCE_DIR "/README.md", "rb");
+    if (!file)
+        return rows;
+    std::string text;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    fclose(file);
+    size_t at = text.find("| Key | Where | Does |");
+    if (at == std::string::npos)
+        return rows;
+    at = text.find('\n', text.find('\n', at) + 1) + 1;  // after the rule line
+    while (at < text.size() && text[at] == '|') {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        size_t second = line.find('|', 1), third = line.find('|', second + 1);
+        std::string keys = line.substr(2, second - 3);
+        KeyRow row;
+        row.where = line.substr(second + 2, third - second - 3);
+        std::string rest = keys;
+        for (;;) {
+            size_t comma = rest.find(", "), orAt = rest.find(" or ");
+            size_t cut = std::min(comma, orAt);
+            row.keys.push_back(rest.substr(0, cut));
+            if (cut == std::string::npos)
+                break;
+            rest = rest.substr(cut + (cut == comma ? 2 : 4));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// An accelerator as the README writes it: "Ctrl+Shift+O", "F5", "Esc",
+// "Alt+?".
+std::string KeyName(const ACCEL& accel)
+{
+    std::string name;
+    if (accel.fVirt & FCONTROL)
+        name += "Ctrl+";
+    if (accel.fVirt & FSHIFT)
+        name += "Shift+";
+    if (accel.fVirt & FALT)
+        name += "Alt+";
+    if (!(accel.fVirt & FVIRTKEY))
+        return name + static_cast<char>(accel.key);
+    struct {
+        WORD key;
+        const char* name;
+    } const named[] = {{VK_ESCAPE, "Esc"}, {VK_RETURN, "Enter"}, {VK_NEXT, "Page Down"}, {VK_PRIOR, "Page Up"},
+                       {VK_DELETE, "Del"}, {VK_TAB, "Tab"}};
+    for (const auto& n : named)
+        if (accel.key == n.key)
+            return name + n.name;
+    if (accel.key >= VK_F1 && accel.key <= VK_F12)
+        return name + "F" + std::to_string(accel.key - VK_F1 + 1);
+    return name + static_cast<char>(accel.key);
+}
+
+std::vector<ACCEL> Entries(int id)
+{
+    HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+    std::vector<ACCEL> entries(static_cast<size_t>(CopyAcceleratorTableA(table, nullptr, 0)));
+    if (!entries.empty())
+        CopyAcceleratorTableA(table, entries.data(), static_cast<int>(entries.size()));
+    return entries;
+}
+
+// Each window: what the README's "Where" calls it, its key tables, its
+// menu bar.
+struct WindowKeys {
+    const char* name;
+    const char* where;  // a word of the Where column that names it
+    std::vector<int> tables;
+    int menu;
+};
+
+bool NamesWindow(const std::string& where, const WindowKeys& window)
+{
+    return where.find("every window") != std::string::npos || where.find(window.where) != std::string::npos;
+}
+
+const WindowKeys WindowKeysTable[] = {
+    {"main window", "main", {IDR_ACCEL, IDR_MAINKEYS}, IDR_MAINMENU},
+    {"list window", "list", {IDR_LISTACCEL}, IDR_LISTMENU},
+    {"compare window", "compare", {IDR_COMPAREKEYS}, IDR_COMPAREMENU},
+    {"field inspector", "inspector", {IDR_FIELDSKEYS}, IDR_FIELDSMENU},
+    {"board", "board", {IDR_BOARDKEYS}, IDR_BOARDMENU},
+};
+
+// The key after the tab of every item of menu and its submenus, with its
+// command.
+void MenuKeys(HMENU menu, std::vector<std::pair<std::string, UINT>>& keys, bool& copy, bool& texts)
+{
+    for (int k = 0; k < GetMenuItemCount(menu); k++) {
+        if (HMENU sub = GetSubMenu(menu, k)) {
+            MenuKeys(sub, keys, copy, texts);
+            continue;
+        }
+        UINT id = GetMenuItemID(menu, k);
+        copy = copy || id == IDM_COPY;
+        texts = texts || id == IDM_REPLAYTEXTS_FIRST;
+        char text[128] = "";
+        GetMenuStringA(menu, k, text, sizeof text, MF_BYPOSITION);
+        const char* tab = strchr(text, '\t');
+        if (tab)
+            keys.push_back(std::make_pair(std::string(tab + 1), id));
+    }
+}
+
+TEST(ToolWindowKeys, TheReadmeNamesEveryKeyOfEveryWindowAndTheMenusShowThem)
+{
+    std::vector<KeyRow> rows = ReadmeKeys();
+    ASSERT_FALSE(rows.empty()) << "README.md has no Keys table";
+    for (const WindowKeys& window : WindowKeysTable) {
+        std::vector<ACCEL> accels;
+        for (int table : window.tables)
+            for (const ACCEL& accel : Entries(table))
+                accels.push_back(accel);
+        ASSERT_FALSE(accels.empty()) << window.name;
+        for (const ACCEL& accel : accels) {
+            bool named = false;
+            for (const KeyRow& row : rows)
+                for (const std::string& key : row.keys)
+                    named = named || (key == KeyName(accel) && NamesWindow(row.where, window));
+            EXPECT_TRUE(named) << "README's Keys table leaves out " << KeyName(accel) << " in the " << window.name;
+        }
+        // Every key a menu item shows is one of the window's, for that
+        // command; each menu bar has Edit > Copy and View > Replay texts.
+        HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(window.menu));
+        ASSERT_TRUE(menu) << window.name;
+        std::vector<std::pair<std::string, UINT>> keys;
+        bool copy = false, texts = false;
+        MenuKeys(menu, keys, copy, texts);
+        DestroyMenu(menu);
+        EXPECT_TRUE(copy) << window.name << " has no Copy in its menus";
+        EXPECT_TRUE(texts) << window.name << " has no Replay texts in its menus";
+        for (const auto& key : keys) {
+            bool found = false;
+            for (const ACCEL& accel : accels)
+                found = found || (KeyName(accel) == key.first && accel.cmd == key.second);
+            EXPECT_TRUE(found) << window.name << ": a menu item shows " << key.first << ", which is not its key";
+        }
+    }
 }
 
 }  // namespace
