@@ -56,9 +56,8 @@ bool IsTextColumn(int column)
     return !BoardColumnTable[column].right;
 }
 
-// The board's smallest size, in dialog units.
-const int MinimumWidth = 250;
-const int MinimumHeight = 120;
+// Its list's context menu and its smallest size.
+const ToolKind BoardKind = {IDC_BOARD_ROWS, IDR_BOARDPOPUP, 250, 120};
 
 const Anchor BoardAnchorTable[] = {
     {IDC_BOARD_FILTER, false, true, false},
@@ -206,14 +205,7 @@ EntryKey FocusedEntry()
 
 void SelectItem(int item)
 {
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(BoardRows(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-    if (item < 0)
-        return;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(BoardRows(), LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
-    SendMessageW(BoardRows(), LVM_ENSUREVISIBLE, item, FALSE);
+    SelectItemAlone(BoardRows(), item);
 }
 
 // The filter's words kept by an entry's name or car.
@@ -349,13 +341,11 @@ void OpenItem(int item)
     if (!ChosenBoard() || item < 0 || item >= static_cast<int>(Board.shown.size()))
         return;
     const ListRow* row = FirstHolderRow(EntryAt(static_cast<size_t>(item)));
-    if (!row || LoadReplayPath(ListRowPath(*row).c_str()) != 0) {
+    if (!row) {
         MessageBeep(MB_OK);
         return;
     }
-    ShowWindow(MainDialog, SW_SHOWNORMAL);
-    SetForegroundWindow(MainDialog);
-    BringWindowToTop(MainDialog);
+    OpenInMainWindow(ListRowPath(*row).c_str());
 }
 
 void OpenFocusedItem()
@@ -371,18 +361,10 @@ void OpenFocusedItem()
 // in the ANSI form. In the filter box, its own text.
 void CopyRows()
 {
-    HWND filter = GetDlgItem(BoardWindow, IDC_BOARD_FILTER);
-    if (GetFocus() == filter) {
-        SendMessageW(filter, WM_COPY, 0, 0);
-        return;
-    }
-    if (!ChosenBoard())
+    if (CopyFromFilter(GetDlgItem(BoardWindow, IDC_BOARD_FILTER)) || !ChosenBoard())
         return;
     std::vector<size_t> items;
-    int item = -1;
-    while ((item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(item),
-                                                 LVNI_SELECTED))) >= 0 &&
-           item < static_cast<int>(Board.shown.size()))
+    for (int item : SelectedItems(BoardRows(), static_cast<int>(Board.shown.size())))
         items.push_back(static_cast<size_t>(item));
     if (items.empty())
         for (size_t k = 0; k < Board.shown.size(); k++)
@@ -443,14 +425,11 @@ void SetUpColumns(HWND window)
 void OnDisplayInfo(NMLVDISPINFOW* info)
 {
     LVITEMW& item = info->item;
-    if (!(item.mask & LVIF_TEXT) || !ChosenBoard() || item.iItem < 0 ||
-        item.iItem >= static_cast<int>(Board.shown.size()) || item.iSubItem < 0 || item.iSubItem >= BoardColumnCount ||
-        item.cchTextMax <= 0)
+    if (!ChosenBoard() || item.iItem < 0 || item.iItem >= static_cast<int>(Board.shown.size()) ||
+        item.iSubItem < 0 || item.iSubItem >= BoardColumnCount)
         return;
     bool fileText = false;
-    std::wstring text = CellText(static_cast<size_t>(item.iItem), item.iSubItem, fileText);
-    wcsncpy(item.pszText, text.c_str(), item.cchTextMax - 1);
-    item.pszText[item.cchTextMax - 1] = L'\0';
+    PutItemText(item, CellText(static_cast<size_t>(item.iItem), item.iSubItem, fileText).c_str());
 }
 
 INT_PTR OnNotify(NMHDR* header)
@@ -524,10 +503,6 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (BoardWindow == window)
             FollowAnchors(window, Board.layout);
         return TRUE;
-    case WM_GETMINMAXINFO:
-        return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
-    case WM_INITMENUPOPUP:
-        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY: {
         INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
         SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
@@ -541,14 +516,6 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             Board.mergeDue = false;
             MergeBoards();
         }
-        return TRUE;
-    case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) != BoardRows())
-            return FALSE;
-        ShowRowMenu(window, BoardRows(), lParam, IDR_BOARDPOPUP);
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(window);
         return TRUE;
     case WM_DESTROY:
         KillTimer(window, MergeTimer);
@@ -569,7 +536,8 @@ HWND OpenBoardWindow()
     if (!ListWindow)
         return nullptr;
     if (!BoardWindow) {
-        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_BOARD), nullptr, BoardDlgProc, 0);
+        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_BOARD), nullptr,
+                           ToolDialogProc<BoardKind, BoardDlgProc>, 0);
         if (!BoardWindow)
             return nullptr;
         FollowAnchors(BoardWindow, Board.layout);

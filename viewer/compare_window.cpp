@@ -44,8 +44,9 @@ const ColumnSpec CompareColumnTable[CompareColumnCount] = {
 // list, in dialog units.
 const int Margin = 7;
 const int StripHeight = 20;
-const int MinimumWidth = 250;
-const int MinimumHeight = 120;
+
+// Its list's context menu and its smallest size.
+const ToolKind CompareKind = {IDC_COMPARE_LIST, IDR_COMPAREPOPUP, 250, 120};
 
 struct CompareState {
     PathString paths[2];
@@ -365,15 +366,6 @@ INT_PTR OnCommand(HWND window, int command)
     }
 }
 
-INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
-{
-    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    if (target != list)
-        return FALSE;
-    ShowRowMenu(window, list, where, IDR_COMPAREPOPUP);
-    return TRUE;
-}
-
 INT_PTR OnDrop(HWND window, HDROP drop)
 {
     OnDropFiles(drop, window);
@@ -402,21 +394,12 @@ INT_PTR CALLBACK CompareDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SIZE:
         PlaceControls(window);
         return TRUE;
-    case WM_GETMINMAXINFO:
-        return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
-    case WM_INITMENUPOPUP:
-        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
-    case WM_CONTEXTMENU:
-        return OnContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
     case WM_DROPFILES:
         return OnDrop(window, reinterpret_cast<HDROP>(wParam));
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return TRUE;
     case WM_DESTROY:
         return OnDestroy(window);
     default:
@@ -478,15 +461,10 @@ HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
         delete state;
         return nullptr;
     }
-    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_COMPARE), nullptr, CompareDlgProc,
-                                     reinterpret_cast<LPARAM>(state));
-    if (!window) {
+    HWND window = CreateToolDialog(IDD_COMPARE, ToolDialogProc<CompareKind, CompareDlgProc>,
+                                   reinterpret_cast<LPARAM>(state), owner);
+    if (!window)
         delete state;
-        return nullptr;
-    }
-    PlaceBesideOpener(window, owner);
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
     return window;
 }
 

@@ -55,8 +55,9 @@ const int FilterRowHeight = 18;
 const int StatusHeight = 14;
 const int PaneGap = 4;
 const int ListShare = 52;  // of the height the two panes share, in percent
-const int MinimumWidth = 300;
-const int MinimumHeight = 150;
+
+// Its list's context menu and its smallest size.
+const ToolKind FieldsKind = {IDC_FIELDS_LIST, IDR_FIELDSPOPUP, 300, 150};
 
 // One range's cells as the list shows them, and its texts folded for the
 // filter (name, value and shown text, lower case, each ended by a NUL).
@@ -263,18 +264,6 @@ void FrameRange(HWND window, FieldWindowState& state, int range)
     ShowStatus(window, state);
 }
 
-void SelectListRow(HWND list, int index)
-{
-    LVITEMW item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = 0;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    if (index < 0)
-        return;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
-    SendMessageW(list, LVM_ENSUREVISIBLE, index, FALSE);
-}
 
 // The filter box's words applied: the rows it keeps, the range shown
 // before still selected when it is kept.
@@ -297,7 +286,7 @@ void ApplyFilter(HWND window, FieldWindowState& state)
     HWND list = ListOf(window);
     SendMessageW(list, LVM_SETITEMCOUNT, state.shown.size(), LVSICF_NOSCROLL);
     state.fromHex = true;
-    SelectListRow(list, state.current >= 0 ? ListIndexOf(state, state.current) : -1);
+    SelectItemAlone(list, state.current >= 0 ? ListIndexOf(state, state.current) : -1);
     state.fromHex = false;
     InvalidateRect(list, nullptr, TRUE);
 }
@@ -311,7 +300,7 @@ void OnCaretMoved(HWND window, FieldWindowState& state)
         return;
     state.fromHex = true;
     int index = ListIndexOf(state, range);
-    SelectListRow(ListOf(window), index);
+    SelectItemAlone(ListOf(window), index);
     // A row the filter hides is framed all the same.
     if (index < 0 || state.current != range)
         FrameRange(window, state, range);
@@ -378,13 +367,9 @@ INT_PTR Answer(HWND window, LRESULT result)
 INT_PTR OnGetDispInfo(HWND window, const FieldWindowState& state, NMLVDISPINFOW* info)
 {
     LVITEMW& item = info->item;
-    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        item.pszText[0] = 0;
-        if (item.iItem >= 0 && item.iItem < static_cast<int>(state.shown.size()) && item.iSubItem >= 0 &&
-            item.iSubItem < FieldColumnCount)
-            lstrcpynW(item.pszText, state.cells[state.shown[item.iItem]].cells[item.iSubItem].c_str(),
-                      item.cchTextMax);
-    }
+    const bool inside = item.iItem >= 0 && item.iItem < static_cast<int>(state.shown.size()) &&
+                        item.iSubItem >= 0 && item.iSubItem < FieldColumnCount;
+    PutItemText(item, inside ? state.cells[state.shown[item.iItem]].cells[item.iSubItem].c_str() : L"");
     return Answer(window, 0);
 }
 
@@ -447,13 +432,7 @@ Text CopiedRows(HWND window, const FieldWindowState& state, Cell cell)
         text += cell(FieldColumnTable[column].title, false);
         text += column + 1 < FieldColumnCount ? tab : newline;
     }
-    HWND list = ListOf(window);
-    std::vector<int> rows;
-    int item = -1;
-    while ((item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(item),
-                                                 LVNI_SELECTED))) >= 0 &&
-           item < static_cast<int>(state.shown.size()))
-        rows.push_back(item);
+    std::vector<int> rows = SelectedItems(ListOf(window), static_cast<int>(state.shown.size()));
     if (rows.empty())
         for (size_t k = 0; k < state.shown.size(); k++)
             rows.push_back(static_cast<int>(k));
@@ -542,13 +521,6 @@ INT_PTR OnCommand(HWND window, int command, int code)
     }
 }
 
-INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
-{
-    if (target != ListOf(window))
-        return FALSE;
-    ShowRowMenu(window, target, where, IDR_FIELDSPOPUP);
-    return TRUE;
-}
 
 INT_PTR OnDestroy(HWND window)
 {
@@ -566,19 +538,10 @@ INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
         ArrangePanes(window);
         return TRUE;
-    case WM_GETMINMAXINFO:
-        return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
-    case WM_INITMENUPOPUP:
-        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam), HIWORD(wParam));
-    case WM_CONTEXTMENU:
-        return OnContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return TRUE;
     case WM_DESTROY:
         return OnDestroy(window);
     default:
@@ -623,15 +586,10 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
         delete state;
         return nullptr;
     }
-    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_FIELDS), nullptr, FieldsDlgProc,
-                                     reinterpret_cast<LPARAM>(state));
-    if (!window) {
+    HWND window = CreateToolDialog(IDD_FIELDS, ToolDialogProc<FieldsKind, FieldsDlgProc>,
+                                   reinterpret_cast<LPARAM>(state), owner);
+    if (!window)
         delete state;
-        return nullptr;
-    }
-    PlaceBesideOpener(window, owner);
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
     return window;
 }
 

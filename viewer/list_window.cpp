@@ -54,9 +54,8 @@ const int ColumnOrderTable[ListColumnCount] = {
     LapsColumn, BestTimeColumn, SameAsColumn, ModifiedColumn, NoteColumn,
 };
 
-// The list window's smallest size, in dialog units.
-const int MinimumWidth = 250;
-const int MinimumHeight = 120;
+// Its rows' context menu (the lists' own) and its smallest size.
+const ToolKind ListKind = {IDC_LIST_ROWS, 0, 250, 120};
 
 struct ListState {
     PathString folder;
@@ -559,14 +558,7 @@ void OpenRow(int item)
 {
     if (item < 0 || item >= static_cast<int>(State.shown.size()))
         return;
-    const ListRow& row = State.rows[State.shown[item]];
-    if (LoadReplayPath(PathOfRow(row).c_str()) != 0) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    ShowWindow(MainDialog, SW_SHOWNORMAL);
-    SetForegroundWindow(MainDialog);
-    BringWindowToTop(MainDialog);
+    OpenInMainWindow(PathOfRow(State.rows[State.shown[item]]).c_str());
 }
 
 // Of several rows selected, the focused one opens (or the first).
@@ -583,13 +575,8 @@ void OpenSelectedRow()
 std::vector<int> SelectedRows()
 {
     std::vector<int> selected;
-    int item = -1;
-    while ((item = static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(item),
-                                                 LVNI_SELECTED))) >= 0) {
-        if (item >= static_cast<int>(State.shown.size()))
-            break;
+    for (int item : SelectedItems(Rows(), static_cast<int>(State.shown.size())))
         selected.push_back(State.shown[item]);
-    }
     return selected;
 }
 
@@ -621,11 +608,8 @@ void InspectSelectedRows()
 // its own text as an edit box copies it.
 void CopySelectedRows(HWND window)
 {
-    HWND filter = GetDlgItem(window, IDC_LIST_FILTER);
-    if (GetFocus() == filter) {
-        SendMessageW(filter, WM_COPY, 0, 0);
+    if (CopyFromFilter(GetDlgItem(window, IDC_LIST_FILTER)))
         return;
-    }
     std::vector<int> selected = SelectedRows();
     if (!selected.empty())
         PutClipboardTexts(window, RowsAsText(State.rows, selected), RowsAsBytes(State.rows, selected));
@@ -654,11 +638,7 @@ LRESULT OnDisplayInfo(NMLVDISPINFOW* info)
     if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= static_cast<int>(State.shown.size()) ||
         item.iSubItem < 0 || item.iSubItem >= ListColumnCount)
         return 0;
-    const wchar_t* text = RowText(State.rows[State.shown[item.iItem]], item.iSubItem);
-    if (item.cchTextMax > 0) {
-        wcsncpy(item.pszText, text, item.cchTextMax - 1);
-        item.pszText[item.cchTextMax - 1] = L'\0';
-    }
+    PutItemText(item, RowText(State.rows[State.shown[item.iItem]], item.iSubItem));
     return 0;
 }
 
@@ -753,10 +733,6 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (ListWindow == window)
             ArrangeControls();
         return TRUE;
-    case WM_GETMINMAXINFO:
-        return SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), MinimumWidth, MinimumHeight);
-    case WM_INITMENUPOPUP:
-        return OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
     case WM_NOTIFY: {
         // A dialog procedure answers through DWLP_MSGRESULT.
         INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
@@ -773,14 +749,6 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
-        return TRUE;
-    case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) != Rows())
-            return FALSE;
-        ShowRowMenu(window, Rows(), lParam);
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(window);
         return TRUE;
     case WM_DESTROY:
         // The scan thread ends before the window and its rows go; so
@@ -813,7 +781,8 @@ PathString FolderName(const PathString& folder)
 HWND OpenListWindow(const PathChar* folder)
 {
     if (!ListWindow) {
-        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ListDlgProc, 0);
+        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ToolDialogProc<ListKind, ListDlgProc>,
+                           0);
         if (!ListWindow)
             return nullptr;
         PlaceBesideOpener(ListWindow, MainDialog);

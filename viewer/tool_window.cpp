@@ -118,6 +118,43 @@ void PlaceBesideOpener(HWND window, HWND opener)
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+HWND CreateToolDialog(int templateId, DLGPROC proc, LPARAM state, HWND opener)
+{
+    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(templateId), nullptr, proc, state);
+    if (!window)
+        return nullptr;
+    PlaceBesideOpener(window, opener);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    return window;
+}
+
+bool OnToolMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const ToolKind& kind, INT_PTR& result)
+{
+    switch (message) {
+    case WM_GETMINMAXINFO:
+        result = SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), kind.minimumWidth, kind.minimumHeight);
+        return true;
+    case WM_INITMENUPOPUP:
+        result = OnToolMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return true;
+    case WM_CONTEXTMENU: {
+        HWND list = GetDlgItem(window, kind.listId);
+        if (reinterpret_cast<HWND>(wParam) != list)
+            return false;
+        ShowRowMenu(window, list, lParam, kind.popupMenu);
+        result = TRUE;
+        return true;
+    }
+    case WM_CLOSE:
+        DestroyWindow(window);
+        result = TRUE;
+        return true;
+    default:
+        return false;
+    }
+}
+
 int DialogUnitsX(HWND window, int units)
 {
     RECT rect = {0, 0, units, 0};
@@ -250,6 +287,55 @@ void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
         if (width != static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)))
             SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
     }
+}
+
+std::vector<int> SelectedItems(HWND list, int count)
+{
+    std::vector<int> items;
+    int item = -1;
+    while ((item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(item),
+                                                 LVNI_SELECTED))) >= 0 &&
+           item < count)
+        items.push_back(item);
+    return items;
+}
+
+void SelectItemAlone(HWND list, int item)
+{
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    if (item < 0)
+        return;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list, LVM_ENSUREVISIBLE, item, FALSE);
+}
+
+void PutItemText(LVITEMW& item, const wchar_t* text)
+{
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0)
+        return;
+    lstrcpynW(item.pszText, text, item.cchTextMax);
+}
+
+void OpenInMainWindow(const PathChar* path)
+{
+    if (LoadReplayPath(path) != 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    ShowWindow(MainDialog, SW_SHOWNORMAL);
+    SetForegroundWindow(MainDialog);
+    BringWindowToTop(MainDialog);
+}
+
+bool CopyFromFilter(HWND filter)
+{
+    if (!filter || GetFocus() != filter)
+        return false;
+    SendMessageW(filter, WM_COPY, 0, 0);
+    return true;
 }
 
 bool EscapeEmptiesFilter(HWND filter)

@@ -8,9 +8,13 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "replay_path.h"
 
 // --- The windows of a kind ---
 
@@ -29,6 +33,36 @@ void BringToFront(HWND window);
 // exactly on another tool window; all inside the work area of opener's
 // screen. Without an opener the window stays where it is.
 void PlaceBesideOpener(HWND window, HWND opener);
+
+// Creates the dialog templateId (proc gets state with WM_INITDIALOG),
+// places it beside opener and shows it in front; null when it cannot be
+// made.
+HWND CreateToolDialog(int templateId, DLGPROC proc, LPARAM state, HWND opener);
+
+// What a kind of tool window answers alike: its list's context menu, its
+// smallest size (in dialog units), View > Replay texts' check, the close
+// box.
+struct ToolKind {
+    int listId;
+    int popupMenu;  // the list's context menu (0: the lists' own)
+    int minimumWidth;
+    int minimumHeight;
+};
+
+// Answers message for a window of kind when it is one of those: true,
+// with the dialog procedure's result.
+bool OnToolMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const ToolKind& kind, INT_PTR& result);
+
+// A tool window's dialog procedure: the messages of Kind answered alike,
+// the rest by the window's own procedure.
+template <const ToolKind& Kind, DLGPROC Own>
+INT_PTR CALLBACK ToolDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    INT_PTR answer = FALSE;
+    if (OnToolMessage(window, message, wParam, lParam, Kind, answer))
+        return answer;
+    return Own(window, message, wParam, lParam);
+}
 
 // --- Sizes ---
 
@@ -70,7 +104,29 @@ int TitleWidthFor(HWND list, const wchar_t* title, bool sortable);
 void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
                        const std::function<std::wstring(int, int)>& cell);
 
+// --- The rows of a list ---
+
+// The items selected in list, in order, those below count.
+std::vector<int> SelectedItems(HWND list, int count);
+
+// Selects item alone (none when -1), with the focus, and scrolls it into
+// view.
+void SelectItemAlone(HWND list, int item);
+
+// LVN_GETDISPINFO of a virtual list: text into the item's buffer, cut to
+// its size.
+void PutItemText(LVITEMW& item, const wchar_t* text);
+
+// Opens path in the main window and brings it to the front; a beep when it
+// cannot be loaded.
+void OpenInMainWindow(const PathChar* path);
+
 // --- The filter box ---
+
+// Copy in a filter box with the focus: its own selected text, as an edit
+// box copies it; true when it was the filter's.
+bool CopyFromFilter(HWND filter);
+
 
 // Esc: when the filter box has the focus and holds text, empties it and
 // returns true (the window stays); false otherwise.
