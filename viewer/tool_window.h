@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "replay_path.h"
+#include "path_char.h"
 
 // --- The windows of a kind ---
 
