@@ -56,6 +56,9 @@ int TextWidth(HWND window, const wchar_t* text, int length)
     return size.cx;
 }
 
+// At most about this many rows are measured when columns are fitted.
+const int MeasuredRows = 4096;
+
 }  // namespace
 
 std::vector<HWND> WindowsWithProperty(const wchar_t* property)
@@ -266,16 +269,23 @@ void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
     HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
     const wchar_t widest = WidestDigitIn(dc);
     std::vector<int> widths(static_cast<size_t>(count), 0);
+    auto measure = [&](int row, int column) {
+        std::wstring text = cell(row, column);
+        if (text.empty())
+            return;
+        text = WithWidestDigits(text, widest);
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        widths[column] = std::max(widths[column], static_cast<int>(size.cx) + padding);
+    };
+    // Of many rows an even spread is measured, and the last (a number
+    // column's widest).
+    const int step = rows > MeasuredRows ? rows / MeasuredRows : 1;
     for (int column = 0; column < count; column++) {
-        for (int row = 0; row < rows; row++) {
-            std::wstring text = cell(row, column);
-            if (text.empty())
-                continue;
-            text = WithWidestDigits(text, widest);
-            SIZE size = {};
-            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-            widths[column] = std::max(widths[column], static_cast<int>(size.cx) + padding);
-        }
+        for (int row = 0; row < rows; row += step)
+            measure(row, column);
+        if (step > 1)
+            measure(rows - 1, column);
     }
     SelectObject(dc, before);
     ReleaseDC(list, dc);
