@@ -409,7 +409,19 @@ TEST_F(ToolWindowTest, EveryListHasItsContextMenuOnRightClickShiftF10AndTheMenuK
 
 TEST_F(ToolWindowTest, TheListShowsItsValuesFirstAndTheNoteAfterThem)
 {
-    WriteFolder(3);
+    // Replays with the game's longer texts: the track, both directions, a
+    // car and a driver of the longer kind.
+    CreateDirectoryA(Folder().c_str(), nullptr);
+    for (int k = 0; k < 3; k++) {
+        ReplayFixture f = Timed(TicksOf(k + 7), "J.Dupont");
+        f.trackId = "monaco5";
+        f.mirrored = 1;
+        f.backward = 1;
+        f.car = "Peugeot 205 T16";
+        f.laps = 12;
+        ASSERT_TRUE(WriteReplayFile(Folder() + "\\r" + std::to_string(100 + k) + ".rpl", f));
+    }
+    ASSERT_TRUE(WriteReplayFile(Folder() + "\\cut.rpl", BelievableFixture(), 1204));
     OpenList();
     HWND list = ListRowsControl();
     RECT client = {};
