@@ -329,9 +329,7 @@ void OnChooserChanged()
 
 void OnFilterChanged()
 {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(BoardWindow, IDC_BOARD_FILTER, text, 256);
-    Board.words = FilterWords(text);
+    Board.words = FilterWordsOf(BoardWindow, IDC_BOARD_FILTER);
     ShowChosen(FocusedEntry());
 }
 
@@ -412,12 +410,7 @@ void SetUpColumns(HWND window)
 {
     HWND list = GetDlgItem(window, IDC_BOARD_ROWS);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    Board.font = MakeListFont(list);
-    if (Board.font) {
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
-        SendDlgItemMessageW(window, IDC_BOARD_FILTER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
-        SendDlgItemMessageW(window, IDC_BOARD_CHOOSER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
-    }
+    Board.font = GiveListFont(window, list, {IDC_BOARD_FILTER, IDC_BOARD_CHOOSER});
     InsertColumns(window, list, BoardColumnTable, BoardColumnCount);
     AttachCellTips(list);
 }
@@ -473,17 +466,13 @@ INT_PTR OnCommand(HWND window, int id, int code)
             OnFilterChanged();
         return TRUE;
     case IDM_BOARD_FINDFILTER:
-        SetFocus(GetDlgItem(window, IDC_BOARD_FILTER));
-        SendDlgItemMessageW(window, IDC_BOARD_FILTER, EM_SETSEL, 0, -1);
+        FocusFilter(window, IDC_BOARD_FILTER);
         return TRUE;
     case IDM_COPY:
         CopyRows();
         return TRUE;
-    case IDM_CLOSEWINDOW:
-        DestroyWindow(window);
-        return TRUE;
     default:
-        return OnReplayTextsCommand(id) ? TRUE : FALSE;
+        return FALSE;
     }
 }
 
@@ -494,10 +483,7 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         BoardWindow = window;
         FillToolMenu(window);
         SetUpColumns(window);
-        Board.layout.anchors = BoardAnchorTable;
-        Board.layout.count = BoardAnchorCount;
-        Board.layout.statusId = IDC_BOARD_STATUS;
-        RememberAnchors(window, Board.layout);
+        AnchorControls(window, Board.layout, BoardAnchorTable, BoardAnchorCount, IDC_BOARD_STATUS);
         return TRUE;
     case WM_SIZE:
         if (BoardWindow == window)

@@ -357,12 +357,11 @@ INT_PTR OnCommand(HWND window, int command)
     case IDM_FIELDS_B:
         OpenFieldWindow(PathB(*state).c_str(), window);
         return TRUE;
-    case IDM_CLOSEWINDOW:
     case IDCANCEL:
         DestroyWindow(window);
         return TRUE;
     default:
-        return OnReplayTextsCommand(command) ? TRUE : FALSE;
+        return FALSE;
     }
 }
 

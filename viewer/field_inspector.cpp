@@ -269,9 +269,7 @@ void FrameRange(HWND window, FieldWindowState& state, int range)
 // before still selected when it is kept.
 void ApplyFilter(HWND window, FieldWindowState& state)
 {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(window, IDC_FIELDS_FILTER, text, 256);
-    std::vector<std::wstring> words = FilterWords(text);
+    std::vector<std::wstring> words = FilterWordsOf(window, IDC_FIELDS_FILTER);
     state.shown.clear();
     for (size_t k = 0; k < state.cells.size(); k++) {
         bool keep = true;
@@ -502,8 +500,7 @@ INT_PTR OnCommand(HWND window, int command, int code)
             OnCaretMoved(window, *state);
         return TRUE;
     case IDM_FIELDS_FINDFILTER:
-        SetFocus(GetDlgItem(window, IDC_FIELDS_FILTER));
-        SendDlgItemMessageW(window, IDC_FIELDS_FILTER, EM_SETSEL, 0, -1);
+        FocusFilter(window, IDC_FIELDS_FILTER);
         return TRUE;
     case IDM_COPY:
         OnCopy(window, *state);
@@ -513,11 +510,8 @@ INT_PTR OnCommand(HWND window, int command, int code)
         if (!EscapeEmptiesFilter(GetDlgItem(window, IDC_FIELDS_FILTER)))
             DestroyWindow(window);
         return TRUE;
-    case IDM_CLOSEWINDOW:
-        DestroyWindow(window);
-        return TRUE;
     default:
-        return OnReplayTextsCommand(command) ? TRUE : FALSE;
+        return FALSE;
     }
 }
 

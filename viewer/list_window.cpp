@@ -451,11 +451,7 @@ void SetUpColumns()
     HWND list = Rows();
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_DOUBLEBUFFER);
-    State.font = MakeListFont(list);
-    if (State.font) {
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(State.font), FALSE);
-        SendDlgItemMessageW(ListWindow, IDC_LIST_FILTER, WM_SETFONT, reinterpret_cast<WPARAM>(State.font), FALSE);
-    }
+    State.font = GiveListFont(ListWindow, list, {IDC_LIST_FILTER});
     for (int column = 0; column < ListColumnCount; column++) {
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -536,9 +532,7 @@ void ArrangeControls()
 
 void OnFilterChanged()
 {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(ListWindow, IDC_LIST_FILTER, text, 256);
-    State.words = FilterWords(text);
+    State.words = FilterWordsOf(ListWindow, IDC_LIST_FILTER);
     Rearrange();
 }
 
@@ -685,8 +679,7 @@ INT_PTR OnListCommand(HWND window, int id, int code)
         }
         return TRUE;
     case IDM_LIST_FINDFILTER:
-        SetFocus(GetDlgItem(window, IDC_LIST_FILTER));
-        SendDlgItemMessageW(window, IDC_LIST_FILTER, EM_SETSEL, 0, -1);
+        FocusFilter(window, IDC_LIST_FILTER);
         return TRUE;
     case IDM_LIST_RESCAN:
         RescanListWindow();
@@ -709,11 +702,8 @@ INT_PTR OnListCommand(HWND window, int id, int code)
     case IDM_BESTTIMES:
         OpenBoardWindow();
         return TRUE;
-    case IDM_CLOSEWINDOW:
-        DestroyWindow(window);
-        return TRUE;
     default:
-        return OnReplayTextsCommand(id) ? TRUE : FALSE;
+        return FALSE;
     }
 }
 
@@ -724,10 +714,7 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         ListWindow = window;
         FillToolMenu(window);
         SetUpColumns();
-        State.layout.anchors = AnchorTable;
-        State.layout.count = AnchorCount;
-        State.layout.statusId = IDC_LIST_STATUS;
-        RememberAnchors(window, State.layout);
+        AnchorControls(window, State.layout, AnchorTable, AnchorCount, IDC_LIST_STATUS);
         return TRUE;
     case WM_SIZE:
         if (ListWindow == window)

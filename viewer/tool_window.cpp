@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <map>
 
+#include "list_rows.h"
+#include "resource.h"
 #include "viewer.h"
 
 namespace {
@@ -149,6 +151,14 @@ bool OnToolMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, cons
         result = TRUE;
         return true;
     }
+    case WM_COMMAND:
+        // Close (Ctrl+W) and View > Replay texts.
+        if (LOWORD(wParam) == IDM_CLOSEWINDOW)
+            DestroyWindow(window);
+        else if (!OnReplayTextsCommand(LOWORD(wParam)))
+            return false;
+        result = TRUE;
+        return true;
     case WM_CLOSE:
         DestroyWindow(window);
         result = TRUE;
@@ -338,6 +348,30 @@ void OpenInMainWindow(const PathChar* path)
     ShowWindow(MainDialog, SW_SHOWNORMAL);
     SetForegroundWindow(MainDialog);
     BringWindowToTop(MainDialog);
+}
+
+std::vector<std::wstring> FilterWordsOf(HWND window, int filterId)
+{
+    wchar_t text[256] = L"";
+    GetDlgItemTextW(window, filterId, text, 256);
+    return FilterWords(text);
+}
+
+void FocusFilter(HWND window, int filterId)
+{
+    SetFocus(GetDlgItem(window, filterId));
+    SendDlgItemMessageW(window, filterId, EM_SETSEL, 0, -1);
+}
+
+HFONT GiveListFont(HWND window, HWND list, std::initializer_list<int> others)
+{
+    HFONT font = MakeListFont(list);
+    if (!font)
+        return nullptr;
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (int id : others)
+        SendDlgItemMessageW(window, id, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return font;
 }
 
 bool CopyFromFilter(HWND filter)

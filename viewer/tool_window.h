@@ -11,6 +11,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,8 @@ void PlaceBesideOpener(HWND window, HWND opener);
 HWND CreateToolDialog(int templateId, DLGPROC proc, LPARAM state, HWND opener);
 
 // What a kind of tool window answers alike: its list's context menu, its
-// smallest size (in dialog units), View > Replay texts' check, the close
-// box.
+// smallest size (in dialog units), View > Replay texts, Close and the
+// close box.
 struct ToolKind {
     int listId;
     int popupMenu;  // the list's context menu (0: the lists' own)
@@ -122,6 +123,19 @@ void PutItemText(LVITEMW& item, const wchar_t* text);
 void OpenInMainWindow(const PathChar* path);
 
 // --- The filter box ---
+
+// The words typed into the filter box filterId of window, folded.
+std::vector<std::wstring> FilterWordsOf(HWND window, int filterId);
+
+// Ctrl+F: the focus to the filter box, its text selected.
+void FocusFilter(HWND window, int filterId);
+
+// --- Fonts ---
+
+// Gives list, and the controls of window named by others, a font for texts
+// of any script (MakeListFont); the font, or null, for the caller to
+// delete.
+HFONT GiveListFont(HWND window, HWND list, std::initializer_list<int> others);
 
 // Copy in a filter box with the focus: its own selected text, as an edit
 // box copies it; true when it was the filter's.
