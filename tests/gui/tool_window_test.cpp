@@ -604,3 +604,63 @@ TEST(ToolWindowKeys, TheReadmeNamesEveryKeyOfEveryWindowAndTheMenusShowThem)
 }
 
 }  // namespace
+
+namespace {
+
+// The item of menu or its submenus whose text starts with text: its
+// command (0 when none), and the menu that holds it.
+UINT FindMenuItem(HMENU menu, const wchar_t* text, HMENU* holder)
+{
+    for (int k = 0; k < GetMenuItemCount(menu); k++) {
+        if (HMENU sub = GetSubMenu(menu, k)) {
+            if (UINT found = FindMenuItem(sub, text, holder))
+                return found;
+            continue;
+        }
+        wchar_t item[128] = L"";
+        GetMenuStringW(menu, k, item, 128, MF_BYPOSITION);
+        if (wcsncmp(item, text, wcslen(text)) == 0) {
+            *holder = menu;
+            return GetMenuItemID(menu, k);
+        }
+    }
+    return 0;
+}
+
+int RowWithValue(HWND list, int column, const std::wstring& value)
+{
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; row++)
+        if (ListViewCell(list, row, column) == value)
+            return row;
+    return -1;
+}
+
+TEST_F(ToolWindowTest, AnInspectorsReplayTextsMenuAndItsFilterFoldLikeTheList)
+{
+    // "οδος" (its last letter the final sigma) in windows-1253.
+    ReplayFixture f = BelievableFixture();
+    f.driver = "\xEF\xE4\xEF\xF2";
+    StartViewer();
+    HWND fields = OpenFieldWindow(Wide(Write("greek.rpl", f)).c_str());
+    ASSERT_TRUE(fields);
+    HWND list = GetDlgItem(fields, IDC_FIELDS_LIST);
+    const int value = 5;  // the Value column
+    HMENU texts = nullptr;
+    const UINT greek = FindMenuItem(GetMenu(fields), L"Greek", &texts);
+    ASSERT_NE(greek, 0u) << "no Greek in the inspector's View > Replay texts";
+    SendMessageW(fields, WM_COMMAND, greek, 0);
+    PumpMessages();
+    const std::wstring driver = L"\x03BF\x03B4\x03BF\x03C2";
+    EXPECT_GE(RowWithValue(list, value, driver), 0) << "the driver in Greek";
+    SendMessageW(fields, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(texts), 0);
+    EXPECT_TRUE(GetMenuState(texts, greek, MF_BYCOMMAND) & MF_CHECKED);
+    // Typed in capitals: found as the list's filter finds it (the final
+    // sigma folded as the other).
+    SetDlgItemTextW(fields, IDC_FIELDS_FILTER, L"\x039F\x0394\x039F\x03A3");
+    PumpMessages();
+    EXPECT_GE(RowWithValue(list, value, driver), 0) << "the filter's fold";
+    ChooseReplayTextPage(AnsiPage());
+}
+
+}  // namespace
