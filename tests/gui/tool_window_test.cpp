@@ -163,21 +163,24 @@ protected:
         ASSERT_TRUE(OpenListWindow(Wide(Folder()).c_str()));
         ASSERT_TRUE(WaitForListScan()) << "the scan did not end";
     }
+
+    // A folder of two replays in the list, its board, an inspector of the
+    // first and a compare window of both.
+    void OpenEveryKind()
+    {
+        WriteFolder(2);
+        OpenList();
+        PressKey(ListRowsControl(), 'B', {VK_CONTROL});
+        ASSERT_TRUE(BoardWindow);
+        fields = OpenFieldWindow(Wide(Folder() + "\\r100.rpl").c_str());
+        compare = OpenCompareWindow(Wide(Folder() + "\\r100.rpl").c_str(), Wide(Folder() + "\\r101.rpl").c_str());
+        ASSERT_TRUE(fields);
+        ASSERT_TRUE(compare);
+    }
+
+    HWND fields = nullptr;
+    HWND compare = nullptr;
 };
-
-BOOL CALLBACK CollectFieldWindow(HWND window, LPARAM param)
-{
-    if (IsFieldWindow(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> FieldWindows()
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
 
 RECT WindowRect(HWND window)
 {
@@ -305,12 +308,7 @@ TEST_F(ToolWindowTest, OpeningAgainBringsTheSameWindowBackRestored)
 
 TEST_F(ToolWindowTest, EscInAFilterBoxWithTextEmptiesItAndASecondEscCloses)
 {
-    WriteFolder(2);
-    OpenList();
-    PressKey(ListRowsControl(), 'B', {VK_CONTROL});
-    ASSERT_TRUE(BoardWindow);
-    HWND fields = OpenFieldWindow(Wide(Folder() + "\\r100.rpl").c_str());
-    ASSERT_TRUE(fields);
+    OpenEveryKind();
     struct Case {
         const char* name;
         HWND window;
@@ -373,14 +371,7 @@ int MenuItemsShownBy(const std::function<void()>& gesture)
 
 TEST_F(ToolWindowTest, EveryListHasItsContextMenuOnRightClickShiftF10AndTheMenuKey)
 {
-    WriteFolder(2);
-    OpenList();
-    PressKey(ListRowsControl(), 'B', {VK_CONTROL});
-    ASSERT_TRUE(BoardWindow);
-    HWND fields = OpenFieldWindow(Wide(Folder() + "\\r100.rpl").c_str());
-    HWND compare = OpenCompareWindow(Wide(Folder() + "\\r100.rpl").c_str(), Wide(Folder() + "\\r101.rpl").c_str());
-    ASSERT_TRUE(fields);
-    ASSERT_TRUE(compare);
+    OpenEveryKind();
     struct Case {
         const char* name;
         HWND list;
