@@ -89,6 +89,7 @@ struct BoardState {
     bool mergeDue = false;
     BoardKey chosenKey;
     AnchoredLayout layout;
+    std::vector<int> fitted;  // the columns' widths as last fitted
     HFONT font = nullptr;
 };
 
@@ -283,7 +284,8 @@ void FitColumns()
                       [](int row, int column) {
                           bool fileText = false;
                           return CellText(static_cast<size_t>(row), column, fileText);
-                      });
+                      },
+                      Board.fitted);
 }
 
 // Merges the list's replays again: the same board stays chosen (else the

@@ -78,6 +78,7 @@ struct FieldWindowState {
     std::vector<int> shown;  // the ranges that the filter keeps, in order
     int current;             // the range the hex view frames, or -1
     bool fromHex;            // the list's selection follows the hex view's caret
+    std::vector<int> fitted;  // the columns' widths as last fitted
 };
 
 FieldWindowState* StateOf(HWND window)
@@ -196,11 +197,13 @@ HWND HexOf(HWND window)
     return GetDlgItem(window, IDC_FIELDS_HEX);
 }
 
-// Every column as wide as its title and the texts of all the ranges.
-void FitColumns(HWND window, const FieldWindowState& state)
+// Every column as wide as its title and the texts of all the ranges (a
+// column the user sized keeps its width).
+void FitColumns(HWND window, FieldWindowState& state)
 {
-    FitColumnsToCells(ListOf(window), FieldColumnTable, FieldColumnCount, static_cast<int>(state.cells.size()),
-                      [&state](int row, int column) { return state.cells[row].cells[column]; });
+    FitColumnsToCells(
+        ListOf(window), FieldColumnTable, FieldColumnCount, static_cast<int>(state.cells.size()),
+        [&state](int row, int column) { return state.cells[row].cells[column]; }, state.fitted);
 }
 
 // The status when nothing is selected: what was read of the file.

@@ -268,8 +268,9 @@ int TitleWidthFor(HWND list, const wchar_t* title, bool sortable)
 }
 
 void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
-                       const std::function<std::wstring(int, int)>& cell)
+                       const std::function<std::wstring(int, int)>& cell, std::vector<int>& fitted)
 {
+    fitted.resize(static_cast<size_t>(count), 0);
     RECT client = {};
     GetClientRect(list, &client);
     const int room = std::max(0, static_cast<int>(client.right) - GetSystemMetrics(SM_CXVSCROLL));
@@ -300,12 +301,16 @@ void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
     SelectObject(dc, before);
     ReleaseDC(list, dc);
     for (int column = 0; column < count; column++) {
+        const int current = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+        if (fitted[column] != 0 && current != fitted[column])
+            continue;  // the user's width
         int width = widths[column];
         if (table[column].mostShare > 0)
             width = std::min(width, room * table[column].mostShare / 100);
         width = std::max(width, TitleWidthFor(list, table[column].title, false));
-        if (width != static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)))
+        if (width != current)
             SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+        fitted[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
     }
 }
 

@@ -101,9 +101,10 @@ int TitleWidthFor(HWND list, const wchar_t* title, bool sortable);
 
 // Sets each of the count columns of table in list as wide as the widest
 // of its title and the texts cell(row, column) of its rows (up to its
-// share of the list's width when it has one).
+// share of the list's width when it has one). fitted keeps the widths set
+// last: a column the user has given another width since keeps the user's.
 void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
-                       const std::function<std::wstring(int, int)>& cell);
+                       const std::function<std::wstring(int, int)>& cell, std::vector<int>& fitted);
 
 // --- The rows of a list ---
 

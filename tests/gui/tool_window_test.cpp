@@ -225,6 +225,32 @@ TEST_F(ToolWindowTest, EveryCellAndTitleOfTheListsIsWhole)
     EXPECT_EQ(Joined(CutCells(GetDlgItem(fields, IDC_FIELDS_LIST))), "") << "the inspector";
 }
 
+TEST_F(ToolWindowTest, ABoardColumnTheUserSizedKeepsItsWidthWhenTheBoardIsMergedAgain)
+{
+    WriteFolder(12);
+    OpenList();
+    PressKey(ListRowsControl(), 'B', {VK_CONTROL});
+    ASSERT_TRUE(BoardWindow);
+    HWND board = GetDlgItem(BoardWindow, IDC_BOARD_ROWS);
+    ASSERT_TRUE(RunUntil([board] { return SendMessageW(board, LVM_GETITEMCOUNT, 0, 0) > 0; }));
+    // As a drag of the Car column's divider leaves it.
+    const int car = 2;
+    HDITEMW item = {};
+    item.mask = HDI_WIDTH;
+    item.cxy = 33;
+    SendMessageW(reinterpret_cast<HWND>(SendMessageW(board, LVM_GETHEADER, 0, 0)), HDM_SETITEMW, car,
+                 reinterpret_cast<LPARAM>(&item));
+    PumpMessages();
+    ASSERT_EQ(SendMessageW(board, LVM_GETCOLUMNWIDTH, car, 0), 33);
+    // F5 in the list: the board lets go of its entries and merges them again.
+    PressKey(ListRowsControl(), VK_F5);
+    ASSERT_TRUE(WaitForListScan());
+    RunUntil([] { return false; }, 600);  // the merge's delay
+    ASSERT_GT(SendMessageW(board, LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(board, LVM_GETCOLUMNWIDTH, car, 0), 33);
+    EXPECT_EQ(Joined(CutCells(board, {car})), "") << "the other columns still fit";
+}
+
 TEST_F(ToolWindowTest, NewWindowsStepDownAndRightFromTheirOpenerInsideTheWorkArea)
 {
     WriteFolder(3);
