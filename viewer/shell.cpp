@@ -44,10 +44,13 @@ struct KeyRoute {
 };
 
 // Shift+F10 or the menu key in a tool window's list: its context menu, as
-// from the keyboard (WM_CONTEXTMENU at -1), to the window that owns it.
+// from the keyboard (WM_CONTEXTMENU at -1), to the window that owns it,
+// when the key goes down; its release is taken too, so that the system
+// does not show the menu a second time.
 bool ShowsContextMenu(HWND window, const MSG* msg)
 {
-    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)
+    const bool down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    if (!down && msg->message != WM_KEYUP && msg->message != WM_SYSKEYUP)
         return false;
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     if (msg->wParam != VK_APPS && !(msg->wParam == VK_F10 && shift))
@@ -56,7 +59,8 @@ bool ShowsContextMenu(HWND window, const MSG* msg)
     GetClassNameW(msg->hwnd, name, 32);
     if (lstrcmpiW(name, WC_LISTVIEWW) != 0)
         return false;
-    SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(msg->hwnd), static_cast<LPARAM>(-1));
+    if (down)
+        SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(msg->hwnd), static_cast<LPARAM>(-1));
     return true;
 }
 
