@@ -123,11 +123,16 @@
 // Commands of the field inspector (40300 to 40399): open it (on the replay
 // shown, a list's row, a compare window's A) or on a compare window's B,
 // and its filter box. The compare windows' context menu: Open, Compare,
-// Copy, Fields of A, Fields of B.
+// Copy, Fields of A, Fields of B. The inspector's own context menu (Copy).
 #define IDM_FIELDS 40300
 #define IDM_FIELDS_B 40301
 #define IDM_FIELDS_FINDFILTER 40302
 #define IDR_COMPAREPOPUP 40303
+#define IDR_FIELDSPOPUP 40304
+// The menu bars of the compare windows, the inspector and the board.
+#define IDR_COMPAREMENU 40305
+#define IDR_FIELDSMENU 40306
+#define IDR_BOARDMENU 40307
 
 // The board of best times (2300 to 2399): its template, its keys, its
 // context menu, the list window's menu that opens it, and its controls in

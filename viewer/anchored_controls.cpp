@@ -44,3 +44,11 @@ void FollowAnchors(HWND window, const AnchoredLayout& layout)
         MoveWindow(GetDlgItem(window, anchor.id), r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     }
 }
+
+void AnchorControls(HWND window, AnchoredLayout& layout, const Anchor* anchors, int count, int statusId)
+{
+    layout.anchors = anchors;
+    layout.count = count;
+    layout.statusId = statusId;
+    RememberAnchors(window, layout);
+}

@@ -23,6 +23,10 @@ struct AnchoredLayout {
     SIZE client = {};         // the window's client size then
 };
 
+// Sets layout up for window: anchors (count of them) and the status bar
+// statusId, and where the controls are now (RememberAnchors).
+void AnchorControls(HWND window, AnchoredLayout& layout, const Anchor* anchors, int count, int statusId);
+
 // Remembers where layout's controls are now; a control that grows tall
 // ends above the status bar, whatever the template says.
 void RememberAnchors(HWND window, AnchoredLayout& layout);

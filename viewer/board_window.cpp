@@ -21,6 +21,7 @@
 #include "record_time.h"
 #include "resource.h"
 #include "spreadsheet_cell.h"
+#include "tool_window.h"
 
 HWND BoardWindow;
 
@@ -41,21 +42,22 @@ enum BoardColumn {
     BoardColumnCount
 };
 
-struct BoardColumnInfo {
-    const wchar_t* title;
-    int share;    // percent of the list's width it starts with
-    bool number;  // right-aligned
-    bool text;    // a text a spreadsheet could take for a formula
+// The columns in order, each fitted to its texts when a board is shown
+// (the names, cars and files up to a share of the list's width).
+const ToolColumn BoardColumnTable[BoardColumnCount] = {
+    {L"Place", true, 30, 0},          {L"Name", false, 90, 30},  {L"Car", false, 90, 30},
+    {L"Time", true, 44, 0},           {L"Replays", true, 36, 0}, {L"First replay", false, 100, 35},
 };
 
-const BoardColumnInfo BoardColumnTable[BoardColumnCount] = {
-    {L"Place", 9, true, false},
-    {L"Name", 22, false, true},
-    {L"Car", 22, false, true},
-    {L"Time", 12, true, false},
-    {L"Replays", 10, true, false},
-    {L"First replay", 25, false, true},
-};
+// Whether a column holds texts a spreadsheet could take for a formula
+// (the numbers and times it never does).
+bool IsTextColumn(int column)
+{
+    return !BoardColumnTable[column].right;
+}
+
+// Its list's context menu and its smallest size.
+const ToolKind BoardKind = {IDC_BOARD_ROWS, IDR_BOARDPOPUP, 250, 120};
 
 const Anchor BoardAnchorTable[] = {
     {IDC_BOARD_FILTER, false, true, false},
@@ -87,6 +89,7 @@ struct BoardState {
     bool mergeDue = false;
     BoardKey chosenKey;
     AnchoredLayout layout;
+    std::vector<int> fitted;  // the columns' widths as last fitted
     HFONT font = nullptr;
 };
 
@@ -203,14 +206,7 @@ EntryKey FocusedEntry()
 
 void SelectItem(int item)
 {
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(BoardRows(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-    if (item < 0)
-        return;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(BoardRows(), LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
-    SendMessageW(BoardRows(), LVM_ENSUREVISIBLE, item, FALSE);
+    SelectItemAlone(BoardRows(), item);
 }
 
 // The filter's words kept by an entry's name or car.
@@ -279,6 +275,19 @@ int InitialBoard()
     return most;
 }
 
+// The columns fitted to the texts of the chosen board's rows shown.
+void FitColumns()
+{
+    if (!ChosenBoard())
+        return;
+    FitColumnsToCells(BoardRows(), BoardColumnTable, BoardColumnCount, static_cast<int>(Board.shown.size()),
+                      [](int row, int column) {
+                          bool fileText = false;
+                          return CellText(static_cast<size_t>(row), column, fileText);
+                      },
+                      Board.fitted);
+}
+
 // Merges the list's replays again: the same board stays chosen (else the
 // one InitialBoard picks), the same entry selected.
 void MergeBoards()
@@ -305,6 +314,7 @@ void MergeBoards()
     if (ChosenBoard() && !Board.chosenKey.set && !ListScanRunning())
         Board.chosenKey = KeyOfBoard(*ChosenBoard());
     ShowChosen(keep);
+    FitColumns();
 }
 
 void OnChooserChanged()
@@ -315,14 +325,13 @@ void OnChooserChanged()
     Board.chosen = at;
     Board.chosenKey = KeyOfBoard(Board.boards[at]);
     ShowChosen(EntryKey());
+    FitColumns();
     SendMessageW(BoardRows(), LVM_ENSUREVISIBLE, 0, FALSE);
 }
 
 void OnFilterChanged()
 {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(BoardWindow, IDC_BOARD_FILTER, text, 256);
-    Board.words = FilterWords(text);
+    Board.words = FilterWordsOf(BoardWindow, IDC_BOARD_FILTER);
     ShowChosen(FocusedEntry());
 }
 
@@ -332,13 +341,11 @@ void OpenItem(int item)
     if (!ChosenBoard() || item < 0 || item >= static_cast<int>(Board.shown.size()))
         return;
     const ListRow* row = FirstHolderRow(EntryAt(static_cast<size_t>(item)));
-    if (!row || LoadReplayPath(ListRowPath(*row).c_str()) != 0) {
+    if (!row) {
         MessageBeep(MB_OK);
         return;
     }
-    ShowWindow(MainDialog, SW_SHOWNORMAL);
-    SetForegroundWindow(MainDialog);
-    BringWindowToTop(MainDialog);
+    OpenInMainWindow(ListRowPath(*row).c_str());
 }
 
 void OpenFocusedItem()
@@ -354,18 +361,10 @@ void OpenFocusedItem()
 // in the ANSI form. In the filter box, its own text.
 void CopyRows()
 {
-    HWND filter = GetDlgItem(BoardWindow, IDC_BOARD_FILTER);
-    if (GetFocus() == filter) {
-        SendMessageW(filter, WM_COPY, 0, 0);
-        return;
-    }
-    if (!ChosenBoard())
+    if (CopyFromFilter(GetDlgItem(BoardWindow, IDC_BOARD_FILTER)) || !ChosenBoard())
         return;
     std::vector<size_t> items;
-    int item = -1;
-    while ((item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(item),
-                                                 LVNI_SELECTED))) >= 0 &&
-           item < static_cast<int>(Board.shown.size()))
+    for (int item : SelectedItems(BoardRows(), static_cast<int>(Board.shown.size())))
         items.push_back(static_cast<size_t>(item));
     if (items.empty())
         for (size_t k = 0; k < Board.shown.size(); k++)
@@ -386,7 +385,7 @@ void CopyRows()
             std::string cellBytes = column == NameColumn  ? std::string(entry.text->name)
                                     : column == CarColumn ? std::string(entry.text->car)
                                                           : WideToAnsi(cell);
-            if (BoardColumnTable[column].text) {
+            if (IsTextColumn(column)) {
                 DefuseCell(cell);
                 DefuseCell(cellBytes);
             }
@@ -413,38 +412,19 @@ void SetUpColumns(HWND window)
 {
     HWND list = GetDlgItem(window, IDC_BOARD_ROWS);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    Board.font = MakeListFont(list);
-    if (Board.font) {
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
-        SendDlgItemMessageW(window, IDC_BOARD_FILTER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
-        SendDlgItemMessageW(window, IDC_BOARD_CHOOSER, WM_SETFONT, reinterpret_cast<WPARAM>(Board.font), FALSE);
-    }
-    RECT client;
-    GetClientRect(list, &client);
-    int width = client.right - GetSystemMetrics(SM_CXVSCROLL);
-    for (int column = 0; column < BoardColumnCount; column++) {
-        LVCOLUMNW lvc = {};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = BoardColumnTable[column].number ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        lvc.cx = width * BoardColumnTable[column].share / 100;
-        lvc.pszText = const_cast<wchar_t*>(BoardColumnTable[column].title);
-        lvc.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
-    }
+    Board.font = GiveListFont(window, list, {IDC_BOARD_FILTER, IDC_BOARD_CHOOSER});
+    InsertColumns(window, list, BoardColumnTable, BoardColumnCount);
     AttachCellTips(list);
 }
 
 void OnDisplayInfo(NMLVDISPINFOW* info)
 {
     LVITEMW& item = info->item;
-    if (!(item.mask & LVIF_TEXT) || !ChosenBoard() || item.iItem < 0 ||
-        item.iItem >= static_cast<int>(Board.shown.size()) || item.iSubItem < 0 || item.iSubItem >= BoardColumnCount ||
-        item.cchTextMax <= 0)
+    if (!ChosenBoard() || item.iItem < 0 || item.iItem >= static_cast<int>(Board.shown.size()) ||
+        item.iSubItem < 0 || item.iSubItem >= BoardColumnCount)
         return;
     bool fileText = false;
-    std::wstring text = CellText(static_cast<size_t>(item.iItem), item.iSubItem, fileText);
-    wcsncpy(item.pszText, text.c_str(), item.cchTextMax - 1);
-    item.pszText[item.cchTextMax - 1] = L'\0';
+    PutItemText(item, CellText(static_cast<size_t>(item.iItem), item.iSubItem, fileText).c_str());
 }
 
 INT_PTR OnNotify(NMHDR* header)
@@ -488,14 +468,10 @@ INT_PTR OnCommand(HWND window, int id, int code)
             OnFilterChanged();
         return TRUE;
     case IDM_BOARD_FINDFILTER:
-        SetFocus(GetDlgItem(window, IDC_BOARD_FILTER));
-        SendDlgItemMessageW(window, IDC_BOARD_FILTER, EM_SETSEL, 0, -1);
+        FocusFilter(window, IDC_BOARD_FILTER);
         return TRUE;
     case IDM_COPY:
         CopyRows();
-        return TRUE;
-    case IDM_CLOSEWINDOW:
-        DestroyWindow(window);
         return TRUE;
     default:
         return FALSE;
@@ -507,11 +483,9 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_INITDIALOG:
         BoardWindow = window;
+        FillToolMenu(window);
         SetUpColumns(window);
-        Board.layout.anchors = BoardAnchorTable;
-        Board.layout.count = BoardAnchorCount;
-        Board.layout.statusId = IDC_BOARD_STATUS;
-        RememberAnchors(window, Board.layout);
+        AnchorControls(window, Board.layout, BoardAnchorTable, BoardAnchorCount, IDC_BOARD_STATUS);
         return TRUE;
     case WM_SIZE:
         if (BoardWindow == window)
@@ -530,14 +504,6 @@ INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             Board.mergeDue = false;
             MergeBoards();
         }
-        return TRUE;
-    case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) != BoardRows())
-            return FALSE;
-        ShowRowMenu(window, BoardRows(), lParam, IDR_BOARDPOPUP);
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(window);
         return TRUE;
     case WM_DESTROY:
         KillTimer(window, MergeTimer);
@@ -558,24 +524,19 @@ HWND OpenBoardWindow()
     if (!ListWindow)
         return nullptr;
     if (!BoardWindow) {
-        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_BOARD), nullptr, BoardDlgProc, 0);
+        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_BOARD), nullptr,
+                           ToolDialogProc<BoardKind, BoardDlgProc>, 0);
         if (!BoardWindow)
             return nullptr;
         FollowAnchors(BoardWindow, Board.layout);
-        // Beside the list, a little down and right.
-        RECT list;
-        GetWindowRect(ListWindow, &list);
-        SetWindowPos(BoardWindow, nullptr, list.left + 32, list.top + 32, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PlaceBesideOpener(BoardWindow, ListWindow);
     }
     wchar_t list[512] = L"";
     GetWindowTextW(ListWindow, list, 512);
     std::wstring caption = std::wstring(list) + L" - Best times";
     SetWindowTextW(BoardWindow, caption.c_str());
     MergeBoards();
-    ShowWindow(BoardWindow, SW_SHOW);
-    SetForegroundWindow(BoardWindow);
-    BringWindowToTop(BoardWindow);
+    BringToFront(BoardWindow);
     SetFocus(BoardRows());
     return BoardWindow;
 }

@@ -6,12 +6,12 @@
 #include <commctrl.h>
 #include <stdio.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "compare.h"
 #include "resource.h"
 #include "spreadsheet_cell.h"
+#include "tool_window.h"
 
 namespace {
 
@@ -44,8 +44,9 @@ const ColumnSpec CompareColumnTable[CompareColumnCount] = {
 // list, in dialog units.
 const int Margin = 7;
 const int StripHeight = 20;
-const int MinimumWidth = 250;
-const int MinimumHeight = 120;
+
+// Its list's context menu and its smallest size.
+const ToolKind CompareKind = {IDC_COMPARE_LIST, IDR_COMPAREPOPUP, 250, 120};
 
 struct CompareState {
     PathString paths[2];
@@ -69,20 +70,6 @@ const PathString& PathA(const CompareState& state)
 const PathString& PathB(const CompareState& state)
 {
     return state.paths[state.swapped ? 0 : 1];
-}
-
-int DialogUnitsX(HWND window, int units)
-{
-    RECT rect = {0, 0, units, 0};
-    MapDialogRect(window, &rect);
-    return rect.right;
-}
-
-int DialogUnitsY(HWND window, int units)
-{
-    RECT rect = {0, 0, 0, units};
-    MapDialogRect(window, &rect);
-    return rect.bottom;
 }
 
 void InitColumns(HWND window, HWND list)
@@ -210,6 +197,7 @@ HFONT MakeBoldFont(HWND list)
 INT_PTR OnInit(HWND window, CompareState* state)
 {
     SetPropW(window, StateProperty, state);
+    FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     state->font = MakeListFont(list, true);
     if (state->font)
@@ -369,29 +357,12 @@ INT_PTR OnCommand(HWND window, int command)
     case IDM_FIELDS_B:
         OpenFieldWindow(PathB(*state).c_str(), window);
         return TRUE;
-    case IDM_CLOSEWINDOW:
     case IDCANCEL:
         DestroyWindow(window);
         return TRUE;
     default:
         return FALSE;
     }
-}
-
-INT_PTR OnContextMenu(HWND window, HWND target, LPARAM where)
-{
-    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    if (target != list)
-        return FALSE;
-    ShowRowMenu(window, list, where, IDR_COMPAREPOPUP);
-    return TRUE;
-}
-
-INT_PTR OnMinMaxInfo(HWND window, MINMAXINFO* info)
-{
-    info->ptMinTrackSize.x = DialogUnitsX(window, MinimumWidth);
-    info->ptMinTrackSize.y = DialogUnitsY(window, MinimumHeight);
-    return TRUE;
 }
 
 INT_PTR OnDrop(HWND window, HDROP drop)
@@ -422,19 +393,12 @@ INT_PTR CALLBACK CompareDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SIZE:
         PlaceControls(window);
         return TRUE;
-    case WM_GETMINMAXINFO:
-        return OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam));
-    case WM_CONTEXTMENU:
-        return OnContextMenu(window, reinterpret_cast<HWND>(wParam), lParam);
     case WM_DROPFILES:
         return OnDrop(window, reinterpret_cast<HDROP>(wParam));
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return TRUE;
     case WM_DESTROY:
         return OnDestroy(window);
     default:
@@ -452,56 +416,21 @@ bool LoadForCompare(const PathChar* path, ReplaySummary& summary, HWND owner)
     return false;
 }
 
-// A new window goes a caption's height below and right of the window that
-// opened it, inside the work area of that window's screen.
-void PlaceNear(HWND window, HWND owner)
-{
-    RECT beside = {}, rect = {};
-    if (!owner || !GetWindowRect(owner, &beside) || !GetWindowRect(window, &rect))
-        return;
-    const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
-    int x = beside.left + step;
-    int y = beside.top + step;
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right - (rect.right - rect.left))));
-        y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom - (rect.bottom - rect.top))));
-    }
-    SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-struct PairSearch {
-    const PathChar* a;
-    const PathChar* b;
-    HWND found;
-};
-
 bool SamePath(const PathString& path, const PathChar* other)
 {
     return lstrcmpiW(path.c_str(), other) == 0;
 }
 
-BOOL CALLBACK MatchPair(HWND window, LPARAM param)
+// The window open on the pair, either way round, or null.
+HWND WindowOfPair(const PathChar* a, const PathChar* b)
 {
-    PairSearch* search = reinterpret_cast<PairSearch*>(param);
-    const CompareState* state = StateOf(window);
-    if (!state)
-        return TRUE;
-    if ((SamePath(state->paths[0], search->a) && SamePath(state->paths[1], search->b)) ||
-        (SamePath(state->paths[0], search->b) && SamePath(state->paths[1], search->a))) {
-        search->found = window;
-        return FALSE;
+    for (HWND window : WindowsWithProperty(StateProperty)) {
+        const CompareState* state = StateOf(window);
+        if ((SamePath(state->paths[0], a) && SamePath(state->paths[1], b)) ||
+            (SamePath(state->paths[0], b) && SamePath(state->paths[1], a)))
+            return window;
     }
-    return TRUE;
-}
-
-BOOL CALLBACK CollectCompareWindow(HWND window, LPARAM param)
-{
-    if (StateOf(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
+    return nullptr;
 }
 
 }  // namespace
@@ -520,11 +449,9 @@ HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
 {
     if (!owner)
         owner = MainDialog;
-    PairSearch search = {a, b, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), MatchPair, reinterpret_cast<LPARAM>(&search));
-    if (search.found) {
-        SetForegroundWindow(search.found);
-        return search.found;
+    if (HWND found = WindowOfPair(a, b)) {
+        BringToFront(found);
+        return found;
     }
     CompareState* state = new CompareState();
     state->paths[0] = a;
@@ -533,15 +460,10 @@ HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
         delete state;
         return nullptr;
     }
-    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_COMPARE), nullptr, CompareDlgProc,
-                                     reinterpret_cast<LPARAM>(state));
-    if (!window) {
+    HWND window = CreateToolDialog(IDD_COMPARE, ToolDialogProc<CompareKind, CompareDlgProc>,
+                                   reinterpret_cast<LPARAM>(state), owner);
+    if (!window)
         delete state;
-        return nullptr;
-    }
-    PlaceNear(window, owner);
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
     return window;
 }
 
@@ -552,17 +474,12 @@ bool IsCompareWindow(HWND window)
 
 void CloseCompareWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectCompareWindow, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window : windows)
-        DestroyWindow(window);
+    DestroyWindowsWithProperty(StateProperty);
 }
 
 void RefreshCompareWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectCompareWindow, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window : windows) {
+    for (HWND window : WindowsWithProperty(StateProperty)) {
         if (CompareState* state = StateOf(window))
             ShowComparison(window, *state);
     }

@@ -15,6 +15,7 @@
 #include "field_ranges.h"
 #include "list_rows.h"
 #include "resource.h"
+#include "tool_window.h"
 
 namespace {
 
@@ -40,14 +41,11 @@ enum FieldColumn {
     FieldColumnCount
 };
 
-struct ColumnSpec {
-    const char* title;
-    int width;  // in dialog units
-};
-
-// The columns in order; Copy's header line is their titles.
-const ColumnSpec FieldColumnTable[FieldColumnCount] = {
-    {"Offset", 46}, {"Size", 24}, {"Field", 80}, {"Type", 36}, {"Raw", 118}, {"Value", 72}, {"Shown as", 72},
+// The columns in order; Copy's header line is their titles. Each is made
+// as wide as its texts once the rows are made.
+const ToolColumn FieldColumnTable[FieldColumnCount] = {
+    {L"Offset", false, 46, 0}, {L"Size", true, 24, 0},   {L"Field", false, 80, 0},   {L"Type", false, 36, 0},
+    {L"Raw", false, 118, 0},   {L"Value", false, 72, 0}, {L"Shown as", false, 72, 0},
 };
 
 // Room around the controls, the filter row's and the status line's
@@ -57,8 +55,9 @@ const int FilterRowHeight = 18;
 const int StatusHeight = 14;
 const int PaneGap = 4;
 const int ListShare = 52;  // of the height the two panes share, in percent
-const int MinimumWidth = 300;
-const int MinimumHeight = 150;
+
+// Its list's context menu and its smallest size.
+const ToolKind FieldsKind = {IDC_FIELDS_LIST, IDR_FIELDSPOPUP, 300, 150};
 
 // One range's cells as the list shows them, and its texts folded for the
 // filter (name, value and shown text, lower case, each ended by a NUL).
@@ -79,6 +78,7 @@ struct FieldWindowState {
     std::vector<int> shown;  // the ranges that the filter keeps, in order
     int current;             // the range the hex view frames, or -1
     bool fromHex;            // the list's selection follows the hex view's caret
+    std::vector<int> fitted;  // the columns' widths as last fitted
 };
 
 FieldWindowState* StateOf(HWND window)
@@ -142,12 +142,10 @@ std::string ValueText(const FieldWindowState& state, const FieldRange& range, co
     return text;
 }
 
+// Folded as the list's filter folds, the same for every user's locale.
 std::wstring Folded(const std::wstring& text)
 {
-    std::wstring folded = text;
-    if (!folded.empty())
-        CharLowerBuffW(&folded[0], static_cast<DWORD>(folded.size()));
-    return folded + L'\0';
+    return FoldedText(text) + L'\0';
 }
 
 RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
@@ -189,20 +187,6 @@ RangeCells MakeCells(const FieldWindowState& state, const FieldRange& range)
     return cells;
 }
 
-int DialogUnitsX(HWND window, int units)
-{
-    RECT rect = {0, 0, units, 0};
-    MapDialogRect(window, &rect);
-    return rect.right;
-}
-
-int DialogUnitsY(HWND window, int units)
-{
-    RECT rect = {0, 0, 0, units};
-    MapDialogRect(window, &rect);
-    return rect.bottom;
-}
-
 HWND ListOf(HWND window)
 {
     return GetDlgItem(window, IDC_FIELDS_LIST);
@@ -213,19 +197,13 @@ HWND HexOf(HWND window)
     return GetDlgItem(window, IDC_FIELDS_HEX);
 }
 
-void InitColumns(HWND window, HWND list)
+// Every column as wide as its title and the texts of all the ranges (a
+// column the user sized keeps its width).
+void FitColumns(HWND window, FieldWindowState& state)
 {
-    for (int column = 0; column < FieldColumnCount; column++) {
-        std::wstring title = Cp1252ToWide(FieldColumnTable[column].title);
-        LVCOLUMNW lvc = {};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = column == SizeColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        lvc.cx = DialogUnitsX(window, FieldColumnTable[column].width);
-        lvc.pszText = &title[0];
-        lvc.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    FitColumnsToCells(
+        ListOf(window), FieldColumnTable, FieldColumnCount, static_cast<int>(state.cells.size()),
+        [&state](int row, int column) { return state.cells[row].cells[column]; }, state.fitted);
 }
 
 // The status when nothing is selected: what was read of the file.
@@ -289,26 +267,12 @@ void FrameRange(HWND window, FieldWindowState& state, int range)
     ShowStatus(window, state);
 }
 
-void SelectListRow(HWND list, int index)
-{
-    LVITEMW item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = 0;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    if (index < 0)
-        return;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
-    SendMessageW(list, LVM_ENSUREVISIBLE, index, FALSE);
-}
 
 // The filter box's words applied: the rows it keeps, the range shown
 // before still selected when it is kept.
 void ApplyFilter(HWND window, FieldWindowState& state)
 {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(window, IDC_FIELDS_FILTER, text, 256);
-    std::vector<std::wstring> words = FilterWords(text);
+    std::vector<std::wstring> words = FilterWordsOf(window, IDC_FIELDS_FILTER);
     state.shown.clear();
     for (size_t k = 0; k < state.cells.size(); k++) {
         bool keep = true;
@@ -323,7 +287,7 @@ void ApplyFilter(HWND window, FieldWindowState& state)
     HWND list = ListOf(window);
     SendMessageW(list, LVM_SETITEMCOUNT, state.shown.size(), LVSICF_NOSCROLL);
     state.fromHex = true;
-    SelectListRow(list, state.current >= 0 ? ListIndexOf(state, state.current) : -1);
+    SelectItemAlone(list, state.current >= 0 ? ListIndexOf(state, state.current) : -1);
     state.fromHex = false;
     InvalidateRect(list, nullptr, TRUE);
 }
@@ -337,7 +301,7 @@ void OnCaretMoved(HWND window, FieldWindowState& state)
         return;
     state.fromHex = true;
     int index = ListIndexOf(state, range);
-    SelectListRow(ListOf(window), index);
+    SelectItemAlone(ListOf(window), index);
     // A row the filter hides is framed all the same.
     if (index < 0 || state.current != range)
         FrameRange(window, state, range);
@@ -378,10 +342,12 @@ void ShowCaption(HWND window, const FieldWindowState& state)
 INT_PTR OnInit(HWND window, FieldWindowState* state)
 {
     SetPropW(window, StateProperty, state);
+    FillToolMenu(window);
     HWND list = ListOf(window);
     // The columns and rows go in before the first paint, without redraws.
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    InitColumns(window, list);
+    InsertColumns(window, list, FieldColumnTable, FieldColumnCount);
+    FitColumns(window, *state);
     HexBytes bytes = {state->bytes.data, static_cast<long>(Layout::FullSize), state->bytes.length};
     SendMessageW(HexOf(window), HexSetBytes, 0, reinterpret_cast<LPARAM>(&bytes));
     ArrangePanes(window);
@@ -402,13 +368,9 @@ INT_PTR Answer(HWND window, LRESULT result)
 INT_PTR OnGetDispInfo(HWND window, const FieldWindowState& state, NMLVDISPINFOW* info)
 {
     LVITEMW& item = info->item;
-    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-        item.pszText[0] = 0;
-        if (item.iItem >= 0 && item.iItem < static_cast<int>(state.shown.size()) && item.iSubItem >= 0 &&
-            item.iSubItem < FieldColumnCount)
-            lstrcpynW(item.pszText, state.cells[state.shown[item.iItem]].cells[item.iSubItem].c_str(),
-                      item.cchTextMax);
-    }
+    const bool inside = item.iItem >= 0 && item.iItem < static_cast<int>(state.shown.size()) &&
+                        item.iSubItem >= 0 && item.iSubItem < FieldColumnCount;
+    PutItemText(item, inside ? state.cells[state.shown[item.iItem]].cells[item.iSubItem].c_str() : L"");
     return Answer(window, 0);
 }
 
@@ -468,16 +430,10 @@ Text CopiedRows(HWND window, const FieldWindowState& state, Cell cell)
     const auto newline = static_cast<typename Text::value_type>('\n');
     Text text;
     for (int column = 0; column < FieldColumnCount; column++) {
-        text += cell(Cp1252ToWide(FieldColumnTable[column].title), false);
+        text += cell(FieldColumnTable[column].title, false);
         text += column + 1 < FieldColumnCount ? tab : newline;
     }
-    HWND list = ListOf(window);
-    std::vector<int> rows;
-    int item = -1;
-    while ((item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(item),
-                                                 LVNI_SELECTED))) >= 0 &&
-           item < static_cast<int>(state.shown.size()))
-        rows.push_back(item);
+    std::vector<int> rows = SelectedItems(ListOf(window), static_cast<int>(state.shown.size()));
     if (rows.empty())
         for (size_t k = 0; k < state.shown.size(); k++)
             rows.push_back(static_cast<int>(k));
@@ -547,27 +503,21 @@ INT_PTR OnCommand(HWND window, int command, int code)
             OnCaretMoved(window, *state);
         return TRUE;
     case IDM_FIELDS_FINDFILTER:
-        SetFocus(GetDlgItem(window, IDC_FIELDS_FILTER));
-        SendDlgItemMessageW(window, IDC_FIELDS_FILTER, EM_SETSEL, 0, -1);
+        FocusFilter(window, IDC_FIELDS_FILTER);
         return TRUE;
     case IDM_COPY:
         OnCopy(window, *state);
         return TRUE;
-    case IDM_CLOSEWINDOW:
     case IDCANCEL:
-        DestroyWindow(window);
+        // Esc: a filter box with text is emptied first.
+        if (!EscapeEmptiesFilter(GetDlgItem(window, IDC_FIELDS_FILTER)))
+            DestroyWindow(window);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-INT_PTR OnMinMaxInfo(HWND window, MINMAXINFO* info)
-{
-    info->ptMinTrackSize.x = DialogUnitsX(window, MinimumWidth);
-    info->ptMinTrackSize.y = DialogUnitsY(window, MinimumHeight);
-    return TRUE;
-}
 
 INT_PTR OnDestroy(HWND window)
 {
@@ -585,15 +535,10 @@ INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SIZE:
         ArrangePanes(window);
         return TRUE;
-    case WM_GETMINMAXINFO:
-        return OnMinMaxInfo(window, reinterpret_cast<MINMAXINFO*>(lParam));
     case WM_NOTIFY:
         return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
         return OnCommand(window, LOWORD(wParam), HIWORD(wParam));
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return TRUE;
     case WM_DESTROY:
         return OnDestroy(window);
     default:
@@ -601,27 +546,13 @@ INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
-struct PathSearch {
-    const PathChar* path;
-    HWND found;
-};
-
-BOOL CALLBACK MatchPath(HWND window, LPARAM param)
+// The inspector open on path, or null.
+HWND WindowOfPath(const PathChar* path)
 {
-    PathSearch* search = reinterpret_cast<PathSearch*>(param);
-    const FieldWindowState* state = StateOf(window);
-    if (state && lstrcmpiW(state->path.c_str(), search->path) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK CollectFieldWindow(HWND window, LPARAM param)
-{
-    if (StateOf(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
+    for (HWND window : WindowsWithProperty(StateProperty))
+        if (lstrcmpiW(StateOf(window)->path.c_str(), path) == 0)
+            return window;
+    return nullptr;
 }
 
 }  // namespace
@@ -630,13 +561,9 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
 {
     if (!owner)
         owner = MainDialog;
-    PathSearch search = {path, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), MatchPath, reinterpret_cast<LPARAM>(&search));
-    if (search.found) {
-        if (IsIconic(search.found))
-            ShowWindow(search.found, SW_RESTORE);
-        SetForegroundWindow(search.found);
-        return search.found;
+    if (HWND found = WindowOfPath(path)) {
+        BringToFront(found);
+        return found;
     }
     FieldWindowState* state = new FieldWindowState();
     state->path = path;
@@ -656,14 +583,10 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
         delete state;
         return nullptr;
     }
-    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_FIELDS), nullptr, FieldsDlgProc,
-                                     reinterpret_cast<LPARAM>(state));
-    if (!window) {
+    HWND window = CreateToolDialog(IDD_FIELDS, ToolDialogProc<FieldsKind, FieldsDlgProc>,
+                                   reinterpret_cast<LPARAM>(state), owner);
+    if (!window)
         delete state;
-        return nullptr;
-    }
-    ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
     return window;
 }
 
@@ -674,20 +597,16 @@ bool IsFieldWindow(HWND window)
 
 void RefreshFieldWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window : windows) {
+    for (HWND window : WindowsWithProperty(StateProperty)) {
         FieldWindowState* state = StateOf(window);
         for (size_t k = 0; k < state->ranges.size(); k++)
             state->cells[k] = MakeCells(*state, state->ranges[k]);
+        FitColumns(window, *state);
         ApplyFilter(window, *state);
     }
 }
 
 void CloseFieldWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
-    for (HWND window : windows)
-        DestroyWindow(window);
+    DestroyWindowsWithProperty(StateProperty);
 }

@@ -26,6 +26,7 @@
 #include "list_watch.h"
 #include "resource.h"
 #include "scan_rows.h"
+#include "tool_window.h"
 
 HWND ListWindow;
 
@@ -44,6 +45,17 @@ const Anchor AnchorTable[] = {
 const int AnchorCount = sizeof AnchorTable / sizeof AnchorTable[0];
 
 const wchar_t EllipsisText[] = L"\x2026";
+
+// The columns from left to right as the list starts (the header can drag
+// them elsewhere): the values a player compares first, then Same as and
+// Modified, and the Note of the few files that are not replays last.
+const int ColumnOrderTable[ListColumnCount] = {
+    FileColumn, TrackColumn,  DriverColumn,   CarColumn, DirectionColumn,
+    LapsColumn, BestTimeColumn, SameAsColumn, ModifiedColumn, NoteColumn,
+};
+
+// Its rows' context menu (the lists' own) and its smallest size.
+const ToolKind ListKind = {IDC_LIST_ROWS, 0, 250, 120};
 
 struct ListState {
     PathString folder;
@@ -439,11 +451,7 @@ void SetUpColumns()
     HWND list = Rows();
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_DOUBLEBUFFER);
-    State.font = MakeListFont(list);
-    if (State.font) {
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(State.font), FALSE);
-        SendDlgItemMessageW(ListWindow, IDC_LIST_FILTER, WM_SETFONT, reinterpret_cast<WPARAM>(State.font), FALSE);
-    }
+    State.font = GiveListFont(ListWindow, list, {IDC_LIST_FILTER});
     for (int column = 0; column < ListColumnCount; column++) {
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -453,40 +461,15 @@ void SetUpColumns()
         lvc.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
     }
+    SendMessageW(list, LVM_SETCOLUMNORDERARRAY, ListColumnCount,
+                 reinterpret_cast<LPARAM>(const_cast<int*>(ColumnOrderTable)));
     AttachCellTips(list);
 }
 
-// The width of text in the font of window.
-int TextWidth(HWND window, const wchar_t* text)
-{
-    HDC dc = GetDC(window);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-    SIZE size = {};
-    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-    SelectObject(dc, before);
-    ReleaseDC(window, dc);
-    return size.cx;
-}
-
-// What a column's header needs to show its title whole beside the sort
-// arrow: the title, the header's margins on either side of it and of the
-// arrow, and the arrow, which the header sizes from its own height.
-int HeadingWidth(HWND list, int column)
-{
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    RECT rect = {};
-    GetWindowRect(header, &rect);
-    int height = rect.bottom - rect.top;
-    if (height <= 0)
-        height = GetSystemMetrics(SM_CYMENU);
-    int margin = 3 * GetSystemMetrics(SM_CXEDGE);
-    int arrow = 2 * MulDiv(height, 4, 13) - 1 + 2 * margin;
-    return TextWidth(header, ColumnHeading(column)) + 2 * margin + arrow + GetSystemMetrics(SM_CXEDGE);
-}
-
-// The widest of a column's texts. Of many rows only the longest texts
-// (measured of them) are measured: a text's width follows its length
-// closely enough.
+// The width the widest of a column's texts needs. Of many rows only the
+// longest texts (measured of them) are measured: a text's width follows
+// its length closely enough once each digit is taken as the widest (the
+// times, dates and numbers of a column are all of one length).
 int LongestTextWidth(HWND list, int column, size_t measured)
 {
     std::vector<std::pair<size_t, int>> lengths;
@@ -496,17 +479,10 @@ int LongestTextWidth(HWND list, int column, size_t measured)
     size_t count = std::min(measured, lengths.size());
     std::partial_sort(lengths.begin(), lengths.begin() + count, lengths.end(),
                       [](const std::pair<size_t, int>& a, const std::pair<size_t, int>& b) { return a.first > b.first; });
-    HDC dc = GetDC(list);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    const wchar_t digit = WidestDigit(list);
     int widest = 0;
-    for (size_t k = 0; k < count && lengths[k].first > 0; k++) {
-        const wchar_t* text = RowText(State.rows[lengths[k].second], column);
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text, static_cast<int>(lengths[k].first), &size);
-        widest = std::max(widest, static_cast<int>(size.cx));
-    }
-    SelectObject(dc, before);
-    ReleaseDC(list, dc);
+    for (size_t k = 0; k < count && lengths[k].first > 0; k++)
+        widest = std::max(widest, CellWidthFor(list, RowText(State.rows[lengths[k].second], column), digit));
     return widest;
 }
 
@@ -530,8 +506,8 @@ void FitColumns(size_t measured)
             State.userSized[column] = true;
         if (State.userSized[column])
             continue;
-        int heading = HeadingWidth(list, column);
-        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column, measured) + CellTextPadding(list);
+        int heading = TitleWidthFor(list, ColumnHeading(column), true);
+        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column, measured);
         int most = std::max(heading, width * ColumnMostShare(column) / 100);
         int fitted = std::min(std::max(heading, texts), most);
         if (fitted != current) {
@@ -556,9 +532,7 @@ void ArrangeControls()
 
 void OnFilterChanged()
 {
-    wchar_t text[256] = L"";
-    GetDlgItemTextW(ListWindow, IDC_LIST_FILTER, text, 256);
-    State.words = FilterWords(text);
+    State.words = FilterWordsOf(ListWindow, IDC_LIST_FILTER);
     Rearrange();
 }
 
@@ -578,14 +552,7 @@ void OpenRow(int item)
 {
     if (item < 0 || item >= static_cast<int>(State.shown.size()))
         return;
-    const ListRow& row = State.rows[State.shown[item]];
-    if (LoadReplayPath(PathOfRow(row).c_str()) != 0) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    ShowWindow(MainDialog, SW_SHOWNORMAL);
-    SetForegroundWindow(MainDialog);
-    BringWindowToTop(MainDialog);
+    OpenInMainWindow(PathOfRow(State.rows[State.shown[item]]).c_str());
 }
 
 // Of several rows selected, the focused one opens (or the first).
@@ -602,13 +569,8 @@ void OpenSelectedRow()
 std::vector<int> SelectedRows()
 {
     std::vector<int> selected;
-    int item = -1;
-    while ((item = static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(item),
-                                                 LVNI_SELECTED))) >= 0) {
-        if (item >= static_cast<int>(State.shown.size()))
-            break;
+    for (int item : SelectedItems(Rows(), static_cast<int>(State.shown.size())))
         selected.push_back(State.shown[item]);
-    }
     return selected;
 }
 
@@ -640,11 +602,8 @@ void InspectSelectedRows()
 // its own text as an edit box copies it.
 void CopySelectedRows(HWND window)
 {
-    HWND filter = GetDlgItem(window, IDC_LIST_FILTER);
-    if (GetFocus() == filter) {
-        SendMessageW(filter, WM_COPY, 0, 0);
+    if (CopyFromFilter(GetDlgItem(window, IDC_LIST_FILTER)))
         return;
-    }
     std::vector<int> selected = SelectedRows();
     if (!selected.empty())
         PutClipboardTexts(window, RowsAsText(State.rows, selected), RowsAsBytes(State.rows, selected));
@@ -673,11 +632,7 @@ LRESULT OnDisplayInfo(NMLVDISPINFOW* info)
     if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= static_cast<int>(State.shown.size()) ||
         item.iSubItem < 0 || item.iSubItem >= ListColumnCount)
         return 0;
-    const wchar_t* text = RowText(State.rows[State.shown[item.iItem]], item.iSubItem);
-    if (item.cchTextMax > 0) {
-        wcsncpy(item.pszText, text, item.cchTextMax - 1);
-        item.pszText[item.cchTextMax - 1] = L'\0';
-    }
+    PutItemText(item, RowText(State.rows[State.shown[item.iItem]], item.iSubItem));
     return 0;
 }
 
@@ -724,8 +679,7 @@ INT_PTR OnListCommand(HWND window, int id, int code)
         }
         return TRUE;
     case IDM_LIST_FINDFILTER:
-        SetFocus(GetDlgItem(window, IDC_LIST_FILTER));
-        SendDlgItemMessageW(window, IDC_LIST_FILTER, EM_SETSEL, 0, -1);
+        FocusFilter(window, IDC_LIST_FILTER);
         return TRUE;
     case IDM_LIST_RESCAN:
         RescanListWindow();
@@ -748,9 +702,6 @@ INT_PTR OnListCommand(HWND window, int id, int code)
     case IDM_BESTTIMES:
         OpenBoardWindow();
         return TRUE;
-    case IDM_CLOSEWINDOW:
-        DestroyWindow(window);
-        return TRUE;
     default:
         return FALSE;
     }
@@ -761,11 +712,9 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         ListWindow = window;
+        FillToolMenu(window);
         SetUpColumns();
-        State.layout.anchors = AnchorTable;
-        State.layout.count = AnchorCount;
-        State.layout.statusId = IDC_LIST_STATUS;
-        RememberAnchors(window, State.layout);
+        AnchorControls(window, State.layout, AnchorTable, AnchorCount, IDC_LIST_STATUS);
         return TRUE;
     case WM_SIZE:
         if (ListWindow == window)
@@ -787,14 +736,6 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
-        return TRUE;
-    case WM_CONTEXTMENU:
-        if (reinterpret_cast<HWND>(wParam) != Rows())
-            return FALSE;
-        ShowRowMenu(window, Rows(), lParam);
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(window);
         return TRUE;
     case WM_DESTROY:
         // The scan thread ends before the window and its rows go; so
@@ -827,9 +768,11 @@ PathString FolderName(const PathString& folder)
 HWND OpenListWindow(const PathChar* folder)
 {
     if (!ListWindow) {
-        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ListDlgProc, 0);
+        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ToolDialogProc<ListKind, ListDlgProc>,
+                           0);
         if (!ListWindow)
             return nullptr;
+        PlaceBesideOpener(ListWindow, MainDialog);
         ArrangeControls();
     }
     State.folder = folder;
@@ -837,9 +780,7 @@ HWND OpenListWindow(const PathChar* folder)
     SetDlgItemTextW(ListWindow, IDC_LIST_FILTER, L"");
     SetWindowTextW(ListWindow, FolderName(State.folder).c_str());
     StartScan();
-    ShowWindow(ListWindow, SW_SHOW);
-    SetForegroundWindow(ListWindow);
-    BringWindowToTop(ListWindow);
+    BringToFront(ListWindow);
     SetFocus(Rows());
     return ListWindow;
 }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "resource.h"
+#include "tool_window.h"
 
 HINSTANCE AppInstance;
 HWND MainDialog;
@@ -11,61 +12,64 @@ PathChar* StartupPath;
 
 namespace {
 
-HACCEL ListAccelerators()
+// The window of each kind a message is for, or null.
+HWND ListWindowOf(const MSG* msg)
 {
-    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_LISTACCEL));
-    return accel;
+    return ListWindow && msg->hwnd && (msg->hwnd == ListWindow || IsChild(ListWindow, msg->hwnd)) ? ListWindow
+                                                                                                   : nullptr;
 }
 
-// The main window's keys beside the table the loop is given, and the
-// compare windows' keys: each loaded once for the run.
-HACCEL MainAccelerators()
+HWND BoardWindowOf(const MSG* msg)
 {
-    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_MAINKEYS));
-    return accel;
+    return BoardWindow && msg->hwnd && (msg->hwnd == BoardWindow || IsChild(BoardWindow, msg->hwnd)) ? BoardWindow
+                                                                                                     : nullptr;
 }
 
-HACCEL CompareAccelerators()
-{
-    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_COMPAREKEYS));
-    return accel;
-}
-
-HACCEL BoardAccelerators()
-{
-    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_BOARDKEYS));
-    return accel;
-}
-
-HACCEL FieldsAccelerators()
-{
-    static HACCEL accel = LoadAcceleratorsA(AppInstance, MAKEINTRESOURCEA(IDR_FIELDSKEYS));
-    return accel;
-}
-
-bool IsListMessage(const MSG* msg)
-{
-    return ListWindow && msg->hwnd && (msg->hwnd == ListWindow || IsChild(ListWindow, msg->hwnd));
-}
-
-bool IsBoardMessage(const MSG* msg)
-{
-    return BoardWindow && msg->hwnd && (msg->hwnd == BoardWindow || IsChild(BoardWindow, msg->hwnd));
-}
-
-// The compare window a message is for, or null.
 HWND CompareWindowOf(const MSG* msg)
 {
     HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
     return front && IsCompareWindow(front) ? front : nullptr;
 }
 
-// The field inspector a message is for, or null.
 HWND FieldWindowOf(const MSG* msg)
 {
     HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
     return front && IsFieldWindow(front) ? front : nullptr;
 }
+
+// Each tool window's keys: the window a message is for, and its table.
+struct KeyRoute {
+    HWND (*windowOf)(const MSG*);
+    int keys;
+};
+
+// Shift+F10 or the menu key in a tool window's list: its context menu, as
+// from the keyboard (WM_CONTEXTMENU at -1), to the window that owns it,
+// when the key goes down; its release is taken too, so that the system
+// does not show the menu a second time.
+bool ShowsContextMenu(HWND window, const MSG* msg)
+{
+    const bool down = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    if (!down && msg->message != WM_KEYUP && msg->message != WM_SYSKEYUP)
+        return false;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if (msg->wParam != VK_APPS && !(msg->wParam == VK_F10 && shift))
+        return false;
+    wchar_t name[32] = L"";
+    GetClassNameW(msg->hwnd, name, 32);
+    if (lstrcmpiW(name, WC_LISTVIEWW) != 0)
+        return false;
+    if (down)
+        SendMessageW(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(msg->hwnd), static_cast<LPARAM>(-1));
+    return true;
+}
+
+const KeyRoute KeyRouteTable[] = {
+    {ListWindowOf, IDR_LISTACCEL},
+    {BoardWindowOf, IDR_BOARDKEYS},
+    {CompareWindowOf, IDR_COMPAREKEYS},
+    {FieldWindowOf, IDR_FIELDSKEYS},
+};
 
 }  // namespace
 
@@ -93,40 +97,29 @@ BOOL InitInstance(HINSTANCE instance)
 
 void ProcessLoopMessage(HACCEL accel, MSG* msg)
 {
-    // The list window's keys go to it, and its dialog keys (Tab, Enter,
-    // Esc) to its controls; a compare window's keys and dialog keys to it,
-    // and an inspector's to it.
-    HWND compare = nullptr;
-    HWND fields = nullptr;
-    if (IsListMessage(msg)) {
-        if (TranslateAcceleratorW(ListWindow, ListAccelerators(), msg))
+    // A tool window's keys go to it, and its dialog keys (Tab, Enter, Esc)
+    // to its controls.
+    for (const KeyRoute& route : KeyRouteTable) {
+        HWND window = route.windowOf(msg);
+        if (!window)
+            continue;
+        if (TranslateAcceleratorW(window, ToolAccelerators(route.keys), msg))
             return;
-        if (IsDialogMessageW(ListWindow, msg))
+        if (ShowsContextMenu(window, msg))
             return;
-    } else if (IsBoardMessage(msg)) {
-        if (TranslateAcceleratorW(BoardWindow, BoardAccelerators(), msg))
+        if (IsDialogMessageW(window, msg))
             return;
-        if (IsDialogMessageW(BoardWindow, msg))
-            return;
-    } else if ((compare = CompareWindowOf(msg)) != nullptr) {
-        if (TranslateAcceleratorW(compare, CompareAccelerators(), msg))
-            return;
-        if (IsDialogMessageW(compare, msg))
-            return;
-    } else if ((fields = FieldWindowOf(msg)) != nullptr) {
-        if (TranslateAcceleratorW(fields, FieldsAccelerators(), msg))
-            return;
-        if (IsDialogMessageW(fields, msg))
-            return;
-    } else {
-        // The accelerators command the main dialog whichever of its
-        // controls has the keyboard focus: the first table's, then the
-        // main window's own.
-        if (TranslateAcceleratorW(MainDialog, accel, msg))
-            return;
-        if (MainDialog && TranslateAcceleratorW(MainDialog, MainAccelerators(), msg))
-            return;
+        TranslateMessage(msg);
+        DispatchMessageW(msg);
+        return;
     }
+    // The accelerators command the main dialog whichever of its controls
+    // has the keyboard focus: the first table's, then the main window's
+    // own.
+    if (TranslateAcceleratorW(MainDialog, accel, msg))
+        return;
+    if (MainDialog && TranslateAcceleratorW(MainDialog, ToolAccelerators(IDR_MAINKEYS), msg))
+        return;
     TranslateMessage(msg);
     DispatchMessageW(msg);
 }

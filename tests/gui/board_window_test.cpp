@@ -148,7 +148,7 @@ TEST_F(BoardTest, MergesTheRecordsOfEachTrackAndDirectionOnce)
     EXPECT_EQ(BoardRows(), (std::vector<std::wstring>{L"1|Dan|Delta|" + Time(7000) + L"|1|c.rpl"}));
     EXPECT_EQ(std::wstring(L"View"), [] {
         wchar_t text[32] = L"";
-        GetMenuStringW(GetMenu(ListWindow), 1, text, 32, MF_BYPOSITION);
+        GetMenuStringW(GetMenu(ListWindow), 2, text, 32, MF_BYPOSITION);  // after File and Edit
         return std::wstring(text);
     }().substr(1)) << "the list window has a View menu";
 }

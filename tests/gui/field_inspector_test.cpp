@@ -183,20 +183,6 @@ void TypeInto(HWND window, const wchar_t* text)
     PumpMessages();
 }
 
-BOOL CALLBACK CollectFieldWindow(HWND window, LPARAM param)
-{
-    if (IsFieldWindow(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
-}
-
-std::vector<HWND> FieldWindows()
-{
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
 long ParseLong(const std::string& text)
 {
     return strtol(text.c_str(), nullptr, 10);

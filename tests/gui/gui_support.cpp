@@ -332,18 +332,35 @@ void EmptyTheClipboard()
 
 namespace {
 
-BOOL CALLBACK CollectCompare(HWND window, LPARAM param)
+// Collects the windows of this thread of one kind (those is holds for).
+struct WindowCollect {
+    bool (*is)(HWND);
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM param)
 {
-    if (IsCompareWindow(window))
-        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    WindowCollect* collect = reinterpret_cast<WindowCollect*>(param);
+    if (collect->is(window))
+        collect->found.push_back(window);
     return TRUE;
+}
+
+std::vector<HWND> ThreadWindows(bool (*is)(HWND))
+{
+    WindowCollect collect = {is, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&collect));
+    return collect.found;
 }
 
 }  // namespace
 
 std::vector<HWND> CompareWindows()
 {
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), CollectCompare, reinterpret_cast<LPARAM>(&windows));
-    return windows;
+    return ThreadWindows(IsCompareWindow);
+}
+
+std::vector<HWND> FieldWindows()
+{
+    return ThreadWindows(IsFieldWindow);
 }

@@ -88,8 +88,9 @@ std::wstring ClipboardUnicode();
 std::string ClipboardAnsi();
 void EmptyTheClipboard();
 
-// The compare windows of this thread.
+// The compare windows of this thread, and its field inspectors.
 std::vector<HWND> CompareWindows();
+std::vector<HWND> FieldWindows();
 
 // A real HDROP holding paths (ANSI), as the shell hands one to a window.
 HGLOBAL MakeDrop(const std::vector<std::string>& paths);

@@ -168,7 +168,9 @@ TEST_F(ListCompareTest, ControlCGuardsTextsThatASpreadsheetWouldRunAsFormulas)
             found++;
             EXPECT_EQ(ListCell(row, DriverColumn), Wide(t.driver)) << t.file;
             EXPECT_EQ(ListCell(row, CarColumn), Wide(t.car)) << t.file;
-            std::wstring line = std::wstring(t.copied) + ListCell(row, ModifiedColumn) + L"\r\n";
+            // Modified and Same as (none of them is a copy) end the line.
+            std::wstring line = std::wstring(t.copied) + ListCell(row, ModifiedColumn) + L"\t" +
+                                ListCell(row, SameAsColumn) + L"\r\n";
             EXPECT_NE(copied.find(line), std::wstring::npos) << t.file;
         }
     }

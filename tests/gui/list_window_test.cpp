@@ -111,7 +111,8 @@ TEST_F(ListWindowTest, RowsInNaturalOrderEachWithItsOwnValues)
 {
     OpenList(WriteFolder());
     EXPECT_EQ(WideWindowText(ListWindow), L"replays");
-    const wchar_t* titles[] = {L"File", L"Note", L"Track", L"Driver", L"Car", L"Direction", L"Laps", L"Best time", L"Modified"};
+    const wchar_t* titles[] = {L"File", L"Note", L"Track", L"Driver", L"Car", L"Direction", L"Laps", L"Best time", L"Modified",
+                              L"Same as"};
     for (int column = 0; column < ListColumnCount; column++)
         EXPECT_EQ(ListColumnTitle(column), titles[column]);
     EXPECT_TRUE(GetWindowLongW(ListRowsControl(), GWL_STYLE) & LVS_OWNERDATA);
