@@ -588,16 +588,8 @@ TEST_F(ListWindowTest, OpenFolderAsksWithTheFolderPickerAndListsTheChoice)
     std::string folder = WriteFolder();
     StartViewer();
     DialogDriver driver([&folder](HWND dialog) {
-        // The folder chosen as a program's callback would choose it, until
-        // the picker's box names it: the picker selects a folder of its own
-        // while it fills its tree.
-        HWND edit = FindWindowExA(dialog, nullptr, "Edit", nullptr);
-        std::wstring wide = Wide(folder);
-        DWORD start = GetTickCount();
-        do {
-            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
-            Sleep(200);
-        } while (edit && WindowText(edit) != "replays" && GetTickCount() - start < WaitLimitMs);
+        // The folder typed into the picker's name box, as a user types it.
+        SendMessageW(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(folder).c_str()));
         PressButton(dialog, IDOK);
     });
     SendMessageA(MainDialog, WM_COMMAND, MAKEWPARAM(IDM_OPENFOLDER, 0), 0);
