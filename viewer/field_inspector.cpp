@@ -603,6 +603,8 @@ void RefreshFieldWindows()
             state->cells[k] = MakeCells(*state, state->ranges[k]);
         FitColumns(window, *state);
         ApplyFilter(window, *state);
+        // The hex view's text column is in the new code page.
+        InvalidateRect(HexOf(window), nullptr, FALSE);
     }
 }
 

@@ -22,6 +22,7 @@ const int OffsetColumn = 1;
 const int HexColumn = 7;
 const int TextColumn = 57;
 const int LineColumns = TextColumn + BytesPerLine + 1;
+static_assert(LineColumns == HexLineColumns, "the line's width as HexGetLineText hands it on");
 const int FontPoints = 9;
 
 const wchar_t PastEndHex[] = L"--";
@@ -130,18 +131,31 @@ void HexPair(unsigned char byte, wchar_t* out)
     out[1] = Digits[byte & 15];
 }
 
-// A byte as the text column shows it: printable Windows-1252, else a dot.
-wchar_t TextOf(unsigned char byte)
+// A byte as the text column shows it: its character in the code page of
+// the replay's texts, a dot for a control character or a byte the page
+// leaves undefined.
+wchar_t TextOf(const CodePage& page, unsigned char byte)
 {
-    if (byte >= 0x20 && byte < 0x7F)
-        return static_cast<wchar_t>(byte);
-    if (byte >= 0xA0) {
-        char text[2] = {static_cast<char>(byte), 0};
-        std::wstring wide = Cp1252ToWide(text);
-        if (wide.size() == 1)
-            return wide[0];
+    const uint16_t c = DecodeByte(page, byte);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFD)
+        return L'.';
+    return static_cast<wchar_t>(c);
+}
+
+// The views' font, or one like it that draws the letters of the replay
+// texts' code page where it lacks some (kept for the run, one a page).
+HFONT PageFont(const HexViewState& state)
+{
+    static const CodePage* fontPage = nullptr;
+    static HFONT pageFont = nullptr;
+    const CodePage& page = ReplayTextPage();
+    if (!state.font)
+        return nullptr;
+    if (fontPage != &page || !pageFont) {
+        pageFont = FontWithGlyphs(state.font, PageLetters(page));
+        fontPage = &page;
     }
-    return L'.';
+    return pageFont;
 }
 
 enum CellLook : unsigned char { Plain, Selected, PastEnd, SelectedPastEnd };
@@ -169,12 +183,10 @@ void SetLook(HDC dc, CellLook look)
         SetTextColor(dc, GetSysColor(IsSelected(look) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
 }
 
-// One line as characters and the look of each; drawn a run of one look at
-// a time, so that a line without a selection is one call.
-void DrawLine(HDC dc, const HexViewState& state, int line, int y, bool focused)
+// One line as characters and the look of each; the caret's column, or -1.
+int LineText(const HexViewState& state, int line, bool focused, wchar_t* text, CellLook* looks)
 {
-    wchar_t text[LineColumns];
-    CellLook looks[LineColumns];
+    const CodePage& page = ReplayTextPage();
     for (int k = 0; k < LineColumns; k++) {
         text[k] = L' ';
         looks[k] = Plain;
@@ -196,7 +208,7 @@ void DrawLine(HDC dc, const HexViewState& state, int line, int y, bool focused)
             text[TextColumn + k] = PastEndText;
         } else {
             HexPair(state.bytes.data[at], text + column);
-            text[TextColumn + k] = TextOf(state.bytes.data[at]);
+            text[TextColumn + k] = TextOf(page, state.bytes.data[at]);
         }
         looks[column] = looks[column + 1] = looks[TextColumn + k] = look;
         // The space after a byte takes the selection's colour when the
@@ -209,6 +221,16 @@ void DrawLine(HDC dc, const HexViewState& state, int line, int y, bool focused)
         if (at == state.caret && focused)
             caretColumn = column;
     }
+    return caretColumn;
+}
+
+// One line drawn a run of one look at a time, so that a line without a
+// selection is one call.
+void DrawLine(HDC dc, const HexViewState& state, int line, int y, bool focused)
+{
+    wchar_t text[LineColumns];
+    CellLook looks[LineColumns];
+    const int caretColumn = LineText(state, line, focused, text, looks);
     INT advances[LineColumns];
     for (int k = 0; k < LineColumns; k++)
         advances[k] = state.charWidth;
@@ -234,7 +256,8 @@ void OnPaint(HWND window, HexViewState& state)
     HDC dc = BeginPaint(window, &paint);
     RECT client;
     GetClientRect(window, &client);
-    HGDIOBJ old = SelectObject(dc, state.font ? state.font : GetStockObject(ANSI_FIXED_FONT));
+    HFONT font = PageFont(state);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(ANSI_FIXED_FONT));
     const bool focused = GetFocus() == window;
     int y = 0;
     for (int line = state.top; line < LineCount(state) && y < client.bottom; line++, y += state.lineHeight) {
@@ -400,6 +423,18 @@ LRESULT CALLBACK HexViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return MAKELRESULT(state->selStart, state->selLength);
     case HexGetCaret:
         return state->caret;
+    case HexGetLineText: {
+        // As drawn, without the caret's frame.
+        wchar_t text[LineColumns];
+        CellLook looks[LineColumns];
+        if (static_cast<int>(wParam) >= LineCount(*state) || lParam == 0)
+            return 0;
+        LineText(*state, static_cast<int>(wParam), false, text, looks);
+        wchar_t* out = reinterpret_cast<wchar_t*>(lParam);
+        std::copy(text, text + LineColumns, out);
+        out[LineColumns] = L'\0';
+        return LineColumns;
+    }
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -253,12 +253,16 @@ struct HexBytes {
 // HexSetSelection: wParam the first byte, lParam how many (the caret moves
 // to the first unless it lies in them). HexShowOffset: scrolls the line of
 // byte wParam into view. HexGetSelection: MAKELRESULT(first, count).
-// HexGetCaret: the caret's byte.
+// HexGetCaret: the caret's byte. HexGetLineText: line wParam's characters
+// as drawn into lParam, a wchar_t buffer of HexLineColumns + 1; returns
+// how many (0 past the last line).
+constexpr int HexLineColumns = 74;
 constexpr UINT HexSetBytes = WM_APP + 60;
 constexpr UINT HexSetSelection = WM_APP + 61;
 constexpr UINT HexShowOffset = WM_APP + 62;
 constexpr UINT HexGetSelection = WM_APP + 63;
 constexpr UINT HexGetCaret = WM_APP + 64;
+constexpr UINT HexGetLineText = WM_APP + 65;
 
 // The notification code of WM_COMMAND that a hex view sends its parent when
 // a click or a key moved its caret.

@@ -615,4 +615,54 @@ TEST_F(FieldInspectorTest, UnknownRangesAreDrawnGrey)
     EXPECT_EQ(textColour(RowNamed(window, "Track")), CLR_DEFAULT);
 }
 
+// The hex view's line holding byte offset, as drawn.
+std::wstring HexLine(HWND window, long offset)
+{
+    wchar_t text[HexLineColumns + 1] = {};
+    SendMessageW(Hex(window), HexGetLineText, static_cast<WPARAM>(offset / 16), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The text column's characters of count bytes from offset (on one line).
+std::wstring HexTextOf(HWND window, long offset, int count)
+{
+    const int TextColumn = HexLineColumns - 17;  // 16 bytes and a space after
+    return HexLine(window, offset).substr(static_cast<size_t>(TextColumn + offset % 16), static_cast<size_t>(count));
+}
+
+// Picks the replay texts' code page number from the View menu.
+void PickReplayTexts(int number)
+{
+    for (int k = 0; k < CodePageCount(); k++) {
+        if (CodePageAt(k).number == number)
+            SendMessageW(MainDialog, WM_COMMAND, IDM_REPLAYTEXTS_FIRST + k, 0);
+    }
+    PumpMessages();
+}
+
+TEST_F(FieldInspectorTest, TheHexTextColumnIsInTheCodePageOfTheReplayTexts)
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = "\xC8.\xCF\xE5\xF2\xF0\xEE\xE2";  // И.Петров in 1251
+    f.records[0].name = "\x8A\x81\x01\x7F\xA0x";   // Љ Ѓ in 1251; Š and no letter in 1252
+    HWND window = Inspect(Write("texts.rpl", f));
+    ASSERT_TRUE(window);
+    struct {
+        int page;
+        const wchar_t* driver;
+        const wchar_t* record;
+    } cases[] = {
+        {1252, L"\u00C8.\u00CF\u00E5\u00F2\u00F0\u00EE\u00E2", L"\u0160...\u00A0x"},
+        {1251, L"\u0418.\u041F\u0435\u0442\u0440\u043E\u0432", L"\u0409\u0403..\u00A0x"},
+    };
+    for (const auto& c : cases) {
+        PickReplayTexts(c.page);
+        EXPECT_EQ(HexTextOf(window, Layout::DriverName, 8), c.driver) << c.page;
+        EXPECT_EQ(HexTextOf(window, Layout::RecordNames, 6), c.record) << c.page;
+        // The offset and the hex digits stay as they are.
+        EXPECT_EQ(HexLine(window, Layout::RecordNames).substr(0, 12), L" 00f0  8a 81") << c.page;
+    }
+    PickReplayTexts(static_cast<int>(GetACP()));
+}
+
 }  // namespace
