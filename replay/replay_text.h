@@ -37,9 +37,9 @@ const CodePage& ProgramCodePage();
 
 // The character of one byte; U+FFFD for a byte the code page leaves
 // undefined.
-inline uint16_t DecodeByte(const CodePage& page, unsigned char byte)
+inline uint16_t DecodeByte(const CodePage& page, unsigned char value)
 {
-    return byte < 0x80 ? byte : page.high[byte - 0x80];
+    return value < 0x80 ? value : page.high[value - 0x80];
 }
 
 // The longest UTF-8 form of a character of a code page.

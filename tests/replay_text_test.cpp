@@ -59,8 +59,9 @@ TEST(CodePages, EveryDefinedByteEncodesBackToItself)
         const CodePage& page = CodePageAt(k);
         for (int byte = 1; byte < 256; byte++) {
             uint16_t c = DecodeByte(page, static_cast<unsigned char>(byte));
-            if (c != 0xFFFD)
+            if (c != 0xFFFD) {
                 EXPECT_EQ(EncodeChar(page, c), byte) << page.name << " " << byte;
+            }
         }
     }
 }

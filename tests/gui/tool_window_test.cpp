@@ -172,14 +172,14 @@ protected:
         OpenList();
         PressKey(ListRowsControl(), 'B', {VK_CONTROL});
         ASSERT_TRUE(BoardWindow);
-        fields = OpenFieldWindow(Wide(Folder() + "\\r100.rpl").c_str());
-        compare = OpenCompareWindow(Wide(Folder() + "\\r100.rpl").c_str(), Wide(Folder() + "\\r101.rpl").c_str());
-        ASSERT_TRUE(fields);
-        ASSERT_TRUE(compare);
+        openInspector = OpenFieldWindow(Wide(Folder() + "\\r100.rpl").c_str());
+        openCompare = OpenCompareWindow(Wide(Folder() + "\\r100.rpl").c_str(), Wide(Folder() + "\\r101.rpl").c_str());
+        ASSERT_TRUE(openInspector);
+        ASSERT_TRUE(openCompare);
     }
 
-    HWND fields = nullptr;
-    HWND compare = nullptr;
+    HWND openInspector = nullptr;
+    HWND openCompare = nullptr;
 };
 
 RECT WindowRect(HWND window)
@@ -219,10 +219,10 @@ TEST_F(ToolWindowTest, EveryCellAndTitleOfTheListsIsWhole)
     ASSERT_TRUE(RunUntil([board] { return SendMessageW(board, LVM_GETITEMCOUNT, 0, 0) > 0; }));
     EXPECT_EQ(Joined(CutCells(board)), "") << "the board";
     // The inspector of a short file, whose values say they are past its end.
-    HWND fields = OpenFieldWindow(Wide(Folder() + "\\cut.rpl").c_str());
-    ASSERT_TRUE(fields);
+    HWND inspector = OpenFieldWindow(Wide(Folder() + "\\cut.rpl").c_str());
+    ASSERT_TRUE(inspector);
     PumpMessages();
-    EXPECT_EQ(Joined(CutCells(GetDlgItem(fields, IDC_FIELDS_LIST))), "") << "the inspector";
+    EXPECT_EQ(Joined(CutCells(GetDlgItem(inspector, IDC_FIELDS_LIST))), "") << "the inspector";
 }
 
 TEST_F(ToolWindowTest, ABoardColumnTheUserSizedKeepsItsWidthWhenTheBoardIsMergedAgain)
@@ -258,10 +258,10 @@ TEST_F(ToolWindowTest, NewWindowsStepDownAndRightFromTheirOpenerInsideTheWorkAre
     // Three inspectors from the main window, each a step further.
     const RECT main = WindowRect(MainDialog);
     for (int k = 1; k <= 3; k++) {
-        HWND fields = OpenFieldWindow(Wide(Folder() + "\\r10" + std::to_string(k - 1) + ".rpl").c_str());
-        ASSERT_TRUE(fields);
+        HWND inspector = OpenFieldWindow(Wide(Folder() + "\\r10" + std::to_string(k - 1) + ".rpl").c_str());
+        ASSERT_TRUE(inspector);
         // k steps from the main window, held inside the work area.
-        RECT rect = WindowRect(fields);
+        RECT rect = WindowRect(inspector);
         const RECT work = WorkArea();
         EXPECT_EQ(rect.left, std::min(main.left + k * Step(), work.right - (rect.right - rect.left)))
             << "inspector " << k;
@@ -340,7 +340,7 @@ TEST_F(ToolWindowTest, EscInAFilterBoxWithTextEmptiesItAndASecondEscCloses)
         HWND window;
         int filter;
     } cases[] = {
-        {"inspector", fields, IDC_FIELDS_FILTER},
+        {"inspector", openInspector, IDC_FIELDS_FILTER},
         {"board", BoardWindow, IDC_BOARD_FILTER},
         {"list", ListWindow, IDC_LIST_FILTER},
     };
@@ -405,8 +405,8 @@ TEST_F(ToolWindowTest, EveryListHasItsContextMenuOnRightClickShiftF10AndTheMenuK
     } cases[] = {
         {"list", ListRowsControl(), 4},
         {"board", GetDlgItem(BoardWindow, IDC_BOARD_ROWS), 2},
-        {"compare", GetDlgItem(compare, IDC_COMPARE_LIST), 5},
-        {"inspector", GetDlgItem(fields, IDC_FIELDS_LIST), 1},
+        {"compare", GetDlgItem(openCompare, IDC_COMPARE_LIST), 5},
+        {"inspector", GetDlgItem(openInspector, IDC_FIELDS_LIST), 1},
     };
     for (const Case& c : cases) {
         HWND list = c.list;
