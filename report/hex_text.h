@@ -21,11 +21,11 @@ void WriteHexDigits(Unit* out, unsigned long value, int count, const char* digit
     }
 }
 
-// Writes the two lowercase hex digits of byte to out.
+// Writes the two lowercase hex digits of value to out.
 template <typename Unit>
-void WriteHexByte(Unit* out, unsigned char byte)
+void WriteHexByte(Unit* out, unsigned char value)
 {
-    WriteHexDigits(out, byte, 2);
+    WriteHexDigits(out, value, 2);
 }
 
 // How many hex digits value takes, and at least minimum.

@@ -205,28 +205,29 @@ bool IsClass(HWND window, const wchar_t* name)
 // Every text a report list holds: its items, their columns, the titles.
 std::wstring ListTexts(HWND list)
 {
+    const int CellSize = 1024;
+    wchar_t cell[CellSize];
     std::wstring texts;
-    wchar_t cell[1024];
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
-    for (int column = 0; column < columns; column++) {
-        cell[0] = L'\0';
-        LVCOLUMNW title = {};
-        title.mask = LVCF_TEXT;
-        title.pszText = cell;
-        title.cchTextMax = 1024;
-        if (SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&title)))
-            texts += cell;
-    }
     int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < rows; row++) {
+    // Row -1 stands for the titles.
+    for (int row = -1; row < rows; row++) {
         for (int column = 0; column < columns; column++) {
             cell[0] = L'\0';
-            LVITEMW item = {};
-            item.iSubItem = column;
-            item.pszText = cell;
-            item.cchTextMax = 1024;
-            SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+            if (row < 0) {
+                LVCOLUMNW title = {};
+                title.mask = LVCF_TEXT;
+                title.pszText = cell;
+                title.cchTextMax = CellSize;
+                SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&title));
+            } else {
+                LVITEMW item = {};
+                item.iSubItem = column;
+                item.pszText = cell;
+                item.cchTextMax = CellSize;
+                SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+            }
             texts += cell;
         }
     }

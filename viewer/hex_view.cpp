@@ -9,9 +9,10 @@
 // byte k's text at 57 + k).
 #include "viewer.h"
 
-#include <stdio.h>
 
 #include <algorithm>
+
+#include "hex_text.h"
 
 const wchar_t HexViewClass[] = L"TarvikHexView";
 
@@ -124,13 +125,6 @@ void MakeFont(HWND window, HexViewState& state)
     ReleaseDC(window, dc);
 }
 
-void HexPair(unsigned char byte, wchar_t* out)
-{
-    static const wchar_t Digits[] = L"0123456789abcdef";
-    out[0] = Digits[byte >> 4];
-    out[1] = Digits[byte & 15];
-}
-
 // A byte as the text column shows it: its character in the code page of
 // the replay's texts, a dot for a control character or a byte the page
 // leaves undefined.
@@ -192,10 +186,7 @@ int LineText(const HexViewState& state, int line, bool focused, wchar_t* text, C
         looks[k] = Plain;
     }
     const long first = static_cast<long>(line) * BytesPerLine;
-    wchar_t offset[8];
-    swprintf(offset, 8, L"%04lx", static_cast<unsigned long>(first & 0xFFFF));
-    for (int k = 0; k < 4; k++)
-        text[OffsetColumn + k] = offset[k];
+    WriteHexDigits(text + OffsetColumn, static_cast<unsigned long>(first & 0xFFFF), 4);
     int caretColumn = -1;
     for (int k = 0; k < BytesPerLine && first + k < state.bytes.size; k++) {
         const long at = first + k;
@@ -207,7 +198,7 @@ int LineText(const HexViewState& state, int line, bool focused, wchar_t* text, C
             text[column + 1] = PastEndHex[1];
             text[TextColumn + k] = PastEndText;
         } else {
-            HexPair(state.bytes.data[at], text + column);
+            WriteHexByte(text + column, state.bytes.data[at]);
             text[TextColumn + k] = TextOf(page, state.bytes.data[at]);
         }
         looks[column] = looks[column + 1] = looks[TextColumn + k] = look;
