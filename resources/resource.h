@@ -102,6 +102,14 @@
 #define IDC_COMPARE_ONLYDIFF 2102
 #define IDC_COMPARE_SWAP 2103
 #define IDC_COMPARE_STATUS 2104
+// The compare window of three replays or more: its template, its keys,
+// the choice of what a cell is marked against, and those choices' keys.
+#define IDC_COMPARE_MARKS 2105
+#define IDD_COMPAREMANY 2110
+#define IDR_COMPAREMANYKEYS 40293
+#define IDM_MARK_FIRST 40204
+#define IDM_MARK_LEFT 40205
+#define IDM_MARK_MAJORITY 40206
 
 // Commands: compare, copy, close the window in front, open a row's replay
 // in the main window

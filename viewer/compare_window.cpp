@@ -475,6 +475,7 @@ bool IsCompareWindow(HWND window)
 void CloseCompareWindows()
 {
     DestroyWindowsWithProperty(StateProperty);
+    CloseManyCompareWindows();
 }
 
 void RefreshCompareWindows()
@@ -483,6 +484,7 @@ void RefreshCompareWindows()
         if (CompareState* state = StateOf(window))
             ShowComparison(window, *state);
     }
+    RefreshManyCompareWindows();
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // Files and folders dropped on a Tarvik window: the first opens; two open a
-// compare window of the pair as well. The one reader of a drop's paths.
+// compare window of the pair as well, three or more one of them all. The one reader of a drop's paths.
 #include "viewer.h"
 
 #include <vector>
@@ -63,15 +63,29 @@ void OnDropFiles(HDROP drop, HWND compareOwner)
     PathString path;
     PathString pair[2];
     const bool twoFiles = DroppedPair(drop, pair[0], pair[1]);
+    // Three or more (up to a compare window's columns): each one that can
+    // be named.
+    std::vector<PathString> many;
+    const UINT count = DroppedCount(drop);
+    if (count >= 3 && count <= MaxCompareColumns) {
+        for (UINT k = 0; k < count; k++) {
+            PathString one;
+            if (DroppedPath(drop, k, one))
+                many.push_back(one);
+        }
+    }
     // A name that does not fit is ignored.
-    if (!compareOwner && DroppedCount(drop) > 0)
+    if (!compareOwner && count > 0)
         DroppedPath(drop, 0, path);
     FinishFunction()(drop);
     // Opened after the drop is finished: a folder's list may take a while
     // to set up and the dropping program need not wait for it.
     if (!path.empty())
         OpenPath(path.c_str());
-    // Two files: the pair compared as well, in front.
+    // Two files: the pair compared as well, in front; three or more, all.
+    HWND owner = compareOwner ? compareOwner : MainDialog;
     if (twoFiles)
-        OpenCompareWindow(pair[0].c_str(), pair[1].c_str(), compareOwner ? compareOwner : MainDialog);
+        OpenCompareWindow(pair[0].c_str(), pair[1].c_str(), owner);
+    else if (many.size() >= 3)
+        OpenManyCompareWindow(many, owner);
 }

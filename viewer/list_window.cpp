@@ -574,21 +574,33 @@ std::vector<int> SelectedRows()
     return selected;
 }
 
-// Compare (Ctrl+D): the two rows selected, the first in the list as A; for
-// any other number of rows a beep, and the status line says why.
+// Compare (Ctrl+D): two rows selected, the first in the list as A; three
+// to MaxCompareColumns, a column each in the list's order. For any other
+// number of rows a beep, and the status line says why.
 void CompareSelectedRows()
 {
     std::vector<int> selected = SelectedRows();
-    if (selected.size() != 2) {
+    if (selected.size() < 2 || selected.size() > MaxCompareColumns) {
         // The status line says why nothing opens, until the next change.
-        std::wstring text = L"To compare, select two rows (" +
-                            (selected.empty() ? std::wstring(L"none") : Grouped(selected.size())) + L" selected)";
+        std::wstring text =
+            selected.size() < 2
+                ? L"To compare, select two rows (" +
+                      (selected.empty() ? std::wstring(L"none") : Grouped(selected.size())) + L" selected)"
+                : L"To compare, select at most " + Grouped(MaxCompareColumns) + L" rows (" +
+                      Grouped(selected.size()) + L" selected)";
         SetDlgItemTextW(ListWindow, IDC_LIST_STATUS, text.c_str());
         MessageBeep(MB_OK);
         return;
     }
-    OpenCompareWindow(PathOfRow(State.rows[selected[0]]).c_str(), PathOfRow(State.rows[selected[1]]).c_str(),
-                      ListWindow);
+    if (selected.size() == 2) {
+        OpenCompareWindow(PathOfRow(State.rows[selected[0]]).c_str(), PathOfRow(State.rows[selected[1]]).c_str(),
+                          ListWindow);
+        return;
+    }
+    std::vector<PathString> paths;
+    for (int row : selected)
+        paths.push_back(PathOfRow(State.rows[row]));
+    OpenManyCompareWindow(paths, ListWindow);
 }
 
 // Fields (Ctrl+I): an inspector for each selected row.

@@ -31,6 +31,12 @@ HWND CompareWindowOf(const MSG* msg)
     return front && IsCompareWindow(front) ? front : nullptr;
 }
 
+HWND ManyCompareWindowOf(const MSG* msg)
+{
+    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    return front && IsManyCompareWindow(front) ? front : nullptr;
+}
+
 HWND FieldWindowOf(const MSG* msg)
 {
     HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
@@ -68,6 +74,7 @@ const KeyRoute KeyRouteTable[] = {
     {ListWindowOf, IDR_LISTACCEL},
     {BoardWindowOf, IDR_BOARDKEYS},
     {CompareWindowOf, IDR_COMPAREKEYS},
+    {ManyCompareWindowOf, IDR_COMPAREMANYKEYS},
     {FieldWindowOf, IDR_FIELDSKEYS},
 };
 

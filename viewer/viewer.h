@@ -132,7 +132,7 @@ HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner = nullpt
 // Whether window is a compare window.
 bool IsCompareWindow(HWND window);
 
-// Destroys every compare window of this thread.
+// Destroys every compare window of this thread (of two replays or more).
 void CloseCompareWindows();
 
 // Shows every compare window's texts again (a new code page of replay
@@ -150,6 +150,36 @@ std::wstring CompareWindowText(HWND window);
 // The same as the bytes of an ANSI program's paste: the replays' texts as
 // the files hold them, the rest in the system's code page.
 std::string CompareWindowBytes(HWND window);
+
+// --- Compare windows of three replays or more (compare_many_window.cpp) ---
+
+// The most replays one compare window shows side by side.
+constexpr size_t MaxCompareColumns = 64;
+
+// Opens a compare window of paths (3 to MaxCompareColumns of them), a
+// column each in their order, marked against the first column. A file
+// that cannot be read, or too short to hold every field, keeps its column,
+// the title saying why, its cells empty. Returns the window, or null.
+HWND OpenManyCompareWindow(const std::vector<PathString>& paths, HWND owner = nullptr);
+
+// Whether window is a compare window of three replays or more.
+bool IsManyCompareWindow(HWND window);
+
+// Destroys every such window of this thread; shows each one's texts again.
+void CloseManyCompareWindows();
+void RefreshManyCompareWindows();
+
+// Whether the cell of the list's item wParam (a row shown) and replay
+// lParam (0 the first column of values) is marked: 1 or 0, as the window's
+// dialog result.
+constexpr UINT CompareGetMark = WM_APP + 70;
+
+// The rows such a window shows, as its Copy puts them on the clipboard: a
+// line per file ("A\t" and its path, "B\t" ...), a header line "Field"
+// and each file's name, then a row per field, tab-separated, LF ends; the
+// texts that a spreadsheet would run as a formula guarded (DefuseCell).
+std::wstring ManyCompareWindowText(HWND window);
+std::string ManyCompareWindowBytes(HWND window);
 
 // The message box of a file that cannot be read: its name and why, owned
 // by owner.

@@ -83,14 +83,13 @@ TEST_F(ListCompareTest, TwoSelectedRowsAndControlDOpenACompareWindow)
     EXPECT_EQ(std::wstring(status).substr(0, 14), L"2 of 48 fields");
     DestroyWindow(windows[0]);
 
-    // None, one row, or three: nothing opens, and the status line says why.
+    // None or one row: nothing opens, and the status line says why.
     const struct {
         int rows;
         const wchar_t* status;
     } others[] = {
         {0, L"To compare, select two rows (none selected)"},
         {1, L"To compare, select two rows (1 selected)"},
-        {3, L"To compare, select two rows (3 selected)"},
     };
     for (const auto& c : others) {
         ClearListSelection();

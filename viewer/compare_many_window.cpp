@@ -1,0 +1,612 @@
+// The compare window of three replays or more: a column per replay (its
+// file name as the title, its path and how alike it is to the first in the
+// title's tooltip), a row per field, the cells marked against the first
+// column, the column to their left or the majority, "Only differences" and
+// a status line. A file that cannot be read keeps its column, empty, the
+// title saying why.
+#include "viewer.h"
+
+#include <commctrl.h>
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "compare_many.h"
+#include "replay_file.h"
+#include "resource.h"
+#include "spreadsheet_cell.h"
+#include "tool_window.h"
+
+namespace {
+
+const wchar_t DiffersMark[] = L"\x2260";
+const wchar_t CaptionJoin[] = L", ";
+const wchar_t CaptionEnd[] = L" \x2014 Tarvik";
+const wchar_t StateProperty[] = L"Tarvik.CompareMany";
+
+const char NoDifferencesText[] = "No differences";
+const char DifferCountFormat[] = "%d of %d fields differ";
+const char AlikeFormat[] = "%d %% the same";
+const char ShortFileFormat[] = "too short: %ld bytes";
+const char FieldTitle[] = "Field";
+
+// The list's columns before the replays': the mark and the field's name.
+enum { MarkColumn, FieldColumn, FirstReplayColumn };
+const int MarkWidth = 12;    // dialog units
+const int FieldWidth = 86;
+const int ReplayWidth = 64;
+
+const int Margin = 7;
+const int StripHeight = 20;
+
+// The marking modes, in the order of the combo box and of Alt+1 to Alt+3.
+enum MarkMode { MarkAgainstFirst, MarkAgainstLeft, MarkAgainstMajority, MarkModeCount };
+const char* const MarkModeTable[MarkModeCount] = {
+    "Against the first column",
+    "Against the column to the left",
+    "Against the majority",
+};
+
+const ToolKind CompareManyKind = {IDC_COMPARE_LIST, 0, 250, 120};
+
+struct ManyState {
+    std::vector<PathString> paths;
+    std::vector<std::string> why;  // per column: "" when read, else why not
+    std::vector<ReplaySummary> summaries;
+    std::vector<ManyFieldComparison> fields;
+    std::vector<std::vector<bool>> marks;  // per field, per column
+    std::vector<int> alike;                // per column: percent the same as the first
+    int mode;
+    HFONT font;
+    HFONT boldFont;
+    HWND tip;  // the titles' tooltip
+};
+
+ManyState* StateOf(HWND window)
+{
+    return static_cast<ManyState*>(GetPropW(window, StateProperty));
+}
+
+int ColumnCount(const ManyState& state)
+{
+    return static_cast<int>(state.paths.size());
+}
+
+bool Readable(const ManyState& state, int column)
+{
+    return state.why[column].empty();
+}
+
+bool RowMarked(const ManyState& state, size_t field)
+{
+    for (bool mark : state.marks[field]) {
+        if (mark)
+            return true;
+    }
+    return false;
+}
+
+// Each cell's mark in the window's mode; columns that could not be read
+// hold no value and take no part.
+void MarkCells(ManyState& state)
+{
+    const int count = ColumnCount(state);
+    state.marks.assign(state.fields.size(), std::vector<bool>(count, false));
+    std::vector<FieldValue> values;
+    std::vector<int> places;
+    std::vector<size_t> odd;
+    for (size_t f = 0; f < state.fields.size(); f++) {
+        const ManyFieldComparison& field = state.fields[f];
+        std::vector<bool>& marks = state.marks[f];
+        values.clear();
+        places.clear();
+        for (int c = 0; c < count; c++) {
+            if (Readable(state, c)) {
+                values.push_back(field.values[c]);
+                places.push_back(c);
+            }
+        }
+        if (values.size() < 2)
+            continue;
+        if (state.mode == MarkAgainstMajority) {
+            FieldMajority(values.data(), values.size(), odd);
+            for (size_t k : odd)
+                marks[places[k]] = true;
+        } else {
+            for (size_t k = 1; k < values.size(); k++) {
+                const FieldValue& against = state.mode == MarkAgainstFirst ? values[0] : values[k - 1];
+                marks[places[k]] = !SameFieldValue(values[k], against);
+            }
+        }
+    }
+    // How alike each column is to the first readable one.
+    state.alike.assign(count, 0);
+    const int first = places.empty() ? -1 : places[0];
+    for (int c = 0; c < count && first >= 0 && !state.fields.empty(); c++) {
+        if (!Readable(state, c))
+            continue;
+        size_t same = 0;
+        for (const ManyFieldComparison& field : state.fields)
+            same += SameFieldValue(field.values[c], field.values[first]) ? 1 : 0;
+        state.alike[c] = static_cast<int>(same * 100 / state.fields.size());
+    }
+}
+
+bool OnlyDifferences(HWND window)
+{
+    return IsDlgButtonChecked(window, IDC_COMPARE_ONLYDIFF) == BST_CHECKED;
+}
+
+std::wstring ColumnTitle(const ManyState& state, int column)
+{
+    std::wstring title = LastPathPart(state.paths[column]);
+    if (!Readable(state, column))
+        title += L" (" + Utf8ToWide(state.why[column].c_str()) + L")";
+    return title;
+}
+
+void InitColumns(HWND window, HWND list, const ManyState& state)
+{
+    const int count = ColumnCount(state);
+    for (int column = 0; column < FirstReplayColumn + count; column++) {
+        std::wstring title = column == MarkColumn    ? std::wstring()
+                             : column == FieldColumn ? Cp1252ToWide(FieldTitle)
+                                                     : ColumnTitle(state, column - FirstReplayColumn);
+        const int width = column == MarkColumn ? MarkWidth : column == FieldColumn ? FieldWidth : ReplayWidth;
+        LVCOLUMNW lvc = {};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = LVCFMT_LEFT;
+        lvc.cx = DialogUnitsX(window, width);
+        lvc.pszText = &title[0];
+        lvc.iSubItem = column;
+        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
+    }
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+// The tooltip of a replay's title: its path, and how alike it is to the
+// first column.
+std::wstring TitleTip(const ManyState& state, int column)
+{
+    std::wstring tip = state.paths[column];
+    if (Readable(state, column)) {
+        char alike[32];
+        snprintf(alike, sizeof alike, AlikeFormat, state.alike[column]);
+        tip += L"\r\n" + Cp1252ToWide(alike);
+    } else {
+        tip += L"\r\n" + Utf8ToWide(state.why[column].c_str());
+    }
+    return tip;
+}
+
+// A tool per replay's title in the header, over the title's place.
+void ShowTitleTips(HWND window, ManyState& state)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(GetDlgItem(window, IDC_COMPARE_LIST), LVM_GETHEADER, 0, 0));
+    if (!header)
+        return;
+    if (!state.tip) {
+        state.tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window, nullptr,
+                                    AppInstance, nullptr);
+        if (!state.tip)
+            return;
+        SendMessageW(state.tip, TTM_SETMAXTIPWIDTH, 0, 600);
+    }
+    for (int column = 0; column < ColumnCount(state); column++) {
+        TOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = header;
+        tool.uId = static_cast<UINT_PTR>(column);
+        SendMessageW(state.tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        std::wstring text = TitleTip(state, column);
+        tool.uFlags = TTF_SUBCLASS;
+        tool.lpszText = &text[0];
+        SendMessageW(header, HDM_GETITEMRECT, FirstReplayColumn + column, reinterpret_cast<LPARAM>(&tool.rect));
+        SendMessageW(state.tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void SetCell(HWND list, int row, int column, const std::wstring& text, LPARAM field)
+{
+    LVITEMW item = {};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    if (column == 0) {
+        item.mask |= LVIF_PARAM;
+        item.lParam = field;
+    }
+    SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+std::wstring CellText(const ManyState& state, const ManyFieldComparison& field, int column)
+{
+    if (!Readable(state, column))
+        return std::wstring();
+    return TextToWide(field.values[column].text, field.values[column].fileText);
+}
+
+void ShowCaption(HWND window, const ManyState& state)
+{
+    std::wstring caption;
+    for (int column = 0; column < ColumnCount(state); column++)
+        caption += (column ? CaptionJoin : L"") + std::wstring(LastPathPart(state.paths[column]));
+    SetWindowTextW(window, (caption + CaptionEnd).c_str());
+}
+
+void ShowStatus(HWND window, const ManyState& state)
+{
+    int differing = 0;
+    for (size_t f = 0; f < state.fields.size(); f++)
+        differing += RowMarked(state, f) ? 1 : 0;
+    char text[64];
+    if (differing == 0)
+        snprintf(text, sizeof text, "%s", NoDifferencesText);
+    else
+        snprintf(text, sizeof text, DifferCountFormat, differing, static_cast<int>(state.fields.size()));
+    SetDlgItemTextW(window, IDC_COMPARE_STATUS, Cp1252ToWide(text).c_str());
+}
+
+// The one function that writes the rows, the caption, the status line and
+// the titles' tips from the summaries, the mode and the check box.
+void ShowComparison(HWND window, ManyState& state)
+{
+    MarkCells(state);
+    const bool onlyDifferences = OnlyDifferences(window);
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    int row = 0;
+    for (size_t f = 0; f < state.fields.size(); f++) {
+        const ManyFieldComparison& field = state.fields[f];
+        const bool marked = RowMarked(state, f);
+        if (onlyDifferences && !marked)
+            continue;
+        const LPARAM index = static_cast<LPARAM>(f);
+        SetCell(list, row, MarkColumn, marked ? DiffersMark : L"", index);
+        SetCell(list, row, FieldColumn, Cp1252ToWide(field.name), index);
+        for (int column = 0; column < ColumnCount(state); column++)
+            SetCell(list, row, FirstReplayColumn + column, CellText(state, field, column), index);
+        row++;
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    SendDlgItemMessageW(window, IDC_COMPARE_MARKS, CB_SETCURSEL, state.mode, 0);
+    ShowCaption(window, state);
+    ShowStatus(window, state);
+    ShowTitleTips(window, state);
+}
+
+void PlaceControls(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const int margin = DialogUnitsX(window, Margin);
+    const int top = DialogUnitsY(window, Margin);
+    const int strip = DialogUnitsY(window, StripHeight);
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    MoveWindow(list, margin, top, client.right - 2 * margin, client.bottom - top - strip, TRUE);
+    const int controls[] = {IDC_COMPARE_ONLYDIFF, IDC_COMPARE_MARKS, IDC_COMPARE_STATUS};
+    const int stripTop = client.bottom - strip;
+    for (int id : controls) {
+        HWND control = GetDlgItem(window, id);
+        RECT rect;
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        // A drop-down list's window is its closed box; its height as moved
+        // holds the list that drops from it.
+        const int height = rect.bottom - rect.top;
+        const int dropped = id == IDC_COMPARE_MARKS ? DialogUnitsY(window, 60) : 0;
+        int width = rect.right - rect.left;
+        if (id == IDC_COMPARE_STATUS)
+            width = client.right - margin - rect.left;
+        MoveWindow(control, rect.left, stripTop + (strip - height) / 2, width > 0 ? width : 0, height + dropped, TRUE);
+    }
+}
+
+HFONT MakeBoldFont(HWND list)
+{
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    if (!font)
+        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTW logFont;
+    if (!GetObjectW(font, sizeof logFont, &logFont))
+        return nullptr;
+    logFont.lfWeight = FW_BOLD;
+    return CreateFontIndirectW(&logFont);
+}
+
+INT_PTR OnInit(HWND window, ManyState* state)
+{
+    SetPropW(window, StateProperty, state);
+    FillToolMenu(window);
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    state->font = MakeListFont(list, true);
+    if (state->font)
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+    InitColumns(window, list, *state);
+    state->boldFont = MakeBoldFont(list);
+    HWND modes = GetDlgItem(window, IDC_COMPARE_MARKS);
+    for (const char* mode : MarkModeTable)
+        SendMessageW(modes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Cp1252ToWide(mode).c_str()));
+    AttachCellTips(list);
+    PlaceControls(window);
+    ShowComparison(window, *state);
+    return TRUE;
+}
+
+INT_PTR Answer(HWND window, LRESULT result)
+{
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+bool CellMarked(const ManyState& state, size_t field, int column)
+{
+    return field < state.marks.size() && column >= 0 && column < ColumnCount(state) && state.marks[field][column];
+}
+
+// A marked cell in bold and in the system's highlight colour (the text
+// colour of a selected row when its row is selected); the others as the
+// list draws them.
+INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
+{
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return Answer(window, CDRF_NOTIFYITEMDRAW);
+    case CDDS_ITEMPREPAINT:
+        return Answer(window, CDRF_NOTIFYSUBITEMDRAW);
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        const size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
+        HWND list = draw->nmcd.hdr.hwndFrom;
+        if (CellMarked(state, field, draw->iSubItem - FirstReplayColumn) && state.boldFont) {
+            const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+            const bool selected =
+                (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) && GetFocus() == list;
+            SelectObject(draw->nmcd.hdc, state.boldFont);
+            draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_HOTLIGHT);
+            return Answer(window, CDRF_NEWFONT);
+        }
+        SelectObject(draw->nmcd.hdc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+        draw->clrText = CLR_DEFAULT;
+        return Answer(window, CDRF_NEWFONT);
+    }
+    default:
+        return Answer(window, CDRF_DODEFAULT);
+    }
+}
+
+INT_PTR OnNotify(HWND window, NMHDR* header)
+{
+    ManyState* state = StateOf(window);
+    if (!state)
+        return FALSE;
+    if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
+        return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    // A title made wider or narrower: its tip follows.
+    if (header->code == HDN_ENDTRACKW || header->code == HDN_ENDTRACKA || header->code == HDN_ITEMCHANGEDW ||
+        header->code == HDN_ITEMCHANGEDA) {
+        ShowTitleTips(window, *state);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+void SetMode(HWND window, ManyState& state, int mode)
+{
+    if (mode < 0 || mode >= MarkModeCount)
+        return;
+    state.mode = mode;
+    ShowComparison(window, state);
+}
+
+INT_PTR OnCommand(HWND window, WPARAM wParam)
+{
+    ManyState* state = StateOf(window);
+    if (!state)
+        return FALSE;
+    const int command = LOWORD(wParam);
+    switch (command) {
+    case IDC_COMPARE_ONLYDIFF:
+        ShowComparison(window, *state);
+        return TRUE;
+    case IDC_COMPARE_MARKS:
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+            SetMode(window, *state,
+                    static_cast<int>(SendDlgItemMessageW(window, IDC_COMPARE_MARKS, CB_GETCURSEL, 0, 0)));
+        return TRUE;
+    case IDM_MARK_FIRST:
+    case IDM_MARK_LEFT:
+    case IDM_MARK_MAJORITY:
+        SetMode(window, *state, command - IDM_MARK_FIRST);
+        return TRUE;
+    case IDM_COPY:
+        PutClipboardTexts(window, ManyCompareWindowText(window), ManyCompareWindowBytes(window));
+        return TRUE;
+    case IDM_OPENROW:
+        OpenInMainWindow(state->paths[0].c_str());
+        return TRUE;
+    case IDM_FIELDS:
+        OpenFieldWindow(state->paths[0].c_str(), window);
+        return TRUE;
+    case IDCANCEL:
+        DestroyWindow(window);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR OnDestroy(HWND window)
+{
+    ManyState* state = StateOf(window);
+    RemovePropW(window, StateProperty);
+    if (state) {
+        if (state->tip)
+            DestroyWindow(state->tip);
+        if (state->boldFont)
+            DeleteObject(state->boldFont);
+        if (state->font)
+            DeleteObject(state->font);
+        delete state;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK ManyDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInit(window, reinterpret_cast<ManyState*>(lParam));
+    case WM_SIZE:
+        PlaceControls(window);
+        if (ManyState* state = StateOf(window))
+            ShowTitleTips(window, *state);
+        return TRUE;
+    case WM_NOTIFY:
+        return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
+    case WM_COMMAND:
+        return OnCommand(window, wParam);
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam), window);
+        return TRUE;
+    case WM_DESTROY:
+        return OnDestroy(window);
+    case CompareGetMark: {
+        ManyState* state = StateOf(window);
+        if (!state)
+            return FALSE;
+        LVITEMW item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = static_cast<int>(wParam);
+        if (!SendDlgItemMessageW(window, IDC_COMPARE_LIST, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
+            return Answer(window, 0);
+        return Answer(window, CellMarked(*state, static_cast<size_t>(item.lParam), static_cast<int>(lParam)) ? 1 : 0);
+    }
+    default:
+        return FALSE;
+    }
+}
+
+// Why a file has no values: it cannot be read, or it is too short to hold
+// them all; "" when it can be compared.
+std::string WhyNotRead(const PathChar* path, ReplaySummary& summary)
+{
+    LoadResult result = LoadReplaySummary(path, summary);
+    if (result.status != LoadStatus::Loaded)
+        return LoadResultText(result);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExW(path, GetFileExInfoStandard, &data) && data.nFileSizeHigh == 0 &&
+        data.nFileSizeLow < static_cast<DWORD>(Layout::FullSize)) {
+        char text[64];
+        snprintf(text, sizeof text, ShortFileFormat, static_cast<long>(data.nFileSizeLow));
+        return text;
+    }
+    return std::string();
+}
+
+// The name of column k in Copy's first lines: A to Z, then AA, AB, ...
+std::string ColumnLetters(int k)
+{
+    std::string letters;
+    for (k++; k > 0; k = (k - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (k - 1) % 26));
+    return letters;
+}
+
+template <typename Text, typename Cell, typename Path>
+Text CopiedRows(HWND window, const ManyState& state, Cell cell, Path path)
+{
+    const auto tab = static_cast<typename Text::value_type>('\t');
+    const auto newline = static_cast<typename Text::value_type>('\n');
+    Text text;
+    for (int column = 0; column < ColumnCount(state); column++)
+        text += cell(ColumnLetters(column).c_str(), false) + tab + path(state.paths[column]) + newline;
+    text += cell(FieldTitle, false);
+    for (int column = 0; column < ColumnCount(state); column++)
+        text += tab + path(PathString(LastPathPart(state.paths[column])));
+    text += newline;
+    const bool onlyDifferences = OnlyDifferences(window);
+    for (size_t f = 0; f < state.fields.size(); f++) {
+        const ManyFieldComparison& field = state.fields[f];
+        if (onlyDifferences && !RowMarked(state, f))
+            continue;
+        text += cell(field.name, false);
+        for (int column = 0; column < ColumnCount(state); column++) {
+            Text value;
+            if (Readable(state, column))
+                value = cell(field.values[column].text, field.values[column].fileText);
+            if (field.kind == FieldKind::Text)
+                DefuseCell(value);
+            text += tab + value;
+        }
+        text += newline;
+    }
+    return text;
+}
+
+}  // namespace
+
+HWND OpenManyCompareWindow(const std::vector<PathString>& paths, HWND owner)
+{
+    if (!owner)
+        owner = MainDialog;
+    if (paths.size() < 3 || paths.size() > MaxCompareColumns)
+        return nullptr;
+    ManyState* state = new ManyState();
+    state->paths = paths;
+    state->mode = MarkAgainstFirst;
+    state->summaries.resize(paths.size());
+    for (const PathString& path : paths)
+        state->why.push_back(WhyNotRead(path.c_str(), state->summaries[state->why.size()]));
+    state->fields = CompareManySummaries(state->summaries);
+    HWND window = CreateToolDialog(IDD_COMPAREMANY, ToolDialogProc<CompareManyKind, ManyDlgProc>,
+                                   reinterpret_cast<LPARAM>(state), owner);
+    if (!window)
+        delete state;
+    return window;
+}
+
+bool IsManyCompareWindow(HWND window)
+{
+    return window && StateOf(window) != nullptr;
+}
+
+void CloseManyCompareWindows()
+{
+    DestroyWindowsWithProperty(StateProperty);
+}
+
+void RefreshManyCompareWindows()
+{
+    for (HWND window : WindowsWithProperty(StateProperty)) {
+        if (ManyState* state = StateOf(window))
+            ShowComparison(window, *state);
+    }
+}
+
+std::wstring ManyCompareWindowText(HWND window)
+{
+    const ManyState* state = StateOf(window);
+    if (!state)
+        return std::wstring();
+    return CopiedRows<std::wstring>(
+        window, *state, [](const char* value, bool fileText) { return TextToWide(value, fileText); },
+        [](const PathString& path) { return path; });
+}
+
+std::string ManyCompareWindowBytes(HWND window)
+{
+    const ManyState* state = StateOf(window);
+    if (!state)
+        return std::string();
+    return CopiedRows<std::string>(
+        window, *state,
+        [](const char* value, bool fileText) {
+            return fileText ? std::string(value) : WideToAnsi(Cp1252ToWide(value));
+        },
+        [](const PathString& path) { return WideToAnsi(path); });
+}
