@@ -110,6 +110,14 @@
 #define IDM_MARK_FIRST 40204
 #define IDM_MARK_LEFT 40205
 #define IDM_MARK_MAJORITY 40206
+// Its columns: the one chosen becomes the first (the baseline), moves left
+// or right, or goes; its menu bar and its titles' context menu.
+#define IDM_COLUMN_BASELINE 40207
+#define IDM_COLUMN_LEFT 40208
+#define IDM_COLUMN_RIGHT 40209
+#define IDM_COLUMN_REMOVE 40210
+#define IDR_COMPAREMANYMENU 40294
+#define IDR_COMPARETITLEPOPUP 40295
 
 // Commands: compare, copy, close the window in front, open a row's replay
 // in the main window

@@ -3,7 +3,9 @@
 // title's tooltip), a row per field, the cells marked against the first
 // column, the column to their left or the majority, "Only differences" and
 // a status line. A file that cannot be read keeps its column, empty, the
-// title saying why.
+// title saying why. The column last clicked (a cell or its title) can
+// become the first, move left or right, go, or open in the inspector; a
+// replay dropped on the window comes in as a column more.
 #include "viewer.h"
 
 #include <commctrl.h>
@@ -30,6 +32,7 @@ const char DifferCountFormat[] = "%d of %d fields differ";
 const char AlikeFormat[] = "%d %% the same";
 const char ShortFileFormat[] = "too short: %ld bytes";
 const char FieldTitle[] = "Field";
+const char TooManyFormat[] = "A compare window holds at most %d replays";
 
 // The list's columns before the replays': the mark and the field's name.
 enum { MarkColumn, FieldColumn, FirstReplayColumn };
@@ -58,6 +61,7 @@ struct ManyState {
     std::vector<std::vector<bool>> marks;  // per field, per column
     std::vector<int> alike;                // per column: percent the same as the first
     int mode;
+    int current;  // the column last clicked, or -1
     HFONT font;
     HFONT boldFont;
     HWND tip;  // the titles' tooltip
@@ -146,18 +150,14 @@ std::wstring ColumnTitle(const ManyState& state, int column)
     return title;
 }
 
-void InitColumns(HWND window, HWND list, const ManyState& state)
+void InitColumns(HWND window, HWND list)
 {
-    const int count = ColumnCount(state);
-    for (int column = 0; column < FirstReplayColumn + count; column++) {
-        std::wstring title = column == MarkColumn    ? std::wstring()
-                             : column == FieldColumn ? Cp1252ToWide(FieldTitle)
-                                                     : ColumnTitle(state, column - FirstReplayColumn);
-        const int width = column == MarkColumn ? MarkWidth : column == FieldColumn ? FieldWidth : ReplayWidth;
+    for (int column = MarkColumn; column < FirstReplayColumn; column++) {
+        std::wstring title = column == MarkColumn ? std::wstring() : Cp1252ToWide(FieldTitle);
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         lvc.fmt = LVCFMT_LEFT;
-        lvc.cx = DialogUnitsX(window, width);
+        lvc.cx = DialogUnitsX(window, column == MarkColumn ? MarkWidth : FieldWidth);
         lvc.pszText = &title[0];
         lvc.iSubItem = column;
         SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
@@ -280,6 +280,148 @@ void ShowComparison(HWND window, ManyState& state)
     ShowTitleTips(window, state);
 }
 
+std::string WhyNotRead(const PathChar* path, ReplaySummary& summary);
+
+// The columns of the replays put in again, after the mark's and the
+// field's, in the state's order.
+void ShowColumns(HWND window, ManyState& state)
+{
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    while (SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) > FirstReplayColumn)
+        SendMessageW(list, LVM_DELETECOLUMN, FirstReplayColumn, 0);
+    for (int column = 0; column < ColumnCount(state); column++) {
+        std::wstring title = ColumnTitle(state, column);
+        LVCOLUMNW lvc = {};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = LVCFMT_LEFT;
+        lvc.cx = DialogUnitsX(window, ReplayWidth);
+        lvc.pszText = &title[0];
+        lvc.iSubItem = FirstReplayColumn + column;
+        SendMessageW(list, LVM_INSERTCOLUMNW, FirstReplayColumn + column, reinterpret_cast<LPARAM>(&lvc));
+    }
+}
+
+// The columns in a new order: order[k] is the column that comes k-th;
+// current the column chosen after.
+void Reorder(HWND window, ManyState& state, const std::vector<int>& order, int current)
+{
+    ManyState before;
+    before.paths.swap(state.paths);
+    before.why.swap(state.why);
+    before.summaries.swap(state.summaries);
+    for (int k : order) {
+        state.paths.push_back(before.paths[k]);
+        state.why.push_back(before.why[k]);
+        state.summaries.push_back(before.summaries[k]);
+    }
+    state.fields = CompareManySummaries(state.summaries);
+    state.current = current;
+    ShowColumns(window, state);
+    ShowComparison(window, state);
+}
+
+// The order of the columns with column moved to place.
+std::vector<int> MovedOrder(int count, int column, int place)
+{
+    std::vector<int> order;
+    for (int k = 0; k < count; k++) {
+        if (k != column)
+            order.push_back(k);
+    }
+    order.insert(order.begin() + place, column);
+    return order;
+}
+
+void MoveColumn(HWND window, ManyState& state, int step)
+{
+    const int place = state.current + step;
+    if (state.current < 0 || place < 0 || place >= ColumnCount(state)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Reorder(window, state, MovedOrder(ColumnCount(state), state.current, place), place);
+}
+
+void MakeBaseline(HWND window, ManyState& state)
+{
+    if (state.current < 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    Reorder(window, state, MovedOrder(ColumnCount(state), state.current, 0), 0);
+}
+
+// Removes the chosen column; two stay at least.
+void RemoveColumn(HWND window, ManyState& state)
+{
+    if (state.current < 0 || ColumnCount(state) <= 2) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    std::vector<int> order;
+    for (int k = 0; k < ColumnCount(state); k++) {
+        if (k != state.current)
+            order.push_back(k);
+    }
+    Reorder(window, state, order, -1);
+}
+
+// Dropped replays as columns after the others, up to MaxCompareColumns
+// (the status line says so when some do not fit).
+void AddColumns(HWND window, ManyState& state, const std::vector<PathString>& paths)
+{
+    bool full = false;
+    for (const PathString& path : paths) {
+        if (state.paths.size() >= MaxCompareColumns) {
+            full = true;
+            break;
+        }
+        ReplaySummary summary;
+        std::string why = WhyNotRead(path.c_str(), summary);
+        state.paths.push_back(path);
+        state.why.push_back(why);
+        state.summaries.push_back(summary);
+    }
+    state.fields = CompareManySummaries(state.summaries);
+    ShowColumns(window, state);
+    ShowComparison(window, state);
+    if (full) {
+        char text[64];
+        snprintf(text, sizeof text, TooManyFormat, static_cast<int>(MaxCompareColumns));
+        SetDlgItemTextW(window, IDC_COMPARE_STATUS, Cp1252ToWide(text).c_str());
+        MessageBeep(MB_OK);
+    }
+}
+
+// A right click on a replay's title: that column chosen, and its menu.
+bool OnTitleMenu(HWND window, LPARAM where)
+{
+    ManyState* state = StateOf(window);
+    if (!state || where == static_cast<LPARAM>(-1))
+        return false;
+    HWND header = reinterpret_cast<HWND>(SendDlgItemMessageW(window, IDC_COMPARE_LIST, LVM_GETHEADER, 0, 0));
+    HDHITTESTINFO hit = {};
+    hit.pt.x = static_cast<short>(LOWORD(where));
+    hit.pt.y = static_cast<short>(HIWORD(where));
+    ScreenToClient(header, &hit.pt);
+    RECT rect;
+    GetClientRect(header, &rect);
+    if (!PtInRect(&rect, hit.pt))
+        return false;
+    const int item = static_cast<int>(SendMessageW(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (item < FirstReplayColumn)
+        return true;
+    state->current = item - FirstReplayColumn;
+    HMENU menu = LoadMenuA(AppInstance, MAKEINTRESOURCEA(IDR_COMPARETITLEPOPUP));
+    if (!menu)
+        return true;
+    TrackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(where)),
+                   static_cast<short>(HIWORD(where)), 0, window, nullptr);
+    DestroyMenu(menu);
+    return true;
+}
+
 void PlaceControls(HWND window)
 {
     RECT client;
@@ -327,7 +469,8 @@ INT_PTR OnInit(HWND window, ManyState* state)
     state->font = MakeListFont(list, true);
     if (state->font)
         SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
-    InitColumns(window, list, *state);
+    InitColumns(window, list);
+    ShowColumns(window, *state);
     state->boldFont = MakeBoldFont(list);
     HWND modes = GetDlgItem(window, IDC_COMPARE_MARKS);
     for (const char* mode : MarkModeTable)
@@ -386,6 +529,13 @@ INT_PTR OnNotify(HWND window, NMHDR* header)
         return FALSE;
     if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
         return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    // A click on a cell chooses its column.
+    if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CLICK) {
+        const int column = reinterpret_cast<NMITEMACTIVATE*>(header)->iSubItem - FirstReplayColumn;
+        if (column >= 0 && column < ColumnCount(*state))
+            state->current = column;
+        return FALSE;
+    }
     // A title made wider or narrower: its tip follows.
     if (header->code == HDN_ENDTRACKW || header->code == HDN_ENDTRACKA || header->code == HDN_ITEMCHANGEDW ||
         header->code == HDN_ITEMCHANGEDA) {
@@ -427,10 +577,20 @@ INT_PTR OnCommand(HWND window, WPARAM wParam)
         PutClipboardTexts(window, ManyCompareWindowText(window), ManyCompareWindowBytes(window));
         return TRUE;
     case IDM_OPENROW:
-        OpenInMainWindow(state->paths[0].c_str());
+        OpenInMainWindow(state->paths[state->current >= 0 ? state->current : 0].c_str());
         return TRUE;
     case IDM_FIELDS:
-        OpenFieldWindow(state->paths[0].c_str(), window);
+        OpenFieldWindow(state->paths[state->current >= 0 ? state->current : 0].c_str(), window);
+        return TRUE;
+    case IDM_COLUMN_BASELINE:
+        MakeBaseline(window, *state);
+        return TRUE;
+    case IDM_COLUMN_LEFT:
+    case IDM_COLUMN_RIGHT:
+        MoveColumn(window, *state, command == IDM_COLUMN_LEFT ? -1 : 1);
+        return TRUE;
+    case IDM_COLUMN_REMOVE:
+        RemoveColumn(window, *state);
         return TRUE;
     case IDCANCEL:
         DestroyWindow(window);
@@ -471,7 +631,8 @@ INT_PTR CALLBACK ManyDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         return OnCommand(window, wParam);
     case WM_DROPFILES:
-        OnDropFiles(reinterpret_cast<HDROP>(wParam), window);
+        if (ManyState* state = StateOf(window))
+            AddColumns(window, *state, TakeDroppedPaths(reinterpret_cast<HDROP>(wParam)));
         return TRUE;
     case WM_DESTROY:
         return OnDestroy(window);
@@ -489,6 +650,14 @@ INT_PTR CALLBACK ManyDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     default:
         return FALSE;
     }
+}
+
+// A title's context menu first; the rest as the tool windows answer.
+INT_PTR CALLBACK ManyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CONTEXTMENU && OnTitleMenu(window, lParam))
+        return TRUE;
+    return ToolDialogProc<CompareManyKind, ManyDlgProc>(window, message, wParam, lParam);
 }
 
 // Why a file has no values: it cannot be read, or it is too short to hold
@@ -559,11 +728,12 @@ HWND OpenManyCompareWindow(const std::vector<PathString>& paths, HWND owner)
     ManyState* state = new ManyState();
     state->paths = paths;
     state->mode = MarkAgainstFirst;
+    state->current = -1;
     state->summaries.resize(paths.size());
     for (const PathString& path : paths)
         state->why.push_back(WhyNotRead(path.c_str(), state->summaries[state->why.size()]));
     state->fields = CompareManySummaries(state->summaries);
-    HWND window = CreateToolDialog(IDD_COMPAREMANY, ToolDialogProc<CompareManyKind, ManyDlgProc>,
+    HWND window = CreateToolDialog(IDD_COMPAREMANY, ManyWindowProc,
                                    reinterpret_cast<LPARAM>(state), owner);
     if (!window)
         delete state;

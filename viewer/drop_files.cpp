@@ -49,6 +49,21 @@ bool DroppedPath(HDROP drop, UINT index, PathString& path)
 
 }  // namespace
 
+std::vector<PathString> TakeDroppedPaths(HDROP drop)
+{
+    std::vector<PathString> paths;
+    if (!QueryFunction() || !FinishFunction())
+        return paths;
+    const UINT count = DroppedCount(drop);
+    for (UINT k = 0; k < count; k++) {
+        PathString path;
+        if (DroppedPath(drop, k, path))
+            paths.push_back(path);
+    }
+    FinishFunction()(drop);
+    return paths;
+}
+
 bool DroppedPair(HDROP drop, PathString& a, PathString& b)
 {
     if (!QueryFunction() || DroppedCount(drop) != 2)

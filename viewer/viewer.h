@@ -174,6 +174,10 @@ void RefreshManyCompareWindows();
 // dialog result.
 constexpr UINT CompareGetMark = WM_APP + 70;
 
+// The paths of a drop (those that can be named, in its order), the drop
+// finished.
+std::vector<PathString> TakeDroppedPaths(HDROP drop);
+
 // The rows such a window shows, as its Copy puts them on the clipboard: a
 // line per file ("A\t" and its path, "B\t" ...), a header line "Field"
 // and each file's name, then a row per field, tab-separated, LF ends; the

@@ -460,3 +460,82 @@ TEST_F(CompareManyTest, MoreRowsThanColumnsSaySoAndOpenNone)
 }
 
 }  // namespace
+
+namespace {
+
+// A click on the cell (row, list column), as the list tells its window.
+void ClickCell(HWND window, int row, int column)
+{
+    NMITEMACTIVATE click = {};
+    click.hdr.hwndFrom = List(window);
+    click.hdr.idFrom = IDC_COMPARE_LIST;
+    click.hdr.code = NM_CLICK;
+    click.iItem = row;
+    click.iSubItem = column;
+    SendMessageW(window, WM_NOTIFY, IDC_COMPARE_LIST, reinterpret_cast<LPARAM>(&click));
+}
+
+std::vector<std::wstring> ReplayTitles(HWND window)
+{
+    std::vector<std::wstring> titles = Titles(window);
+    return std::vector<std::wstring>(titles.begin() + FirstValueColumn, titles.end());
+}
+
+TEST_F(CompareManyTest, AColumnMovesBecomesTheBaselineGoesAndComesByADrop)
+{
+    ListEvening();
+    HWND window = OpenAllFromList();
+    ASSERT_TRUE(window);
+    const int brake = RowOfField(window, L"Brake Balance");
+    ASSERT_GE(brake, 0);
+    using Titles4 = std::vector<std::wstring>;
+
+    // Alt+Left and Alt+Right move the column clicked; the cells go with it.
+    ClickCell(window, brake, FirstValueColumn + 2);
+    PressAlt(List(window), VK_LEFT);
+    EXPECT_EQ(ReplayTitles(window), (Titles4{L"a.rpl", L"c.rpl", L"b.rpl", L"d.rpl"}));
+    EXPECT_EQ(ListViewCell(List(window), brake, FirstValueColumn + 2), L"32");
+    EXPECT_EQ(WideWindowText(window), L"a.rpl, c.rpl, b.rpl, d.rpl \x2014 Tarvik");
+    PressAlt(List(window), VK_LEFT);
+    PressAlt(List(window), VK_LEFT);  // at the left end: stays
+    EXPECT_EQ(ReplayTitles(window), (Titles4{L"c.rpl", L"a.rpl", L"b.rpl", L"d.rpl"}));
+    PressAlt(List(window), VK_RIGHT);
+    PressAlt(List(window), VK_RIGHT);
+    EXPECT_EQ(ReplayTitles(window), (Titles4{L"a.rpl", L"b.rpl", L"c.rpl", L"d.rpl"}));
+
+    // d against itself: the cells are marked against it, the tips say how
+    // alike each is to it.
+    ClickCell(window, 0, FirstValueColumn + 3);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDM_COLUMN_BASELINE, 0), 0);
+    EXPECT_EQ(ReplayTitles(window), (Titles4{L"d.rpl", L"a.rpl", L"b.rpl", L"c.rpl"}));
+    EXPECT_EQ(MarkedColumns(window, brake, 4), (std::vector<int>{1, 3}));
+    std::vector<std::wstring> tips = TitleTips(window);
+    ASSERT_EQ(tips.size(), 4u);
+    EXPECT_EQ(tips[0], Wide(paths[3]) + L"\r\n100 % the same");
+    EXPECT_EQ(tips[1], Wide(paths[0]) + L"\r\n93 % the same");
+    EXPECT_EQ(tips[2], Wide(paths[1]) + L"\r\n95 % the same");
+
+    // Ctrl+I opens the inspector on the column clicked.
+    ClickCell(window, 0, FirstValueColumn + 3);
+    PressKey(List(window), 'I', {VK_CONTROL});
+    std::vector<HWND> inspectors = FieldWindows();
+    ASSERT_EQ(inspectors.size(), 1u);
+    EXPECT_NE(WideWindowText(inspectors[0]).find(L"c.rpl"), std::wstring::npos);
+    DestroyWindow(inspectors[0]);
+
+    // Delete removes the column clicked; a dropped replay comes last.
+    ClickCell(window, 0, FirstValueColumn + 2);
+    PressKey(List(window), VK_DELETE);
+    EXPECT_EQ(ReplayTitles(window), (Titles4{L"d.rpl", L"a.rpl", L"c.rpl"}));
+    ASSERT_EQ(Rows(window), FieldCount);
+    HGLOBAL drop = MakeDrop({paths[1]});
+    PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    PumpMessages();
+    EXPECT_EQ(GlobalSize(drop), 0u) << "the drop was not finished";
+    EXPECT_EQ(ReplayTitles(window), (Titles4{L"d.rpl", L"a.rpl", L"c.rpl", L"b.rpl"}));
+    EXPECT_EQ(ListViewCell(List(window), brake, FirstValueColumn + 3), L"32");
+    EXPECT_EQ(ManyWindows().size(), 1u);
+    EXPECT_TRUE(CompareWindows().empty());
+}
+
+}  // namespace
