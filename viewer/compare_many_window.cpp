@@ -510,7 +510,7 @@ INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
             const bool selected =
                 (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) && GetFocus() == list;
             SelectObject(draw->nmcd.hdc, state.boldFont);
-            draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_HOTLIGHT);
+            draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT);
             return Answer(window, CDRF_NEWFONT);
         }
         SelectObject(draw->nmcd.hdc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));

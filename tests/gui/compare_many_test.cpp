@@ -309,7 +309,7 @@ TEST_F(CompareManyTest, EachModeMarksItsCellsBoldInTheHighlightColour)
                     isMarked = isMarked || m == column;
                 EXPECT_EQ(bold, isMarked) << c.mode << " row " << row << " column " << column;
                 if (isMarked) {
-                    EXPECT_TRUE(color == GetSysColor(COLOR_HOTLIGHT) || color == GetSysColor(COLOR_HIGHLIGHTTEXT))
+                    EXPECT_TRUE(color == GetSysColor(COLOR_HIGHLIGHT) || color == GetSysColor(COLOR_HIGHLIGHTTEXT))
                         << c.mode << " row " << row;
                 } else {
                     EXPECT_EQ(color, static_cast<COLORREF>(CLR_DEFAULT)) << c.mode << " row " << row;
