@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "fixture_writer.h"
+#include "hostile_files.h"
 #include "gui_support.h"
 #include "list_support.h"
+#include "replay_layout.h"
 #include "resource.h"
 #include "viewer.h"
 #include "viewer_test.h"
@@ -26,6 +28,15 @@ namespace {
 const int FieldCount = 5 + 8 + 4 + 5 + 2 + 3 * 8;
 const int FirstValueColumn = 2;  // after the mark and the field's name
 const wchar_t Mark[] = L"\x2260";
+
+std::string Narrow(const std::wstring& text)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 1), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
 
 BOOL CALLBACK AddManyWindow(HWND window, LPARAM list)
 {
@@ -536,6 +547,76 @@ TEST_F(CompareManyTest, AColumnMovesBecomesTheBaselineGoesAndComesByADrop)
     EXPECT_EQ(ListViewCell(List(window), brake, FirstValueColumn + 3), L"32");
     EXPECT_EQ(ManyWindows().size(), 1u);
     EXPECT_TRUE(CompareWindows().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every hostile file, a 10 MB one, a file held open without sharing and a
+// folder, 64 at a time in a window: a column each, whose cells are the
+// file's own (those a window of two shows for it) or, when it has none,
+// empty under a title that says why.
+TEST_F(CompareManyTest, HostileFilesEachKeepAColumnOfTheirOwnValuesOrOneThatSaysWhy)
+{
+    std::vector<std::string> files;
+    std::vector<bool> hasValues;  // the whole layout can be read
+    for (const HostileFile& file : SeedFiles()) {
+        files.push_back(dir.File(file.name));
+        hasValues.push_back(static_cast<long>(file.bytes.size()) >= Layout::FullSize);
+        ASSERT_TRUE(WriteBytes(files.back(), file.bytes)) << file.name;
+    }
+    hasValues.insert(hasValues.end(), {true, false, false});
+    files.push_back(dir.File("ten-megabytes.rpl"));
+    ASSERT_TRUE(WriteBytes(files.back(), RandomBytes(7, 10 * 1024 * 1024)));
+    files.push_back(dir.File("locked.rpl"));
+    ASSERT_TRUE(WriteReplayFile(files.back(), BelievableFixture()));
+    HANDLE locked = CreateFileA(files.back().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    files.push_back(dir.File("folder.rpl"));
+    ASSERT_TRUE(CreateDirectoryA(files.back().c_str(), nullptr));
+    std::string believable = Write("believable.rpl", BelievableFixture());
+    StartViewer();
+
+    for (size_t first = 0; first < files.size(); first += 64) {
+        std::vector<PathString> group;
+        std::vector<bool> values;
+        for (size_t k = first; k < files.size() && group.size() < 64; k++) {
+            group.push_back(Wide(files[k]));
+            values.push_back(hasValues[k]);
+        }
+        while (group.size() < 3) {
+            group.push_back(Wide(believable));
+            values.push_back(true);
+        }
+        HWND window = OpenManyCompareWindow(group);
+        ASSERT_TRUE(window);
+        ASSERT_EQ(Rows(window), FieldCount);
+        std::vector<std::wstring> titles = ReplayTitles(window);
+        ASSERT_EQ(titles.size(), group.size());
+        for (size_t column = 0; column < group.size(); column++) {
+            const std::wstring name = group[column].substr(group[column].rfind(L'\\') + 1);
+            const int listColumn = FirstValueColumn + static_cast<int>(column);
+            EXPECT_EQ(titles[column] == name, values[column]) << Narrow(titles[column]);
+            if (titles[column] != name) {
+                // Why, in brackets after the name, and no value.
+                EXPECT_EQ(titles[column].substr(0, name.size() + 2), name + L" (") << Narrow(name);
+                EXPECT_EQ(titles[column].back(), L')') << Narrow(titles[column]);
+                for (int row = 0; row < FieldCount; row++)
+                    EXPECT_EQ(ListViewCell(List(window), row, listColumn), L"") << Narrow(name) << " row " << row;
+                continue;
+            }
+            HWND pair = OpenCompareWindow(group[column].c_str(), Wide(believable).c_str(), window);
+            ASSERT_TRUE(pair) << Narrow(name);
+            for (int row = 0; row < FieldCount; row++) {
+                EXPECT_EQ(ListViewCell(List(window), row, listColumn), ListViewCell(List(pair), row, 2))
+                    << Narrow(name) << " row " << row;
+            }
+            DestroyWindow(pair);
+        }
+        DestroyWindow(window);
+    }
+    CloseHandle(locked);
 }
 
 }  // namespace
