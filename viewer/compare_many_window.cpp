@@ -32,6 +32,7 @@ const char DifferCountFormat[] = "%d of %d fields differ";
 const char AlikeFormat[] = "%d %% the same";
 const char ShortFileFormat[] = "too short: %ld bytes";
 const char FieldTitle[] = "Field";
+const char GoneText[] = "gone";
 const char TooManyFormat[] = "A compare window holds at most %d replays";
 
 // The list's columns before the replays': the mark and the field's name.
@@ -56,6 +57,7 @@ const ToolKind CompareManyKind = {IDC_COMPARE_LIST, 0, 250, 120};
 struct ManyState {
     std::vector<PathString> paths;
     std::vector<std::string> why;  // per column: "" when read, else why not
+    std::vector<bool> gone;        // per column: read, and gone since
     std::vector<ReplaySummary> summaries;
     std::vector<ManyFieldComparison> fields;
     std::vector<std::vector<bool>> marks;  // per field, per column
@@ -145,7 +147,9 @@ bool OnlyDifferences(HWND window)
 std::wstring ColumnTitle(const ManyState& state, int column)
 {
     std::wstring title = LastPathPart(state.paths[column]);
-    if (!Readable(state, column))
+    if (state.gone[column])
+        title += L" (" + Cp1252ToWide(GoneText) + L")";
+    else if (!Readable(state, column))
         title += L" (" + Utf8ToWide(state.why[column].c_str()) + L")";
     return title;
 }
@@ -310,9 +314,11 @@ void Reorder(HWND window, ManyState& state, const std::vector<int>& order, int c
     before.paths.swap(state.paths);
     before.why.swap(state.why);
     before.summaries.swap(state.summaries);
+    before.gone.swap(state.gone);
     for (int k : order) {
         state.paths.push_back(before.paths[k]);
         state.why.push_back(before.why[k]);
+        state.gone.push_back(before.gone[k]);
         state.summaries.push_back(before.summaries[k]);
     }
     state.fields = CompareManySummaries(state.summaries);
@@ -381,6 +387,7 @@ void AddColumns(HWND window, ManyState& state, const std::vector<PathString>& pa
         std::string why = WhyNotRead(path.c_str(), summary);
         state.paths.push_back(path);
         state.why.push_back(why);
+        state.gone.push_back(false);
         state.summaries.push_back(summary);
     }
     state.fields = CompareManySummaries(state.summaries);
@@ -514,7 +521,9 @@ INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
             return Answer(window, CDRF_NEWFONT);
         }
         SelectObject(draw->nmcd.hdc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-        draw->clrText = CLR_DEFAULT;
+        const int column = draw->iSubItem - FirstReplayColumn;
+        const bool gone = column >= 0 && column < ColumnCount(state) && state.gone[column];
+        draw->clrText = gone ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT;
         return Answer(window, CDRF_NEWFONT);
     }
     default:
@@ -729,6 +738,7 @@ HWND OpenManyCompareWindow(const std::vector<PathString>& paths, HWND owner)
     state->paths = paths;
     state->mode = MarkAgainstFirst;
     state->current = -1;
+    state->gone.assign(paths.size(), false);
     state->summaries.resize(paths.size());
     for (const PathString& path : paths)
         state->why.push_back(WhyNotRead(path.c_str(), state->summaries[state->why.size()]));
@@ -755,6 +765,30 @@ void RefreshManyCompareWindows()
     for (HWND window : WindowsWithProperty(StateProperty)) {
         if (ManyState* state = StateOf(window))
             ShowComparison(window, *state);
+    }
+}
+
+void FollowManyCompareFiles()
+{
+    for (HWND window : WindowsWithProperty(StateProperty)) {
+        ManyState* state = StateOf(window);
+        if (!state)
+            continue;
+        for (int column = 0; column < ColumnCount(*state); column++) {
+            const PathChar* path = state->paths[column].c_str();
+            if (GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
+                // Gone: the values read last stay, greyed.
+                state->gone[column] = Readable(*state, column);
+                continue;
+            }
+            state->gone[column] = false;
+            ReplaySummary summary;
+            state->why[column] = WhyNotRead(path, summary);
+            state->summaries[column] = summary;
+        }
+        state->fields = CompareManySummaries(state->summaries);
+        ShowColumns(window, *state);
+        ShowComparison(window, *state);
     }
 }
 

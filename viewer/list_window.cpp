@@ -336,8 +336,10 @@ void OnWatchBatch(WPARAM number)
                                                   KeysOfRows(State.rows, now));
     if (sameAsChanged)
         InvalidateRect(Rows(), nullptr, FALSE);
-    if (!batch.changes.empty())
+    if (!batch.changes.empty()) {
         RowsChanged();
+        FollowManyCompareFiles();
+    }
     if (batch.folderGone != State.folderGone) {
         State.folderGone = batch.folderGone;
         GreyListRows(Rows(), State.folderGone);

@@ -169,6 +169,11 @@ bool IsManyCompareWindow(HWND window);
 void CloseManyCompareWindows();
 void RefreshManyCompareWindows();
 
+// The files of those windows changed on disk (the list window saw it):
+// each column read again; one whose file is gone keeps the values read
+// last, greyed, its title saying so.
+void FollowManyCompareFiles();
+
 // Whether the cell of the list's item wParam (a row shown) and replay
 // lParam (0 the first column of values) is marked: 1 or 0, as the window's
 // dialog result.

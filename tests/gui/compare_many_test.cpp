@@ -620,3 +620,35 @@ TEST_F(CompareManyTest, HostileFilesEachKeepAColumnOfTheirOwnValuesOrOneThatSays
 }
 
 }  // namespace
+
+namespace {
+
+// The window follows the list's folder: a replay written again shows its
+// new values, one deleted keeps its last ones, greyed, under "(gone)".
+TEST_F(CompareManyTest, AColumnFollowsItsFileOnDisk)
+{
+    ListEvening();
+    HWND window = OpenAllFromList();
+    ASSERT_TRUE(window);
+    const int brake = RowOfField(window, L"Brake Balance");
+    ASSERT_GE(brake, 0);
+    ReplayFixture changed = BelievableFixture();
+    changed.brakeBalance = 62;  // shown as 32
+    ASSERT_TRUE(WriteReplayFile(paths[2], changed));
+    EXPECT_TRUE(RunUntil([&] { return ListViewCell(List(window), brake, FirstValueColumn + 2) == L"32"; }))
+        << Narrow(ListViewCell(List(window), brake, FirstValueColumn + 2));
+    EXPECT_EQ(MarkedColumns(window, brake, 4), (std::vector<int>{1, 2, 3}));
+
+    ASSERT_TRUE(DeleteFileA(paths[1].c_str()));
+    EXPECT_TRUE(RunUntil([&] { return ReplayTitles(window)[1] == L"b.rpl (gone)"; }))
+        << Narrow(ReplayTitles(window)[1]);
+    EXPECT_EQ(ListViewCell(List(window), brake, FirstValueColumn + 1), L"32");
+    COLORREF color = 0;
+    const int track = RowOfField(window, L"Track");
+    EXPECT_FALSE(DrawnBold(window, track, FirstValueColumn + 1, color));
+    EXPECT_EQ(color, GetSysColor(COLOR_GRAYTEXT));
+    DrawnBold(window, track, FirstValueColumn, color);
+    EXPECT_EQ(color, static_cast<COLORREF>(CLR_DEFAULT));
+}
+
+}  // namespace
