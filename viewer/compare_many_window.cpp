@@ -52,7 +52,7 @@ const char* const MarkModeTable[MarkModeCount] = {
     "Against the majority",
 };
 
-const ToolKind CompareManyKind = {IDC_COMPARE_LIST, 0, 250, 120};
+const ToolKind CompareManyKind = {IDC_COMPARE_LIST, IDR_COMPARETITLEPOPUP, 250, 120};
 
 struct ManyState {
     std::vector<PathString> paths;
@@ -538,8 +538,8 @@ INT_PTR OnNotify(HWND window, NMHDR* header)
         return FALSE;
     if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
         return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
-    // A click on a cell chooses its column.
-    if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CLICK) {
+    // A click on a cell chooses its column (a right click before its menu).
+    if (header->idFrom == IDC_COMPARE_LIST && (header->code == NM_CLICK || header->code == NM_RCLICK)) {
         const int column = reinterpret_cast<NMITEMACTIVATE*>(header)->iSubItem - FirstReplayColumn;
         if (column >= 0 && column < ColumnCount(*state))
             state->current = column;
