@@ -286,6 +286,15 @@ void ShowComparison(HWND window, ManyState& state)
 
 std::string WhyNotRead(const PathChar* path, ReplaySummary& summary);
 
+// Chooses column (-1: none); the list shades it.
+void ChooseColumn(HWND window, ManyState& state, int column)
+{
+    state.current = column;
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    SendMessageW(list, LVM_SETSELECTEDCOLUMN, column >= 0 ? FirstReplayColumn + column : static_cast<WPARAM>(-1), 0);
+    InvalidateRect(list, nullptr, FALSE);
+}
+
 // The columns of the replays put in again, after the mark's and the
 // field's, in the state's order.
 void ShowColumns(HWND window, ManyState& state)
@@ -322,9 +331,9 @@ void Reorder(HWND window, ManyState& state, const std::vector<int>& order, int c
         state.summaries.push_back(before.summaries[k]);
     }
     state.fields = CompareManySummaries(state.summaries);
-    state.current = current;
     ShowColumns(window, state);
     ShowComparison(window, state);
+    ChooseColumn(window, state, current);
 }
 
 // The order of the columns with column moved to place.
@@ -419,7 +428,7 @@ bool OnTitleMenu(HWND window, LPARAM where)
     const int item = static_cast<int>(SendMessageW(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (item < FirstReplayColumn)
         return true;
-    state->current = item - FirstReplayColumn;
+    ChooseColumn(window, *state, item - FirstReplayColumn);
     HMENU menu = LoadMenuA(AppInstance, MAKEINTRESOURCEA(IDR_COMPARETITLEPOPUP));
     if (!menu)
         return true;
@@ -512,7 +521,13 @@ INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
         HWND list = draw->nmcd.hdr.hwndFrom;
-        if (CellMarked(state, field, draw->iSubItem - FirstReplayColumn) && state.boldFont) {
+        const int column = draw->iSubItem - FirstReplayColumn;
+        const bool replay = column >= 0 && column < ColumnCount(state);
+        // The column chosen on a shade of its own.
+        draw->clrTextBk = replay && column == state.current
+                              ? GetSysColor(COLOR_BTNFACE)
+                              : static_cast<COLORREF>(SendMessageW(list, LVM_GETTEXTBKCOLOR, 0, 0));
+        if (CellMarked(state, field, column) && state.boldFont) {
             const int row = static_cast<int>(draw->nmcd.dwItemSpec);
             const bool selected =
                 (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) && GetFocus() == list;
@@ -521,9 +536,7 @@ INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
             return Answer(window, CDRF_NEWFONT);
         }
         SelectObject(draw->nmcd.hdc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-        const int column = draw->iSubItem - FirstReplayColumn;
-        const bool gone = column >= 0 && column < ColumnCount(state) && state.gone[column];
-        draw->clrText = gone ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT;
+        draw->clrText = replay && state.gone[column] ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT;
         return Answer(window, CDRF_NEWFONT);
     }
     default:
@@ -542,7 +555,7 @@ INT_PTR OnNotify(HWND window, NMHDR* header)
     if (header->idFrom == IDC_COMPARE_LIST && (header->code == NM_CLICK || header->code == NM_RCLICK)) {
         const int column = reinterpret_cast<NMITEMACTIVATE*>(header)->iSubItem - FirstReplayColumn;
         if (column >= 0 && column < ColumnCount(*state))
-            state->current = column;
+            ChooseColumn(window, *state, column);
         return FALSE;
     }
     // A title made wider or narrower: its tip follows.

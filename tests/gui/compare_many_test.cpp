@@ -113,7 +113,7 @@ std::vector<int> MarkedColumns(HWND window, int row, int columns)
 
 // The font and colour the window gives cell (row, list column) in custom
 // draw: true when it is drawn bold.
-bool DrawnBold(HWND window, int row, int column, COLORREF& color)
+bool DrawnBold(HWND window, int row, int column, COLORREF& color, COLORREF* back = nullptr)
 {
     LVITEMW item = {};
     item.mask = LVIF_PARAM;
@@ -136,6 +136,8 @@ bool DrawnBold(HWND window, int row, int column, COLORREF& color)
     GetObjectW(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
     DeleteDC(dc);
     color = draw.clrText;
+    if (back)
+        *back = draw.clrTextBk;
     return font.lfWeight >= FW_BOLD;
 }
 
@@ -503,6 +505,13 @@ TEST_F(CompareManyTest, AColumnMovesBecomesTheBaselineGoesAndComesByADrop)
 
     // Alt+Left and Alt+Right move the column clicked; the cells go with it.
     ClickCell(window, brake, FirstValueColumn + 2);
+    // The column clicked has a shade of its own.
+    for (int column = 0; column < 4; column++) {
+        COLORREF color = 0;
+        COLORREF back = 0;
+        DrawnBold(window, 0, FirstValueColumn + column, color, &back);
+        EXPECT_EQ(back == GetSysColor(COLOR_BTNFACE), column == 2) << column;
+    }
     PressAlt(List(window), VK_LEFT);
     EXPECT_EQ(ReplayTitles(window), (Titles4{L"a.rpl", L"c.rpl", L"b.rpl", L"d.rpl"}));
     EXPECT_EQ(ListViewCell(List(window), brake, FirstValueColumn + 2), L"32");
