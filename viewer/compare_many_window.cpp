@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compare_many.h"
+#include "compare_parts.h"
 #include "replay_file.h"
 #include "resource.h"
 #include "spreadsheet_cell.h"
@@ -22,16 +23,11 @@
 
 namespace {
 
-const wchar_t DiffersMark[] = L"\x2260";
 const wchar_t CaptionJoin[] = L", ";
-const wchar_t CaptionEnd[] = L" \x2014 Tarvik";
 const wchar_t StateProperty[] = L"Tarvik.CompareMany";
 
-const char NoDifferencesText[] = "No differences";
-const char DifferCountFormat[] = "%d of %d fields differ";
 const char AlikeFormat[] = "%d %% the same";
 const char ShortFileFormat[] = "too short: %ld bytes";
-const char FieldTitle[] = "Field";
 const char GoneText[] = "gone";
 const char TooManyFormat[] = "A compare window holds at most %d replays";
 
@@ -157,7 +153,7 @@ std::wstring ColumnTitle(const ManyState& state, int column)
 void InitColumns(HWND window, HWND list)
 {
     for (int column = MarkColumn; column < FirstReplayColumn; column++) {
-        std::wstring title = column == MarkColumn ? std::wstring() : Cp1252ToWide(FieldTitle);
+        std::wstring title = column == MarkColumn ? std::wstring() : Cp1252ToWide(CompareFieldTitle);
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         lvc.fmt = LVCFMT_LEFT;
@@ -212,20 +208,6 @@ void ShowTitleTips(HWND window, ManyState& state)
     }
 }
 
-void SetCell(HWND list, int row, int column, const std::wstring& text, LPARAM field)
-{
-    LVITEMW item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.iSubItem = column;
-    item.pszText = const_cast<wchar_t*>(text.c_str());
-    if (column == 0) {
-        item.mask |= LVIF_PARAM;
-        item.lParam = field;
-    }
-    SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-}
-
 std::wstring CellText(const ManyState& state, const ManyFieldComparison& field, int column)
 {
     if (!Readable(state, column))
@@ -238,7 +220,7 @@ void ShowCaption(HWND window, const ManyState& state)
     std::wstring caption;
     for (int column = 0; column < ColumnCount(state); column++)
         caption += (column ? CaptionJoin : L"") + std::wstring(LastPathPart(state.paths[column]));
-    SetWindowTextW(window, (caption + CaptionEnd).c_str());
+    SetWindowTextW(window, (caption + CompareCaptionEnd).c_str());
 }
 
 void ShowStatus(HWND window, const ManyState& state)
@@ -246,12 +228,8 @@ void ShowStatus(HWND window, const ManyState& state)
     int differing = 0;
     for (size_t f = 0; f < state.fields.size(); f++)
         differing += RowMarked(state, f) ? 1 : 0;
-    char text[64];
-    if (differing == 0)
-        snprintf(text, sizeof text, "%s", NoDifferencesText);
-    else
-        snprintf(text, sizeof text, DifferCountFormat, differing, static_cast<int>(state.fields.size()));
-    SetDlgItemTextW(window, IDC_COMPARE_STATUS, Cp1252ToWide(text).c_str());
+    SetDlgItemTextW(window, IDC_COMPARE_STATUS,
+                    CompareStatusText(differing, static_cast<int>(state.fields.size())).c_str());
 }
 
 // The one function that writes the rows, the caption, the status line and
@@ -270,10 +248,10 @@ void ShowComparison(HWND window, ManyState& state)
         if (onlyDifferences && !marked)
             continue;
         const LPARAM index = static_cast<LPARAM>(f);
-        SetCell(list, row, MarkColumn, marked ? DiffersMark : L"", index);
-        SetCell(list, row, FieldColumn, Cp1252ToWide(field.name), index);
+        SetCompareCell(list, row, MarkColumn, marked ? CompareDiffersMark : L"", index);
+        SetCompareCell(list, row, FieldColumn, Cp1252ToWide(field.name), index);
         for (int column = 0; column < ColumnCount(state); column++)
-            SetCell(list, row, FirstReplayColumn + column, CellText(state, field, column), index);
+            SetCompareCell(list, row, FirstReplayColumn + column, CellText(state, field, column), index);
         row++;
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -463,18 +441,6 @@ void PlaceControls(HWND window)
             width = client.right - margin - rect.left;
         MoveWindow(control, rect.left, stripTop + (strip - height) / 2, width > 0 ? width : 0, height + dropped, TRUE);
     }
-}
-
-HFONT MakeBoldFont(HWND list)
-{
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-    if (!font)
-        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    LOGFONTW logFont;
-    if (!GetObjectW(font, sizeof logFont, &logFont))
-        return nullptr;
-    logFont.lfWeight = FW_BOLD;
-    return CreateFontIndirectW(&logFont);
 }
 
 INT_PTR OnInit(HWND window, ManyState* state)
@@ -716,7 +682,7 @@ Text CopiedRows(HWND window, const ManyState& state, Cell cell, Path path)
     Text text;
     for (int column = 0; column < ColumnCount(state); column++)
         text += cell(ColumnLetters(column).c_str(), false) + tab + path(state.paths[column]) + newline;
-    text += cell(FieldTitle, false);
+    text += cell(CompareFieldTitle, false);
     for (int column = 0; column < ColumnCount(state); column++)
         text += tab + path(PathString(LastPathPart(state.paths[column])));
     text += newline;

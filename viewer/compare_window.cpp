@@ -9,22 +9,18 @@
 #include <vector>
 
 #include "compare.h"
+#include "compare_parts.h"
 #include "resource.h"
 #include "spreadsheet_cell.h"
 #include "tool_window.h"
 
 namespace {
 
-// The mark of a row that differs (NOT EQUAL TO), the caption's join (LEFT
-// RIGHT ARROW) and its end (an em dash and the program's name).
-const wchar_t DiffersMark[] = L"\x2260";
+// The caption's join (LEFT RIGHT ARROW).
 const wchar_t CaptionJoin[] = L" \x2194 ";
-const wchar_t CaptionEnd[] = L" \x2014 Tarvik";
 
 const wchar_t StateProperty[] = L"Tarvik.Compare";
 
-const char NoDifferencesText[] = "No differences";
-const char DifferCountFormat[] = "%d of %d fields differ";
 const char CannotOpenFormat[] = "Cannot open \"%s\":\n%s";
 const char MessageCaption[] = "Tarvik";
 
@@ -37,7 +33,7 @@ struct ColumnSpec {
 
 // The columns in order; Copy's header line is the titles after the marks.
 const ColumnSpec CompareColumnTable[CompareColumnCount] = {
-    {"", 12}, {"Field", 86}, {"A", 76}, {"B", 76}, {"Change", 44},
+    {"", 12}, {CompareFieldTitle, 86}, {"A", 76}, {"B", 76}, {"Change", 44},
 };
 
 // Room kept around the controls, and the height of the strip under the
@@ -87,20 +83,6 @@ void InitColumns(HWND window, HWND list)
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
 }
 
-void SetCell(HWND list, int row, int column, const std::wstring& text, LPARAM field)
-{
-    LVITEMW item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.iSubItem = column;
-    item.pszText = const_cast<wchar_t*>(text.c_str());
-    if (column == 0) {
-        item.mask |= LVIF_PARAM;
-        item.lParam = field;
-    }
-    SendMessageW(list, column == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-}
-
 bool OnlyDifferences(HWND window)
 {
     return IsDlgButtonChecked(window, IDC_COMPARE_ONLYDIFF) == BST_CHECKED;
@@ -109,7 +91,7 @@ bool OnlyDifferences(HWND window)
 void ShowCaption(HWND window, const CompareState& state)
 {
     std::wstring caption = std::wstring(LastPathPart(PathA(state))) + CaptionJoin +
-                           LastPathPart(PathB(state)) + CaptionEnd;
+                           LastPathPart(PathB(state)) + CompareCaptionEnd;
     SetWindowTextW(window, caption.c_str());
 }
 
@@ -118,12 +100,8 @@ void ShowStatus(HWND window, const CompareState& state)
     int differing = 0;
     for (const FieldComparison& field : state.fields)
         differing += field.differs ? 1 : 0;
-    char text[64];
-    if (differing == 0)
-        snprintf(text, sizeof text, "%s", NoDifferencesText);
-    else
-        snprintf(text, sizeof text, DifferCountFormat, differing, static_cast<int>(state.fields.size()));
-    SetDlgItemTextW(window, IDC_COMPARE_STATUS, Cp1252ToWide(text).c_str());
+    SetDlgItemTextW(window, IDC_COMPARE_STATUS,
+                    CompareStatusText(differing, static_cast<int>(state.fields.size())).c_str());
 }
 
 // The one function that writes the window's rows, caption and status from
@@ -142,11 +120,11 @@ void ShowComparison(HWND window, CompareState& state)
         if (onlyDifferences && !field.differs)
             continue;
         const LPARAM index = static_cast<LPARAM>(k);
-        SetCell(list, row, MarkColumn, field.differs ? DiffersMark : L"", index);
-        SetCell(list, row, FieldColumn, Cp1252ToWide(field.name.c_str()), index);
-        SetCell(list, row, AColumn, TextToWide(field.a.c_str(), field.aFileText), index);
-        SetCell(list, row, BColumn, TextToWide(field.b.c_str(), field.bFileText), index);
-        SetCell(list, row, ChangeColumn, Cp1252ToWide(field.change.c_str()), index);
+        SetCompareCell(list, row, MarkColumn, field.differs ? CompareDiffersMark : L"", index);
+        SetCompareCell(list, row, FieldColumn, Cp1252ToWide(field.name.c_str()), index);
+        SetCompareCell(list, row, AColumn, TextToWide(field.a.c_str(), field.aFileText), index);
+        SetCompareCell(list, row, BColumn, TextToWide(field.b.c_str(), field.bFileText), index);
+        SetCompareCell(list, row, ChangeColumn, Cp1252ToWide(field.change.c_str()), index);
         row++;
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -178,20 +156,6 @@ void PlaceControls(HWND window)
             width = client.right - margin - rect.left;
         MoveWindow(control, rect.left, stripTop + (strip - height) / 2, width > 0 ? width : 0, height, TRUE);
     }
-}
-
-// The list's font in bold, made from the list's own font (MakeListFont
-// chose a face whose bold shows at the list's size).
-HFONT MakeBoldFont(HWND list)
-{
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-    if (!font)
-        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    LOGFONTW logFont;
-    if (!GetObjectW(font, sizeof logFont, &logFont))
-        return nullptr;
-    logFont.lfWeight = FW_BOLD;
-    return CreateFontIndirectW(&logFont);
 }
 
 INT_PTR OnInit(HWND window, CompareState* state)
