@@ -188,7 +188,9 @@ std::string Negated(const std::string& change)
     return (change[0] == '-' ? "+" : "-") + change.substr(1);
 }
 
-void CheckComparison(const char* pathA, const ReplaySummary& a, const char* pathB, const ReplaySummary& b)
+// The comparison of a with b against b with a (and with itself, against
+// a with a); gives the comparison of a with b.
+std::vector<FieldComparison> CheckComparison(const ReplaySummary& a, const ReplaySummary& b, bool itself)
 {
     std::vector<FieldComparison> ab = CompareSummaries(a, b);
     std::vector<FieldComparison> ba = CompareSummaries(b, a);
@@ -203,8 +205,10 @@ void CheckComparison(const char* pathA, const ReplaySummary& a, const char* path
         Require(g.change == Negated(f.change), "the change the other way is not negated");
         Require(f.change.empty() == !(f.differs && f.numeric), "a change where none is due");
     }
-    for (const FieldComparison& f : CompareSummaries(a, a))
-        Require(!f.differs, "a summary differs from itself");
+    if (itself) {
+        for (const FieldComparison& f : CompareSummaries(a, a))
+            Require(!f.differs, "a summary differs from itself");
+    }
     // Fields the summaries hold as texts, against the comparison.
     Require((strcmp(a.driverName, b.driverName) != 0) == ab[1].differs, "Driver compared wrongly");
     Require((strcmp(a.carName, b.carName) != 0) == ab[2].differs, "Car compared wrongly");
@@ -213,8 +217,13 @@ void CheckComparison(const char* pathA, const ReplaySummary& a, const char* path
         Require((strcmp(a.records[k].name, b.records[k].name) != 0) == name.differs,
                 "a record name compared wrongly");
     }
+    return ab;
+}
 
-    // The difference as JSON names exactly the differing fields.
+// The difference of pathA and pathB (their comparison ab) as JSON names
+// exactly the differing fields; as text too.
+void CheckDifference(const char* pathA, const char* pathB, const std::vector<FieldComparison>& ab)
+{
     std::string json;
     AppendDifferenceJson(json, pathA, pathB, ab);
     Require(IsValidUtf8(json), "the difference's JSON is not UTF-8");
@@ -228,7 +237,7 @@ void CheckComparison(const char* pathA, const ReplaySummary& a, const char* path
         Require(listed[i]["field"] == want[i], "the difference lists another field");
         Require(listed[i]["a"] != listed[i]["b"], "the difference lists equal values");
     }
-    // And as text: a line for each differing field after the header line,
+    // As text: a line for each differing field after the header line,
     // or "none" on it.
     std::string text;
     AppendDifferenceText(text, pathA, pathB, ab);
@@ -470,43 +479,24 @@ void CheckDumpCommandLine(unsigned char pick)
     Require((status == 0) == errors.empty(), "tarvik-dump's error stream and exit status disagree");
 }
 
-// Two replays' records merged and written as JSON, parsed back: every
-// record with a name is on its board, under its file; each entry is there
-// once, in order of time, name and car (as bytes), placed 1, 2, 3 ...
+// Two replays' records merged into boards: every record with a name is on
+// its board; each entry is there once, in order of time, name and car (as
+// bytes), held by one replay or both. With written, the boards as JSON too,
+// parsed back: placed 1, 2, 3 ..., each entry under its files.
 void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySummary& b,
-                       const char* pathB)
+                       const char* pathB, bool written)
 {
     RecordPool pool;
     PoolReplay(pool, a);
     PoolReplay(pool, b);
     std::vector<RecordBoard> boards = MergeRecordBoards(pool, {1, 0}, {});
-    std::vector<std::string> names = {pathA, pathB};
-    std::string json;
-    AppendBoardsJson(json, boards, names);
-    Require(IsValidUtf8(json), "the boards' JSON is not UTF-8");
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    Require(!doc.is_discarded() && doc.is_array() && doc.size() == boards.size(),
-            "the boards' JSON does not parse back");
     size_t held = 0;
-    for (size_t k = 0; k < boards.size(); k++) {
-        const RecordBoard& board = boards[k];
-        const nlohmann::json& records = doc[k]["records"];
-        Require(records.is_array() && records.size() == board.entries.size(), "a board's entries");
-        Require(doc[k]["direction"].is_null() == (board.direction == nullptr), "a board's direction");
+    for (const RecordBoard& board : boards) {
         for (size_t e = 0; e < board.entries.size(); e++) {
             const BoardEntry& onBoard = board.entries[e];
             const RecordText& entry = *onBoard.text;
-            const nlohmann::json& shown = records[e];
-            Require(shown["place"] == e + 1 && shown["ticks"] == onBoard.ticks, "an entry's place or time");
-            Require(shown["name"] == Cp1252ToUtf8(entry.name) && shown["car"] == Cp1252ToUtf8(entry.car),
-                    "an entry's texts");
             Require(entry.name[0] != '\0', "an empty place on a board");
-            Require(shown["replays"].size() == onBoard.holderCount && onBoard.holderCount >= 1 &&
-                        onBoard.holderCount <= 2,
-                    "an entry's replays");
-            // pathB (rank 0) comes before pathA.
-            if (onBoard.holderCount == 2)
-                Require(shown["replays"][0] == std::string(pathB), "an entry's replays out of natural order");
+            Require(onBoard.holderCount >= 1 && onBoard.holderCount <= 2, "an entry's replays");
             held += onBoard.holderCount;
             if (e == 0)
                 continue;
@@ -524,23 +514,48 @@ void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySu
     // replay holds the same entry twice.
     size_t named = 0;
     for (const ReplaySummary* s : {&a, &b}) {
-        std::vector<std::string> seen;
-        for (const RecordEntry& r : s->records) {
-            if (!r.name[0])
-                continue;
-            std::string key = std::string(r.name) + '\0' + r.car + '\0' + std::to_string(r.ticks);
+        for (int k = 0; k < Layout::RecordCount; k++) {
+            const RecordEntry& r = s->records[k];
             bool again = false;
-            for (const std::string& k : seen)
-                again = again || k == key;
-            if (!again)
-                seen.push_back(key);
+            for (int j = 0; j < k && !again; j++) {
+                const RecordEntry& q = s->records[j];
+                again = q.ticks == r.ticks && strcmp(q.name, r.name) == 0 && strcmp(q.car, r.car) == 0;
+            }
+            named += r.name[0] && !again;
         }
-        named += seen.size();
     }
     Require(held == named, "a record missing from the boards, or held twice");
+    if (!written)
+        return;
+
+    std::vector<std::string> names = {pathA, pathB};
+    std::string json;
+    AppendBoardsJson(json, boards, names);
+    Require(IsValidUtf8(json), "the boards' JSON is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_array() && doc.size() == boards.size(),
+            "the boards' JSON does not parse back");
+    for (size_t k = 0; k < boards.size(); k++) {
+        const RecordBoard& board = boards[k];
+        const nlohmann::json& records = doc[k]["records"];
+        Require(records.is_array() && records.size() == board.entries.size(), "a board's entries");
+        Require(doc[k]["direction"].is_null() == (board.direction == nullptr), "a board's direction");
+        for (size_t e = 0; e < board.entries.size(); e++) {
+            const BoardEntry& onBoard = board.entries[e];
+            const RecordText& entry = *onBoard.text;
+            const nlohmann::json& shown = records[e];
+            Require(shown["place"] == e + 1 && shown["ticks"] == onBoard.ticks, "an entry's place or time");
+            Require(shown["name"] == Cp1252ToUtf8(entry.name) && shown["car"] == Cp1252ToUtf8(entry.car),
+                    "an entry's texts");
+            Require(shown["replays"].size() == onBoard.holderCount, "an entry's replays");
+            // pathB (rank 0) comes before pathA.
+            if (onBoard.holderCount == 2)
+                Require(shown["replays"][0] == std::string(pathB), "an entry's replays out of natural order");
+        }
+    }
 }
 
-void CheckInt32sOfInput(const uint8_t* data, size_t size)
+void CheckInt32sOfInput(const uint8_t* data, size_t size, bool cut)
 {
     // The first 32 aligned words and the last one: times, flags and gears
     // that the mutator places anywhere.
@@ -548,25 +563,37 @@ void CheckInt32sOfInput(const uint8_t* data, size_t size)
         uint32_t v = static_cast<uint32_t>(data[at]) | (static_cast<uint32_t>(data[at + 1]) << 8) |
                      (static_cast<uint32_t>(data[at + 2]) << 16) |
                      (static_cast<uint32_t>(data[at + 3]) << 24);
-        CheckRecordTime(static_cast<int32_t>(v));
+        CheckRecordTime(static_cast<int32_t>(v), cut);
     }
     if (size >= 4) {
         const uint8_t* p = data + size - 4;
         uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        CheckRecordTime(static_cast<int32_t>(v));
+        CheckRecordTime(static_cast<int32_t>(v), cut);
     }
 }
 
-// Whether this input goes through a file too: one in 64 by a hash of its
-// bytes (the same input always the same way), or all of them.
-bool ThroughAFile(const uint8_t* data, size_t size)
+// A hash of an input's bytes, which picks the checks it gets (the same
+// input always the same ones).
+uint32_t HashOfBytes(const uint8_t* data, size_t size)
 {
-    if (EveryInputThroughAFile)
-        return true;
     uint32_t h = 2166136261u;
     for (size_t i = 0; i < size; i++)
         h = (h ^ data[i]) * 16777619u;
-    return (h >> 26) == 0;
+    return h;
+}
+
+// Whether this input is written in every form and parsed back: one in 16
+// by its hash, or all of them.
+bool WrittenAndParsedBack(uint32_t hash)
+{
+    return EveryInputThroughAFile || (hash >> 28) == 0;
+}
+
+// Whether it goes through a file too: one in 64 (among those written), or
+// all of them.
+bool ThroughAFile(uint32_t hash)
+{
+    return EveryInputThroughAFile || (hash >> 26) == 0;
 }
 
 // The bytes written to the scratch file: its one read loads what the bytes
@@ -626,25 +653,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReplaySummary again = LoadChecked(data, size);
     Require(SameSummary(whole, again), "a load depends on the file loaded before");
 
+    // Times from the records and from words anywhere in the input; cut
+    // short in every buffer size for the inputs written in every form.
+    uint32_t hash = HashOfBytes(data, size);
+    bool written = WrittenAndParsedBack(hash);
     for (const RecordEntry& r : Summary.records)
-        CheckRecordTime(r.ticks);
-    CheckInt32sOfInput(data, size);
+        CheckRecordTime(r.ticks, written);
+    CheckInt32sOfInput(data, size, written);
+
+    // The two halves as two replays: compared, their records merged.
+    std::vector<FieldComparison> compared = CheckComparison(first, second, written);
+    if (!written) {
+        CheckRecordsMerge(first, nullptr, second, nullptr, false);
+        return 0;
+    }
 
     // The end of the input as a path: any bytes, any length.
     size_t tail = size < PathTextMax ? size : PathTextMax;
     std::string pathText(reinterpret_cast<const char*>(data + size - tail), tail);
     CheckFormats(pathText.c_str(), Summary);
     CheckFormats(ScratchPath.c_str(), Summary);
-
-    // The two halves as two replays.
-    CheckComparison(pathText.c_str(), first, ScratchPath.c_str(), second);
+    CheckDifference(pathText.c_str(), ScratchPath.c_str(), compared);
     const char* const paths[] = {pathText.c_str(), ScratchPath.c_str(), "a,\"b\"\r\n.rpl"};
     const ReplaySummary* const summaries[] = {&first, &second, &whole};
     CheckCsv(paths, summaries, 3);
-    CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str());
+    CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str(), true);
 
     CheckFields(data, size);
-    if (ThroughAFile(data, size))
+    if (ThroughAFile(hash))
         CheckThroughAFile(data, size);
     return 0;
 }

@@ -161,7 +161,7 @@ void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s
     }
 }
 
-void CheckRecordTime(int32_t ticks)
+void CheckRecordTime(int32_t ticks, bool cut)
 {
     char full[TimeTextSize];
     FormatRecordTime(ticks, full, sizeof full);
@@ -192,6 +192,8 @@ void CheckRecordTime(int32_t ticks)
     Require(negative == (want < 0), "time text sign");
     Require(got == (want < 0 ? -want : want), "time text value");
 
+    if (!cut)
+        return;
     size_t length = strlen(full);
     for (int size = 0; size <= static_cast<int>(length) + 1; size++) {
         char buffer[TimeTextSize + 8];

@@ -19,9 +19,10 @@ void Require(bool ok, const char* what);
 // gear cut by the end or not on the 0.05 grid stops the labels.
 void CheckSummaryMatchesBytes(const uint8_t* data, size_t size, const ReplaySummary& s);
 
-// FormatRecordTime(ticks) reads back as ticks * 100 / 64 hundredths, and a
-// smaller buffer gets a terminated prefix of the same text, nothing more.
-void CheckRecordTime(int32_t ticks);
+// FormatRecordTime(ticks) reads back as ticks * 100 / 64 hundredths; with
+// cut, every smaller buffer gets a terminated prefix of the same text,
+// nothing more.
+void CheckRecordTime(int32_t ticks, bool cut);
 
 // The caption of path: "Tarvik : [name]", shortened to fit its buffer.
 void CheckCaption(const char* path);
