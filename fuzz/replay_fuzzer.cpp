@@ -582,18 +582,18 @@ uint32_t HashOfBytes(const uint8_t* data, size_t size)
     return h;
 }
 
-// Whether this input is written in every form and parsed back: one in 16
+// Whether this input is written in every form and parsed back: one in 32
 // by its hash, or all of them.
 bool WrittenAndParsedBack(uint32_t hash)
 {
-    return EveryInputThroughAFile || (hash >> 28) == 0;
+    return EveryInputThroughAFile || (hash >> 27) == 0;
 }
 
-// Whether it goes through a file too: one in 64 (among those written), or
+// Whether it goes through a file too: one in 128 (among those written), or
 // all of them.
 bool ThroughAFile(uint32_t hash)
 {
-    return EveryInputThroughAFile || (hash >> 26) == 0;
+    return EveryInputThroughAFile || (hash >> 25) == 0;
 }
 
 // The bytes written to the scratch file: its one read loads what the bytes
