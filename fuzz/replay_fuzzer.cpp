@@ -1,12 +1,15 @@
 // libFuzzer entry: arbitrary bytes as a replay, summarised from memory as
 // the viewer's load summarises a file's bytes (several loads in a row into
-// the one summary) and shown as tarvik-dump shows it; its two halves as
-// two replays, compared, and written as CSV, JSON and their difference,
-// each parsed back; their records merged into boards and written as JSON,
-// parsed back; its byte ranges (--fields, text and JSON) read back against
-// its bytes. One input in 64 (picked by its bytes), and every input that
-// is replayed rather than fuzzed, goes through a file as well: written,
-// loaded by the file's one read, and given to tarvik-dump's command lines.
+// the one summary), checked against a model of the bytes; its two halves
+// as two replays, compared both ways, their records merged into boards.
+// That on every input; one input in 32 (picked by a hash of its bytes, so
+// the same input always gets the same checks) is also shown as tarvik-dump
+// shows it, written as CSV, JSON and the halves' difference, each parsed
+// back, its boards written as JSON and parsed back, and its byte ranges
+// (--fields, text and JSON) read back against its bytes. One input in 128
+// (among those), and every input that is replayed rather than fuzzed, goes
+// through a file as well: written, loaded by the file's one read, and given
+// to tarvik-dump's command lines.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
