@@ -204,7 +204,11 @@ std::vector<FieldComparison> CheckComparison(const ReplaySummary& a, const Repla
         Require(f.name == g.name && f.a == g.b && f.b == g.a && f.differs == g.differs &&
                     f.numeric == g.numeric,
                 "the comparison is not symmetric");
-        Require(f.differs == (f.a != f.b), "a field differs without its values differing");
+        // The same bytes differ when one is the file's text and the other
+        // the program's (a track's name as the file holds it and as the
+        // table of tracks names it): they are shown in different code pages.
+        Require(f.differs == (f.a != f.b || f.aFileText != f.bFileText),
+                "a field differs without its values differing");
         Require(g.change == Negated(f.change), "the change the other way is not negated");
         Require(f.change.empty() == !(f.differs && f.numeric), "a change where none is due");
     }
@@ -236,9 +240,14 @@ void CheckDifference(const char* pathA, const char* pathB, const std::vector<Fie
     std::vector<std::string> want = DifferingFieldsOf(ab);
     const nlohmann::json& listed = doc["differences"];
     Require(listed.size() == want.size(), "the difference lists other fields");
-    for (size_t i = 0; i < want.size(); i++) {
-        Require(listed[i]["field"] == want[i], "the difference lists another field");
-        Require(listed[i]["a"] != listed[i]["b"], "the difference lists equal values");
+    size_t i = 0;
+    for (const FieldComparison& f : ab) {
+        if (!f.differs)
+            continue;
+        Require(listed[i]["field"] == f.name, "the difference lists another field");
+        Require(listed[i]["a"] != listed[i]["b"] || f.aFileText != f.bFileText,
+                "the difference lists equal values");
+        i++;
     }
     // As text: a line for each differing field after the header line,
     // or "none" on it.
