@@ -129,7 +129,7 @@ FieldRow RecordRow(BuiltTable& t, int n, int place, RecordPart part, int table)
     static const JsonForm FormTable[RecordPartCount] = {JsonForm::Text, JsonForm::Text, JsonForm::Time};
     snprintf(t.names[n], RowNameSize, "Record %d %s", place + 1, RecordPartTable[k]);
     if (part == RecordPart::Time)
-        snprintf(t.rangeNames[n], RowNameSize, "%s (table %d)", t.names[n], table + 1);
+        snprintf(t.rangeNames[n], RowNameSize, "Record %d Time (table %d)", place + 1, table + 1);
     else
         snprintf(t.rangeNames[n], RowNameSize, "%s", t.names[n]);
     // Only the first table's time row stands for the time; the second's is
