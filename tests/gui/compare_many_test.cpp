@@ -20,6 +20,7 @@
 #include "resource.h"
 #include "viewer.h"
 #include "viewer_test.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ namespace {
 const int FieldCount = 5 + 8 + 4 + 5 + 2 + 3 * 8;
 const int FirstValueColumn = 2;  // after the mark and the field's name
 const wchar_t Mark[] = L"\x2260";
-
-std::string Narrow(const std::wstring& text)
-{
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size > 0 ? size : 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
-    out.resize(out.size() - 1);
-    return out;
-}
 
 BOOL CALLBACK AddManyWindow(HWND window, LPARAM list)
 {
@@ -606,20 +598,20 @@ TEST_F(CompareManyTest, HostileFilesEachKeepAColumnOfTheirOwnValuesOrOneThatSays
         for (size_t column = 0; column < group.size(); column++) {
             const std::wstring name = group[column].substr(group[column].rfind(L'\\') + 1);
             const int listColumn = FirstValueColumn + static_cast<int>(column);
-            EXPECT_EQ(titles[column] == name, values[column]) << Narrow(titles[column]);
+            EXPECT_EQ(titles[column] == name, values[column]) << WideToUtf8(titles[column]);
             if (titles[column] != name) {
                 // Why, in brackets after the name, and no value.
-                EXPECT_EQ(titles[column].substr(0, name.size() + 2), name + L" (") << Narrow(name);
-                EXPECT_EQ(titles[column].back(), L')') << Narrow(titles[column]);
+                EXPECT_EQ(titles[column].substr(0, name.size() + 2), name + L" (") << WideToUtf8(name);
+                EXPECT_EQ(titles[column].back(), L')') << WideToUtf8(titles[column]);
                 for (int row = 0; row < FieldCount; row++)
-                    EXPECT_EQ(ListViewCell(List(window), row, listColumn), L"") << Narrow(name) << " row " << row;
+                    EXPECT_EQ(ListViewCell(List(window), row, listColumn), L"") << WideToUtf8(name) << " row " << row;
                 continue;
             }
             HWND pair = OpenCompareWindow(group[column].c_str(), Wide(believable).c_str(), window);
-            ASSERT_TRUE(pair) << Narrow(name);
+            ASSERT_TRUE(pair) << WideToUtf8(name);
             for (int row = 0; row < FieldCount; row++) {
                 EXPECT_EQ(ListViewCell(List(window), row, listColumn), ListViewCell(List(pair), row, 2))
-                    << Narrow(name) << " row " << row;
+                    << WideToUtf8(name) << " row " << row;
             }
             DestroyWindow(pair);
         }
@@ -645,12 +637,12 @@ TEST_F(CompareManyTest, AColumnFollowsItsFileOnDisk)
     changed.brakeBalance = 62;  // shown as 32
     ASSERT_TRUE(WriteReplayFile(paths[2], changed));
     EXPECT_TRUE(RunUntil([&] { return ListViewCell(List(window), brake, FirstValueColumn + 2) == L"32"; }))
-        << Narrow(ListViewCell(List(window), brake, FirstValueColumn + 2));
+        << WideToUtf8(ListViewCell(List(window), brake, FirstValueColumn + 2));
     EXPECT_EQ(MarkedColumns(window, brake, 4), (std::vector<int>{1, 2, 3}));
 
     ASSERT_TRUE(DeleteFileA(paths[1].c_str()));
     EXPECT_TRUE(RunUntil([&] { return ReplayTitles(window)[1] == L"b.rpl (gone)"; }))
-        << Narrow(ReplayTitles(window)[1]);
+        << WideToUtf8(ReplayTitles(window)[1]);
     EXPECT_EQ(ListViewCell(List(window), brake, FirstValueColumn + 1), L"32");
     COLORREF color = 0;
     const int track = RowOfField(window, L"Track");

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "wide_text.h"
+
 namespace {
 
 struct Control {
@@ -102,15 +104,6 @@ BOOL CALLBACK Match(HWND window, LPARAM param)
     return TRUE;
 }
 
-std::string Utf8(const std::wstring& text)
-{
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size : 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
-    out.resize(out.size() - 1);
-    return out;
-}
-
 // A text on one line: CR LF, CR and LF as "\n".
 std::string Line(const std::wstring& text)
 {
@@ -124,12 +117,12 @@ std::string Line(const std::wstring& text)
             line += text[i];
         }
     }
-    return Utf8(line);
+    return WideToUtf8(line);
 }
 
 void PrintWindow(FILE* out, HWND window)
 {
-    fprintf(out, "[%s]\n", Utf8(Text(window)).c_str());
+    fprintf(out, "[%s]\n", WideToUtf8(Text(window)).c_str());
     for (const Control& control : Controls(window)) {
         if (!control.text.empty())
             fprintf(out, "%s\n", Line(control.text).c_str());
@@ -155,8 +148,8 @@ int wmain(int argc, wchar_t** argv)
         if (search.found)
             break;
         if (GetTickCount() - start > limitMs) {
-            fprintf(stderr, "setup-page: no window \"%s\" showing \"%s\"; visible:\n", Utf8(argv[1]).c_str(),
-                    Utf8(argv[2]).c_str());
+            fprintf(stderr, "setup-page: no window \"%s\" showing \"%s\"; visible:\n", WideToUtf8(argv[1]).c_str(),
+                    WideToUtf8(argv[2]).c_str());
             for (HWND window : search.seen)
                 PrintWindow(stderr, window);
             return 1;
@@ -176,7 +169,7 @@ int wmain(int argc, wchar_t** argv)
             return 0;
         }
     }
-    fprintf(stderr, "setup-page: \"%s\" has no enabled button \"%s\"\n", Utf8(argv[1]).c_str(),
-            Utf8(button).c_str());
+    fprintf(stderr, "setup-page: \"%s\" has no enabled button \"%s\"\n", WideToUtf8(argv[1]).c_str(),
+            WideToUtf8(button).c_str());
     return 4;
 }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "wide_text.h"
+
 namespace {
 
 const DWORD EndLimitMs = 5000;
@@ -59,15 +61,6 @@ BOOL CALLBACK CloseOfProcess(HWND window, LPARAM param)
     return TRUE;
 }
 
-std::string Utf8(const std::wstring& text)
-{
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? size : 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], size, nullptr, nullptr);
-    out.resize(out.size() - 1);
-    return out;
-}
-
 std::wstring ImagePath(HANDLE process)
 {
     wchar_t path[MAX_PATH * 2] = L"";
@@ -98,9 +91,9 @@ int wmain(int argc, wchar_t** argv)
         if (search.found)
             break;
         if (GetTickCount() - start > limitMs) {
-            fprintf(stderr, "wait-window: no window \"%s\"; visible:", Utf8(argv[1]).c_str());
+            fprintf(stderr, "wait-window: no window \"%s\"; visible:", WideToUtf8(argv[1]).c_str());
             for (const std::wstring& caption : search.seen)
-                fprintf(stderr, " \"%s\"", Utf8(caption).c_str());
+                fprintf(stderr, " \"%s\"", WideToUtf8(caption).c_str());
             fputc('\n', stderr);
             return 1;
         }
@@ -111,8 +104,8 @@ int wmain(int argc, wchar_t** argv)
     GetWindowThreadProcessId(search.found, &processId);
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE,
                                  FALSE, processId);
-    printf("%s\t%s\n", Utf8(Caption(search.found)).c_str(),
-           process ? Utf8(ImagePath(process)).c_str() : "?");
+    printf("%s\t%s\n", WideToUtf8(Caption(search.found)).c_str(),
+           process ? WideToUtf8(ImagePath(process)).c_str() : "?");
     fflush(stdout);
     if (!process)
         return 3;
