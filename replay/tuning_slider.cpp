@@ -5,7 +5,6 @@
 #include "tuning_slider.h"
 
 #include "field_table.h"
-#include "summary_fields.h"
 
 namespace {
 
@@ -60,12 +59,6 @@ static const FieldRow* SliderRow(TuningSlider slider)
             return &row;
     }
     return nullptr;
-}
-
-int32_t TuningValue(const ReplaySummary& s, TuningSlider slider)
-{
-    const FieldRow* row = SliderRow(slider);
-    return row ? static_cast<int32_t>(StoredFieldNumber(s, *row)) : 0;
 }
 
 const char* TuningCaption(TuningSlider slider)

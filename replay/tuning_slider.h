@@ -23,11 +23,6 @@ int TuningSliderPos(TuningSlider slider, int32_t value);
 // The position as the slider shows it: clamped into 0 .. SliderScale.
 int ShownSliderPos(TuningSlider slider, int32_t value);
 
-struct ReplaySummary;
-
-// The stored value that slider shows.
-int32_t TuningValue(const ReplaySummary& summary, TuningSlider slider);
-
 // The slider's caption in the window ("Shocks - Ride Height", ...).
 const char* TuningCaption(TuningSlider slider);
 
