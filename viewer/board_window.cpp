@@ -56,9 +56,6 @@ bool IsTextColumn(int column)
     return !BoardColumnTable[column].right;
 }
 
-// Its list's context menu and its smallest size.
-const ToolKind BoardKind = {IDC_BOARD_ROWS, IDR_BOARDPOPUP, 250, 120};
-
 const Anchor BoardAnchorTable[] = {
     {IDC_BOARD_FILTER, false, true, false},
     {IDC_BOARD_ROWS, false, true, true},
@@ -93,29 +90,33 @@ struct BoardState {
     HFONT font = nullptr;
 };
 
-BoardState Board;
+// Its state (one board at a time), its list's context menu and its
+// smallest size.
+const ToolKind BoardKind = {
+    L"Tarvik.Board", DeleteToolState<BoardState>, &BoardWindow, IDC_BOARD_ROWS, IDR_BOARDPOPUP, 250, 120,
+};
 
-HWND BoardRows()
+HWND BoardRows(HWND window)
 {
-    return GetDlgItem(BoardWindow, IDC_BOARD_ROWS);
+    return GetDlgItem(window, IDC_BOARD_ROWS);
 }
 
-const RecordBoard* ChosenBoard()
+const RecordBoard* ChosenBoard(const BoardState& state)
 {
-    return Board.chosen >= 0 && Board.chosen < static_cast<int>(Board.boards.size()) ? &Board.boards[Board.chosen]
+    return state.chosen >= 0 && state.chosen < static_cast<int>(state.boards.size()) ? &state.boards[state.chosen]
                                                                                       : nullptr;
 }
 
-const BoardEntry& EntryAt(size_t item)
+const BoardEntry& EntryAt(const BoardState& state, size_t item)
 {
-    return ChosenBoard()->entries[Board.places[Board.shown[item]]];
+    return ChosenBoard(state)->entries[state.places[state.shown[item]]];
 }
 
 // The row of the entry's first replay in natural order, or null when it
 // has gone since the merge.
-const ListRow* FirstHolderRow(const BoardEntry& entry)
+const ListRow* FirstHolderRow(const BoardState& state, const BoardEntry& entry)
 {
-    const RecordBoard* board = ChosenBoard();
+    const RecordBoard* board = ChosenBoard(state);
     return entry.holderCount == 0 ? nullptr : ListRowOfPooled(board->holders[entry.firstHolder]);
 }
 
@@ -134,13 +135,13 @@ bool SameBoard(const BoardKey& key, const RecordBoard& board)
 }
 
 // A cell's text as shown; fileText tells whether it is the replay's own.
-std::wstring CellText(size_t item, int column, bool& fileText)
+std::wstring CellText(const BoardState& state, size_t item, int column, bool& fileText)
 {
-    const BoardEntry& entry = EntryAt(item);
+    const BoardEntry& entry = EntryAt(state, item);
     fileText = false;
     switch (column) {
     case PlaceColumn:
-        return GroupedNumber(Board.shown[item] + 1);
+        return GroupedNumber(state.shown[item] + 1);
     case NameColumn:
         fileText = true;
         return TextToWide(entry.text->name, true);
@@ -155,7 +156,7 @@ std::wstring CellText(size_t item, int column, bool& fileText)
     case HoldersColumn:
         return GroupedNumber(entry.holderCount);
     case FirstReplayColumn: {
-        const ListRow* row = FirstHolderRow(entry);
+        const ListRow* row = FirstHolderRow(state, entry);
         return row ? row->relative : std::wstring();
     }
     default:
@@ -173,30 +174,30 @@ std::wstring ChooserText(const RecordBoard& board)
     return text;
 }
 
-void ShowBoardStatus()
+void ShowBoardStatus(HWND window, const BoardState& state)
 {
     std::wstring text;
-    const RecordBoard* board = ChosenBoard();
+    const RecordBoard* board = ChosenBoard(state);
     if (!board) {
         text = ListScanRunning() ? std::wstring(L"Reading\x2026") : std::wstring(L"No replays in the list");
     } else {
-        size_t entries = Board.places.size();
+        size_t entries = state.places.size();
         text = GroupedNumber(entries) + (entries == 1 ? L" entry" : L" entries");
-        if (Board.shown.size() != entries)
-            text = GroupedNumber(Board.shown.size()) + L" of " + text + L" shown";
+        if (state.shown.size() != entries)
+            text = GroupedNumber(state.shown.size()) + L" of " + text + L" shown";
         text += L" from " + GroupedNumber(board->replays) + (board->replays == 1 ? L" replay" : L" replays");
         if (ListScanRunning())
             text += L" (reading\x2026)";
     }
-    SetDlgItemTextW(BoardWindow, IDC_BOARD_STATUS, text.c_str());
+    SetDlgItemTextW(window, IDC_BOARD_STATUS, text.c_str());
 }
 
-EntryKey FocusedEntry()
+EntryKey FocusedEntry(HWND window, const BoardState& state)
 {
     EntryKey key;
-    int item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    if (ChosenBoard() && item >= 0 && item < static_cast<int>(Board.shown.size())) {
-        const BoardEntry& entry = EntryAt(static_cast<size_t>(item));
+    int item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (ChosenBoard(state) && item >= 0 && item < static_cast<int>(state.shown.size())) {
+        const BoardEntry& entry = EntryAt(state, static_cast<size_t>(item));
         key.text = *entry.text;
         key.ticks = entry.ticks;
         key.set = true;
@@ -204,18 +205,18 @@ EntryKey FocusedEntry()
     return key;
 }
 
-void SelectItem(int item)
+void SelectItem(HWND window, int item)
 {
-    SelectItemAlone(BoardRows(), item);
+    SelectItemAlone(BoardRows(window), item);
 }
 
 // The filter's words kept by an entry's name or car.
-bool EntryMatches(const BoardEntry& entry)
+bool EntryMatches(const BoardState& state, const BoardEntry& entry)
 {
-    if (Board.words.empty())
+    if (state.words.empty())
         return true;
     std::wstring folded = FoldedText(TextToWide(entry.text->name, true) + L'\0' + TextToWide(entry.text->car, true));
-    for (const std::wstring& word : Board.words)
+    for (const std::wstring& word : state.words)
         if (folded.find(word) == std::wstring::npos)
             return false;
     return true;
@@ -223,124 +224,124 @@ bool EntryMatches(const BoardEntry& entry)
 
 // The chosen board's rows as the view, "Each driver's best" and the filter
 // ask, with keep (when set) selected again.
-void ShowChosen(const EntryKey& keep)
+void ShowChosen(HWND window, BoardState& state, const EntryKey& keep)
 {
-    const RecordBoard* board = ChosenBoard();
-    Board.places.clear();
-    Board.shown.clear();
+    const RecordBoard* board = ChosenBoard(state);
+    state.places.clear();
+    state.shown.clear();
     if (board) {
-        if (Board.eachDriver) {
-            Board.places = EachDriversBest(*board);
+        if (state.eachDriver) {
+            state.places = EachDriversBest(*board);
         } else {
-            Board.places.resize(board->entries.size());
-            for (uint32_t k = 0; k < Board.places.size(); k++)
-                Board.places[k] = k;
+            state.places.resize(board->entries.size());
+            for (uint32_t k = 0; k < state.places.size(); k++)
+                state.places[k] = k;
         }
-        for (uint32_t k = 0; k < Board.places.size(); k++)
-            if (EntryMatches(board->entries[Board.places[k]]))
-                Board.shown.push_back(k);
+        for (uint32_t k = 0; k < state.places.size(); k++)
+            if (EntryMatches(state, board->entries[state.places[k]]))
+                state.shown.push_back(k);
     }
-    HWND list = BoardRows();
-    SendMessageW(list, LVM_SETITEMCOUNT, Board.shown.size(), LVSICF_NOSCROLL);
+    HWND list = BoardRows(window);
+    SendMessageW(list, LVM_SETITEMCOUNT, state.shown.size(), LVSICF_NOSCROLL);
     int found = -1;
     if (keep.set && board) {
-        for (size_t k = 0; k < Board.shown.size() && found < 0; k++) {
-            const BoardEntry& entry = EntryAt(k);
+        for (size_t k = 0; k < state.shown.size() && found < 0; k++) {
+            const BoardEntry& entry = EntryAt(state, k);
             if (entry.ticks == keep.ticks && strcmp(entry.text->name, keep.text.name) == 0 &&
                 strcmp(entry.text->car, keep.text.car) == 0)
                 found = static_cast<int>(k);
         }
     }
-    SelectItem(found);
+    SelectItem(window, found);
     InvalidateRect(list, nullptr, FALSE);
-    ShowBoardStatus();
+    ShowBoardStatus(window, state);
 }
 
 // The board the window opens on: that of the track and direction of the
 // replay the main window shows, when the list has it; else the one with
 // the most replays (of equal counts the first).
-int InitialBoard()
+int InitialBoard(const BoardState& state)
 {
     const ReplaySummary& shown = MainWindowSummary();
-    int most = Board.boards.empty() ? -1 : 0;
-    for (size_t k = 0; k < Board.boards.size(); k++) {
-        const RecordBoard& board = Board.boards[k];
+    int most = state.boards.empty() ? -1 : 0;
+    for (size_t k = 0; k < state.boards.size(); k++) {
+        const RecordBoard& board = state.boards[k];
         if (MainWindowShowsReplay() && board.trackKnown == shown.trackKnown &&
             strcmp(board.track, shown.trackName) == 0 &&
             strcmp(board.direction ? board.direction : "", shown.direction ? shown.direction : "") == 0)
             return static_cast<int>(k);
-        if (board.replays > Board.boards[most].replays)
+        if (board.replays > state.boards[most].replays)
             most = static_cast<int>(k);
     }
     return most;
 }
 
 // The columns fitted to the texts of the chosen board's rows shown.
-void FitColumns()
+void FitColumns(HWND window, BoardState& state)
 {
-    if (!ChosenBoard())
+    if (!ChosenBoard(state))
         return;
-    FitColumnsToCells(BoardRows(), BoardColumnTable, BoardColumnCount, static_cast<int>(Board.shown.size()),
-                      [](int row, int column) {
+    FitColumnsToCells(BoardRows(window), BoardColumnTable, BoardColumnCount, static_cast<int>(state.shown.size()),
+                      [&state](int row, int column) {
                           bool fileText = false;
-                          return CellText(static_cast<size_t>(row), column, fileText);
+                          return CellText(state, static_cast<size_t>(row), column, fileText);
                       },
-                      Board.fitted);
+                      state.fitted);
 }
 
 // Merges the list's replays again: the same board stays chosen (else the
 // one InitialBoard picks), the same entry selected.
-void MergeBoards()
+void MergeBoards(HWND window, BoardState& state)
 {
-    EntryKey keep = FocusedEntry();
+    EntryKey keep = FocusedEntry(window, state);
     std::vector<uint32_t> rank;
     std::vector<uint32_t> firstOf;
     ListRecordOrder(rank, firstOf);
-    Board.boards = MergeRecordBoards(ListRecordPool(), rank, firstOf);
-    HWND chooser = GetDlgItem(BoardWindow, IDC_BOARD_CHOOSER);
+    state.boards = MergeRecordBoards(ListRecordPool(), rank, firstOf);
+    HWND chooser = GetDlgItem(window, IDC_BOARD_CHOOSER);
     SendMessageW(chooser, WM_SETREDRAW, FALSE, 0);
     SendMessageW(chooser, CB_RESETCONTENT, 0, 0);
-    Board.chosen = InitialBoard();
-    for (size_t k = 0; k < Board.boards.size(); k++) {
-        SendMessageW(chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ChooserText(Board.boards[k]).c_str()));
-        if (SameBoard(Board.chosenKey, Board.boards[k]))
-            Board.chosen = static_cast<int>(k);
+    state.chosen = InitialBoard(state);
+    for (size_t k = 0; k < state.boards.size(); k++) {
+        SendMessageW(chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ChooserText(state.boards[k]).c_str()));
+        if (SameBoard(state.chosenKey, state.boards[k]))
+            state.chosen = static_cast<int>(k);
     }
-    SendMessageW(chooser, CB_SETCURSEL, Board.chosen, 0);
+    SendMessageW(chooser, CB_SETCURSEL, state.chosen, 0);
     SendMessageW(chooser, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(chooser, nullptr, TRUE);
     // While the list is read the counts still grow: the choice is kept
     // from the first merge after.
-    if (ChosenBoard() && !Board.chosenKey.set && !ListScanRunning())
-        Board.chosenKey = KeyOfBoard(*ChosenBoard());
-    ShowChosen(keep);
-    FitColumns();
+    if (ChosenBoard(state) && !state.chosenKey.set && !ListScanRunning())
+        state.chosenKey = KeyOfBoard(*ChosenBoard(state));
+    ShowChosen(window, state, keep);
+    FitColumns(window, state);
 }
 
-void OnChooserChanged()
+void OnChooserChanged(HWND window, BoardState& state)
 {
-    int at = static_cast<int>(SendDlgItemMessageW(BoardWindow, IDC_BOARD_CHOOSER, CB_GETCURSEL, 0, 0));
-    if (at < 0 || at >= static_cast<int>(Board.boards.size()) || at == Board.chosen)
+    int at = static_cast<int>(SendDlgItemMessageW(window, IDC_BOARD_CHOOSER, CB_GETCURSEL, 0, 0));
+    if (at < 0 || at >= static_cast<int>(state.boards.size()) || at == state.chosen)
         return;
-    Board.chosen = at;
-    Board.chosenKey = KeyOfBoard(Board.boards[at]);
-    ShowChosen(EntryKey());
-    FitColumns();
-    SendMessageW(BoardRows(), LVM_ENSUREVISIBLE, 0, FALSE);
+    state.chosen = at;
+    state.chosenKey = KeyOfBoard(state.boards[at]);
+    ShowChosen(window, state, EntryKey());
+    FitColumns(window, state);
+    SendMessageW(BoardRows(window), LVM_ENSUREVISIBLE, 0, FALSE);
 }
 
-void OnFilterChanged()
+void OnFilterChanged(HWND window, BoardState& state)
 {
-    Board.words = FilterWordsOf(BoardWindow, IDC_BOARD_FILTER);
-    ShowChosen(FocusedEntry());
+    state.words = FilterWordsOf(window, IDC_BOARD_FILTER);
+    ShowChosen(window, state, FocusedEntry(window, state));
 }
 
 // Enter or a double click: the entry's first replay in the main window.
-void OpenItem(int item)
+void OpenItem(const BoardState& state, int item)
 {
-    if (!ChosenBoard() || item < 0 || item >= static_cast<int>(Board.shown.size()))
+    if (!ChosenBoard(state) || item < 0 || item >= static_cast<int>(state.shown.size()))
         return;
-    const ListRow* row = FirstHolderRow(EntryAt(static_cast<size_t>(item)));
+    const ListRow* row = FirstHolderRow(state, EntryAt(state, static_cast<size_t>(item)));
     if (!row) {
         MessageBeep(MB_OK);
         return;
@@ -348,26 +349,26 @@ void OpenItem(int item)
     OpenInMainWindow(ListRowPath(*row).c_str());
 }
 
-void OpenFocusedItem()
+void OpenFocusedItem(HWND window, const BoardState& state)
 {
-    int item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    int item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (item < 0)
-        item = static_cast<int>(SendMessageW(BoardRows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    OpenItem(item);
+        item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    OpenItem(state, item);
 }
 
 // Copy (Ctrl+C): the selected rows (every row shown when none is) under a
 // header line, tab-separated; the names and cars as the replays hold them
 // in the ANSI form. In the filter box, its own text.
-void CopyRows()
+void CopyRows(HWND window, const BoardState& state)
 {
-    if (CopyFromFilter(GetDlgItem(BoardWindow, IDC_BOARD_FILTER)) || !ChosenBoard())
+    if (CopyFromFilter(GetDlgItem(window, IDC_BOARD_FILTER)) || !ChosenBoard(state))
         return;
     std::vector<size_t> items;
-    for (int item : SelectedItems(BoardRows(), static_cast<int>(Board.shown.size())))
+    for (int item : SelectedItems(BoardRows(window), static_cast<int>(state.shown.size())))
         items.push_back(static_cast<size_t>(item));
     if (items.empty())
-        for (size_t k = 0; k < Board.shown.size(); k++)
+        for (size_t k = 0; k < state.shown.size(); k++)
             items.push_back(k);
     std::wstring text;
     std::string bytes;
@@ -378,10 +379,10 @@ void CopyRows()
         bytes += column + 1 < BoardColumnCount ? '\t' : '\n';
     }
     for (size_t at : items) {
-        const BoardEntry& entry = EntryAt(at);
+        const BoardEntry& entry = EntryAt(state, at);
         for (int column = 0; column < BoardColumnCount; column++) {
             bool fileText = false;
-            std::wstring cell = CellText(at, column, fileText);
+            std::wstring cell = CellText(state, at, column, fileText);
             std::string cellBytes = column == NameColumn  ? std::string(entry.text->name)
                                     : column == CarColumn ? std::string(entry.text->car)
                                                           : WideToAnsi(cell);
@@ -395,126 +396,128 @@ void CopyRows()
             bytes += column + 1 < BoardColumnCount ? '\t' : '\n';
         }
     }
-    PutClipboardTexts(BoardWindow, text, bytes);
+    PutClipboardTexts(window, text, bytes);
 }
 
 // Esc: empties the filter box when it has text, else closes the board.
-void OnEscape()
+void OnEscape(HWND window)
 {
-    HWND filter = GetDlgItem(BoardWindow, IDC_BOARD_FILTER);
+    HWND filter = GetDlgItem(window, IDC_BOARD_FILTER);
     if (GetWindowTextLengthW(filter) > 0)
         SetWindowTextW(filter, L"");
     else
-        DestroyWindow(BoardWindow);
+        DestroyWindow(window);
 }
 
-void SetUpColumns(HWND window)
+void SetUpColumns(HWND window, BoardState& state)
 {
     HWND list = GetDlgItem(window, IDC_BOARD_ROWS);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
-    Board.font = GiveListFont(window, list, {IDC_BOARD_FILTER, IDC_BOARD_CHOOSER});
+    state.font = GiveListFont(window, list, {IDC_BOARD_FILTER, IDC_BOARD_CHOOSER});
     InsertColumns(window, list, BoardColumnTable, BoardColumnCount);
     AttachCellTips(list);
 }
 
-void OnDisplayInfo(NMLVDISPINFOW* info)
+void OnDisplayInfo(const BoardState& state, NMLVDISPINFOW* info)
 {
     LVITEMW& item = info->item;
-    if (!ChosenBoard() || item.iItem < 0 || item.iItem >= static_cast<int>(Board.shown.size()) ||
+    if (!ChosenBoard(state) || item.iItem < 0 || item.iItem >= static_cast<int>(state.shown.size()) ||
         item.iSubItem < 0 || item.iSubItem >= BoardColumnCount)
         return;
     bool fileText = false;
-    PutItemText(item, CellText(static_cast<size_t>(item.iItem), item.iSubItem, fileText).c_str());
+    PutItemText(item, CellText(state, static_cast<size_t>(item.iItem), item.iSubItem, fileText).c_str());
 }
 
-INT_PTR OnNotify(NMHDR* header)
+INT_PTR OnNotify(const BoardState& state, NMHDR* header)
 {
     if (header->idFrom != IDC_BOARD_ROWS)
         return FALSE;
     switch (header->code) {
     case LVN_GETDISPINFOW:
-        OnDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(header));
+        OnDisplayInfo(state, reinterpret_cast<NMLVDISPINFOW*>(header));
         return TRUE;
     case LVN_ITEMACTIVATE:
-        OpenItem(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        OpenItem(state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-INT_PTR OnCommand(HWND window, int id, int code)
+INT_PTR OnCommand(HWND window, BoardState& state, int id, int code)
 {
     switch (id) {
     case IDOK:
     case IDM_OPENROW:
-        OpenFocusedItem();
+        OpenFocusedItem(window, state);
         return TRUE;
     case IDCANCEL:
-        OnEscape();
+        OnEscape(window);
         return TRUE;
     case IDC_BOARD_CHOOSER:
         if (code == CBN_SELCHANGE)
-            OnChooserChanged();
+            OnChooserChanged(window, state);
         return TRUE;
     case IDC_BOARD_EACHDRIVER:
         if (code == BN_CLICKED) {
-            Board.eachDriver = IsDlgButtonChecked(window, IDC_BOARD_EACHDRIVER) == BST_CHECKED;
-            ShowChosen(FocusedEntry());
+            state.eachDriver = IsDlgButtonChecked(window, IDC_BOARD_EACHDRIVER) == BST_CHECKED;
+            ShowChosen(window, state, FocusedEntry(window, state));
         }
         return TRUE;
     case IDC_BOARD_FILTER:
         if (code == EN_CHANGE)
-            OnFilterChanged();
+            OnFilterChanged(window, state);
         return TRUE;
     case IDM_BOARD_FINDFILTER:
         FocusFilter(window, IDC_BOARD_FILTER);
         return TRUE;
     case IDM_COPY:
-        CopyRows();
+        CopyRows(window, state);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-INT_PTR CALLBACK BoardDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR BoardDlgProc(HWND window, BoardState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        BoardWindow = window;
         FillToolMenu(window);
-        SetUpColumns(window);
-        AnchorControls(window, Board.layout, BoardAnchorTable, BoardAnchorCount, IDC_BOARD_STATUS);
+        SetUpColumns(window, state);
+        AnchorControls(window, state.layout, BoardAnchorTable, BoardAnchorCount, IDC_BOARD_STATUS);
         return TRUE;
     case WM_SIZE:
-        if (BoardWindow == window)
-            FollowAnchors(window, Board.layout);
+        FollowAnchors(window, state.layout);
         return TRUE;
     case WM_NOTIFY: {
-        INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        INT_PTR handled = OnNotify(state, reinterpret_cast<NMHDR*>(lParam));
         SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
         return handled;
     }
     case WM_COMMAND:
-        return OnCommand(window, LOWORD(wParam), HIWORD(wParam));
+        return OnCommand(window, state, LOWORD(wParam), HIWORD(wParam));
     case WM_TIMER:
         if (wParam == MergeTimer) {
             KillTimer(window, MergeTimer);
-            Board.mergeDue = false;
-            MergeBoards();
+            state.mergeDue = false;
+            MergeBoards(window, state);
         }
         return TRUE;
     case WM_DESTROY:
         KillTimer(window, MergeTimer);
-        if (Board.font)
-            DeleteObject(Board.font);
-        Board = BoardState{};
-        BoardWindow = nullptr;
+        if (state.font)
+            DeleteObject(state.font);
         return TRUE;
     default:
         return FALSE;
     }
+}
+
+// The open board's state, or null.
+BoardState* OpenBoard()
+{
+    return ToolState<BoardState>(BoardWindow, BoardKind);
 }
 
 }  // namespace
@@ -524,42 +527,42 @@ HWND OpenBoardWindow()
     if (!ListWindow)
         return nullptr;
     if (!BoardWindow) {
-        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_BOARD), nullptr,
-                           ToolDialogProc<BoardKind, BoardDlgProc>, 0);
-        if (!BoardWindow)
+        if (!MakeToolDialog(BoardKind, IDD_BOARD, ToolDialogProc<BoardState, BoardKind, BoardDlgProc>,
+                            new BoardState(), ListWindow))
             return nullptr;
-        FollowAnchors(BoardWindow, Board.layout);
-        PlaceBesideOpener(BoardWindow, ListWindow);
+        FollowAnchors(BoardWindow, OpenBoard()->layout);
     }
     wchar_t list[512] = L"";
     GetWindowTextW(ListWindow, list, 512);
     std::wstring caption = std::wstring(list) + L" - Best times";
     SetWindowTextW(BoardWindow, caption.c_str());
-    MergeBoards();
+    MergeBoards(BoardWindow, *OpenBoard());
     BringToFront(BoardWindow);
-    SetFocus(BoardRows());
+    SetFocus(BoardRows(BoardWindow));
     return BoardWindow;
 }
 
 void ListRecordsChanged()
 {
-    if (!BoardWindow || Board.mergeDue)
+    BoardState* state = OpenBoard();
+    if (!state || state->mergeDue)
         return;
-    Board.mergeDue = true;
+    state->mergeDue = true;
     SetTimer(BoardWindow, MergeTimer, MergeDelayMs, nullptr);
 }
 
 void ListRecordsCleared()
 {
-    if (!BoardWindow)
+    BoardState* state = OpenBoard();
+    if (!state)
         return;
     // The entries point into the pool that is about to go.
-    Board.boards.clear();
-    Board.chosen = -1;
-    Board.places.clear();
-    Board.shown.clear();
-    SendMessageW(BoardRows(), LVM_SETITEMCOUNT, 0, 0);
+    state->boards.clear();
+    state->chosen = -1;
+    state->places.clear();
+    state->shown.clear();
+    SendMessageW(BoardRows(BoardWindow), LVM_SETITEMCOUNT, 0, 0);
     SendDlgItemMessageW(BoardWindow, IDC_BOARD_CHOOSER, CB_RESETCONTENT, 0, 0);
-    ShowBoardStatus();
+    ShowBoardStatus(BoardWindow, *state);
     ListRecordsChanged();
 }

@@ -24,7 +24,6 @@
 namespace {
 
 const wchar_t CaptionJoin[] = L", ";
-const wchar_t StateProperty[] = L"Tarvik.CompareMany";
 
 const char AlikeFormat[] = "%d %% the same";
 const char ShortFileFormat[] = "too short: %ld bytes";
@@ -48,8 +47,6 @@ const char* const MarkModeTable[MarkModeCount] = {
     "Against the majority",
 };
 
-const ToolKind CompareManyKind = {IDC_COMPARE_LIST, IDR_COMPARETITLEPOPUP, 250, 120};
-
 struct ManyState {
     std::vector<PathString> paths;
     std::vector<std::string> why;  // per column: "" when read, else why not
@@ -65,9 +62,13 @@ struct ManyState {
     HWND tip;  // the titles' tooltip
 };
 
+const ToolKind CompareManyKind = {
+    L"Tarvik.CompareMany", DeleteToolState<ManyState>, nullptr, IDC_COMPARE_LIST, IDR_COMPARETITLEPOPUP, 250, 120,
+};
+
 ManyState* StateOf(HWND window)
 {
-    return static_cast<ManyState*>(GetPropW(window, StateProperty));
+    return ToolState<ManyState>(window, CompareManyKind);
 }
 
 int ColumnCount(const ManyState& state)
@@ -443,29 +444,22 @@ void PlaceControls(HWND window)
     }
 }
 
-INT_PTR OnInit(HWND window, ManyState* state)
+INT_PTR OnInit(HWND window, ManyState& state)
 {
-    SetPropW(window, StateProperty, state);
     FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    state->font = MakeListFont(list, true);
-    if (state->font)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+    state.font = MakeListFont(list, true);
+    if (state.font)
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     InitColumns(window, list);
-    ShowColumns(window, *state);
-    state->boldFont = MakeBoldFont(list);
+    ShowColumns(window, state);
+    state.boldFont = MakeBoldFont(list);
     HWND modes = GetDlgItem(window, IDC_COMPARE_MARKS);
     for (const char* mode : MarkModeTable)
         SendMessageW(modes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Cp1252ToWide(mode).c_str()));
     AttachCellTips(list);
     PlaceControls(window);
-    ShowComparison(window, *state);
-    return TRUE;
-}
-
-INT_PTR Answer(HWND window, LRESULT result)
-{
-    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    ShowComparison(window, state);
     return TRUE;
 }
 
@@ -481,9 +475,9 @@ INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return Answer(window, CDRF_NOTIFYITEMDRAW);
+        return DialogAnswer(window, CDRF_NOTIFYITEMDRAW);
     case CDDS_ITEMPREPAINT:
-        return Answer(window, CDRF_NOTIFYSUBITEMDRAW);
+        return DialogAnswer(window, CDRF_NOTIFYSUBITEMDRAW);
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
         HWND list = draw->nmcd.hdr.hwndFrom;
@@ -499,35 +493,32 @@ INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
                 (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) && GetFocus() == list;
             SelectObject(draw->nmcd.hdc, state.boldFont);
             draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT);
-            return Answer(window, CDRF_NEWFONT);
+            return DialogAnswer(window, CDRF_NEWFONT);
         }
         SelectObject(draw->nmcd.hdc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
         draw->clrText = replay && state.gone[column] ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT;
-        return Answer(window, CDRF_NEWFONT);
+        return DialogAnswer(window, CDRF_NEWFONT);
     }
     default:
-        return Answer(window, CDRF_DODEFAULT);
+        return DialogAnswer(window, CDRF_DODEFAULT);
     }
 }
 
-INT_PTR OnNotify(HWND window, NMHDR* header)
+INT_PTR OnNotify(HWND window, ManyState& state, NMHDR* header)
 {
-    ManyState* state = StateOf(window);
-    if (!state)
-        return FALSE;
     if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
-        return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+        return OnCustomDraw(window, state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
     // A click on a cell chooses its column (a right click before its menu).
     if (header->idFrom == IDC_COMPARE_LIST && (header->code == NM_CLICK || header->code == NM_RCLICK)) {
         const int column = reinterpret_cast<NMITEMACTIVATE*>(header)->iSubItem - FirstReplayColumn;
-        if (column >= 0 && column < ColumnCount(*state))
-            ChooseColumn(window, *state, column);
+        if (column >= 0 && column < ColumnCount(state))
+            ChooseColumn(window, state, column);
         return FALSE;
     }
     // A title made wider or narrower: its tip follows.
     if (header->code == HDN_ENDTRACKW || header->code == HDN_ENDTRACKA || header->code == HDN_ITEMCHANGEDW ||
         header->code == HDN_ITEMCHANGEDA) {
-        ShowTitleTips(window, *state);
+        ShowTitleTips(window, state);
         return FALSE;
     }
     return FALSE;
@@ -541,44 +532,41 @@ void SetMode(HWND window, ManyState& state, int mode)
     ShowComparison(window, state);
 }
 
-INT_PTR OnCommand(HWND window, WPARAM wParam)
+INT_PTR OnCommand(HWND window, ManyState& state, WPARAM wParam)
 {
-    ManyState* state = StateOf(window);
-    if (!state)
-        return FALSE;
     const int command = LOWORD(wParam);
     switch (command) {
     case IDC_COMPARE_ONLYDIFF:
-        ShowComparison(window, *state);
+        ShowComparison(window, state);
         return TRUE;
     case IDC_COMPARE_MARKS:
         if (HIWORD(wParam) == CBN_SELCHANGE)
-            SetMode(window, *state,
+            SetMode(window, state,
                     static_cast<int>(SendDlgItemMessageW(window, IDC_COMPARE_MARKS, CB_GETCURSEL, 0, 0)));
         return TRUE;
     case IDM_MARK_FIRST:
     case IDM_MARK_LEFT:
     case IDM_MARK_MAJORITY:
-        SetMode(window, *state, command - IDM_MARK_FIRST);
+        SetMode(window, state, command - IDM_MARK_FIRST);
         return TRUE;
     case IDM_COPY:
         PutClipboardTexts(window, ManyCompareWindowText(window), ManyCompareWindowBytes(window));
         return TRUE;
     case IDM_OPENROW:
-        OpenInMainWindow(state->paths[state->current >= 0 ? state->current : 0].c_str());
+        OpenInMainWindow(state.paths[state.current >= 0 ? state.current : 0].c_str());
         return TRUE;
     case IDM_FIELDS:
-        OpenFieldWindow(state->paths[state->current >= 0 ? state->current : 0].c_str(), window);
+        OpenFieldWindow(state.paths[state.current >= 0 ? state.current : 0].c_str(), window);
         return TRUE;
     case IDM_COLUMN_BASELINE:
-        MakeBaseline(window, *state);
+        MakeBaseline(window, state);
         return TRUE;
     case IDM_COLUMN_LEFT:
     case IDM_COLUMN_RIGHT:
-        MoveColumn(window, *state, command == IDM_COLUMN_LEFT ? -1 : 1);
+        MoveColumn(window, state, command == IDM_COLUMN_LEFT ? -1 : 1);
         return TRUE;
     case IDM_COLUMN_REMOVE:
-        RemoveColumn(window, *state);
+        RemoveColumn(window, state);
         return TRUE;
     case IDCANCEL:
         DestroyWindow(window);
@@ -588,52 +576,42 @@ INT_PTR OnCommand(HWND window, WPARAM wParam)
     }
 }
 
-INT_PTR OnDestroy(HWND window)
+INT_PTR OnDestroy(const ManyState& state)
 {
-    ManyState* state = StateOf(window);
-    RemovePropW(window, StateProperty);
-    if (state) {
-        if (state->tip)
-            DestroyWindow(state->tip);
-        if (state->boldFont)
-            DeleteObject(state->boldFont);
-        if (state->font)
-            DeleteObject(state->font);
-        delete state;
-    }
+    if (state.tip)
+        DestroyWindow(state.tip);
+    if (state.boldFont)
+        DeleteObject(state.boldFont);
+    if (state.font)
+        DeleteObject(state.font);
     return FALSE;
 }
 
-INT_PTR CALLBACK ManyDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR ManyDlgProc(HWND window, ManyState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        return OnInit(window, reinterpret_cast<ManyState*>(lParam));
+        return OnInit(window, state);
     case WM_SIZE:
         PlaceControls(window);
-        if (ManyState* state = StateOf(window))
-            ShowTitleTips(window, *state);
+        ShowTitleTips(window, state);
         return TRUE;
     case WM_NOTIFY:
-        return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
+        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
-        return OnCommand(window, wParam);
+        return OnCommand(window, state, wParam);
     case WM_DROPFILES:
-        if (ManyState* state = StateOf(window))
-            AddColumns(window, *state, TakeDroppedPaths(reinterpret_cast<HDROP>(wParam)));
+        AddColumns(window, state, TakeDroppedPaths(reinterpret_cast<HDROP>(wParam)));
         return TRUE;
     case WM_DESTROY:
-        return OnDestroy(window);
+        return OnDestroy(state);
     case CompareGetMark: {
-        ManyState* state = StateOf(window);
-        if (!state)
-            return FALSE;
         LVITEMW item = {};
         item.mask = LVIF_PARAM;
         item.iItem = static_cast<int>(wParam);
         if (!SendDlgItemMessageW(window, IDC_COMPARE_LIST, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
-            return Answer(window, 0);
-        return Answer(window, CellMarked(*state, static_cast<size_t>(item.lParam), static_cast<int>(lParam)) ? 1 : 0);
+            return DialogAnswer(window, 0);
+        return DialogAnswer(window, CellMarked(state, static_cast<size_t>(item.lParam), static_cast<int>(lParam)) ? 1 : 0);
     }
     default:
         return FALSE;
@@ -645,7 +623,7 @@ INT_PTR CALLBACK ManyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 {
     if (message == WM_CONTEXTMENU && OnTitleMenu(window, lParam))
         return TRUE;
-    return ToolDialogProc<CompareManyKind, ManyDlgProc>(window, message, wParam, lParam);
+    return ToolDialogProc<ManyState, CompareManyKind, ManyDlgProc>(window, message, wParam, lParam);
 }
 
 // Why a file has no values: it cannot be read, or it is too short to hold
@@ -722,11 +700,7 @@ HWND OpenManyCompareWindow(const std::vector<PathString>& paths, HWND owner)
     for (const PathString& path : paths)
         state->why.push_back(WhyNotRead(path.c_str(), state->summaries[state->why.size()]));
     state->fields = CompareManySummaries(state->summaries);
-    HWND window = CreateToolDialog(IDD_COMPAREMANY, ManyWindowProc,
-                                   reinterpret_cast<LPARAM>(state), owner);
-    if (!window)
-        delete state;
-    return window;
+    return CreateToolDialog(CompareManyKind, IDD_COMPAREMANY, ManyWindowProc, state, owner);
 }
 
 bool IsManyCompareWindow(HWND window)
@@ -736,12 +710,12 @@ bool IsManyCompareWindow(HWND window)
 
 void CloseManyCompareWindows()
 {
-    DestroyWindowsWithProperty(StateProperty);
+    DestroyWindowsOfKind(CompareManyKind);
 }
 
 void RefreshManyCompareWindows()
 {
-    for (HWND window : WindowsWithProperty(StateProperty)) {
+    for (HWND window : WindowsOfKind(CompareManyKind)) {
         if (ManyState* state = StateOf(window))
             ShowComparison(window, *state);
     }
@@ -749,7 +723,7 @@ void RefreshManyCompareWindows()
 
 void FollowManyCompareFiles()
 {
-    for (HWND window : WindowsWithProperty(StateProperty)) {
+    for (HWND window : WindowsOfKind(CompareManyKind)) {
         ManyState* state = StateOf(window);
         if (!state)
             continue;

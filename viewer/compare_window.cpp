@@ -19,8 +19,6 @@ namespace {
 // The caption's join (LEFT RIGHT ARROW).
 const wchar_t CaptionJoin[] = L" \x2194 ";
 
-const wchar_t StateProperty[] = L"Tarvik.Compare";
-
 const char CannotOpenFormat[] = "Cannot open \"%s\":\n%s";
 const char MessageCaption[] = "Tarvik";
 
@@ -41,9 +39,6 @@ const ColumnSpec CompareColumnTable[CompareColumnCount] = {
 const int Margin = 7;
 const int StripHeight = 20;
 
-// Its list's context menu and its smallest size.
-const ToolKind CompareKind = {IDC_COMPARE_LIST, IDR_COMPAREPOPUP, 250, 120};
-
 struct CompareState {
     PathString paths[2];
     ReplaySummary summaries[2];
@@ -53,9 +48,14 @@ struct CompareState {
     HFONT boldFont;
 };
 
+// Its state, its list's context menu and its smallest size.
+const ToolKind CompareKind = {
+    L"Tarvik.Compare", DeleteToolState<CompareState>, nullptr, IDC_COMPARE_LIST, IDR_COMPAREPOPUP, 250, 120,
+};
+
 CompareState* StateOf(HWND window)
 {
-    return static_cast<CompareState*>(GetPropW(window, StateProperty));
+    return ToolState<CompareState>(window, CompareKind);
 }
 
 const PathString& PathA(const CompareState& state)
@@ -158,26 +158,18 @@ void PlaceControls(HWND window)
     }
 }
 
-INT_PTR OnInit(HWND window, CompareState* state)
+INT_PTR OnInit(HWND window, CompareState& state)
 {
-    SetPropW(window, StateProperty, state);
     FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    state->font = MakeListFont(list, true);
-    if (state->font)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state->font), FALSE);
+    state.font = MakeListFont(list, true);
+    if (state.font)
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     InitColumns(window, list);
-    state->boldFont = MakeBoldFont(list);
+    state.boldFont = MakeBoldFont(list);
     AttachCellTips(list);
     PlaceControls(window);
-    ShowComparison(window, *state);
-    return TRUE;
-}
-
-// A dialog procedure's answer to a notification.
-INT_PTR Answer(HWND window, LRESULT result)
-{
-    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    ShowComparison(window, state);
     return TRUE;
 }
 
@@ -248,28 +240,27 @@ INT_PTR OnCustomDraw(HWND window, const CompareState& state, NMLVCUSTOMDRAW* dra
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return Answer(window, CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT);
+        return DialogAnswer(window, CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT);
     case CDDS_POSTPAINT:
         DrawNumbersRight(draw->nmcd.hdr.hwndFrom, state, draw->nmcd.hdc);
-        return Answer(window, CDRF_DODEFAULT);
+        return DialogAnswer(window, CDRF_DODEFAULT);
     case CDDS_ITEMPREPAINT: {
         size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
         if (field < state.fields.size() && state.fields[field].differs && state.boldFont) {
             SelectObject(draw->nmcd.hdc, state.boldFont);
-            return Answer(window, CDRF_NEWFONT);
+            return DialogAnswer(window, CDRF_NEWFONT);
         }
-        return Answer(window, CDRF_DODEFAULT);
+        return DialogAnswer(window, CDRF_DODEFAULT);
     }
     default:
-        return Answer(window, CDRF_DODEFAULT);
+        return DialogAnswer(window, CDRF_DODEFAULT);
     }
 }
 
-INT_PTR OnNotify(HWND window, NMHDR* header)
+INT_PTR OnNotify(HWND window, const CompareState& state, NMHDR* header)
 {
-    CompareState* state = StateOf(window);
-    if (state && header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
-        return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
+        return OnCustomDraw(window, state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
     return FALSE;
 }
 
@@ -293,33 +284,30 @@ void OnOpen(const CompareState& state)
     SetForegroundWindow(MainDialog);
 }
 
-INT_PTR OnCommand(HWND window, int command)
+INT_PTR OnCommand(HWND window, CompareState& state, int command)
 {
-    CompareState* state = StateOf(window);
-    if (!state)
-        return FALSE;
     switch (command) {
     case IDC_COMPARE_ONLYDIFF:
-        ShowComparison(window, *state);
+        ShowComparison(window, state);
         return TRUE;
     case IDC_COMPARE_SWAP:
-        state->swapped = !state->swapped;
-        ShowComparison(window, *state);
+        state.swapped = !state.swapped;
+        ShowComparison(window, state);
         return TRUE;
     case IDM_COPY:
         OnCopy(window);
         return TRUE;
     case IDM_COMPARE:
-        OnCompare(window, *state);
+        OnCompare(window, state);
         return TRUE;
     case IDM_OPENROW:
-        OnOpen(*state);
+        OnOpen(state);
         return TRUE;
     case IDM_FIELDS:
-        OpenFieldWindow(PathA(*state).c_str(), window);
+        OpenFieldWindow(PathA(state).c_str(), window);
         return TRUE;
     case IDM_FIELDS_B:
-        OpenFieldWindow(PathB(*state).c_str(), window);
+        OpenFieldWindow(PathB(state).c_str(), window);
         return TRUE;
     case IDCANCEL:
         DestroyWindow(window);
@@ -335,36 +323,31 @@ INT_PTR OnDrop(HWND window, HDROP drop)
     return TRUE;
 }
 
-INT_PTR OnDestroy(HWND window)
+INT_PTR OnDestroy(const CompareState& state)
 {
-    CompareState* state = StateOf(window);
-    RemovePropW(window, StateProperty);
-    if (state) {
-        if (state->boldFont)
-            DeleteObject(state->boldFont);
-        if (state->font)
-            DeleteObject(state->font);
-        delete state;
-    }
+    if (state.boldFont)
+        DeleteObject(state.boldFont);
+    if (state.font)
+        DeleteObject(state.font);
     return FALSE;
 }
 
-INT_PTR CALLBACK CompareDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CompareDlgProc(HWND window, CompareState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        return OnInit(window, reinterpret_cast<CompareState*>(lParam));
+        return OnInit(window, state);
     case WM_SIZE:
         PlaceControls(window);
         return TRUE;
     case WM_NOTIFY:
-        return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
+        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
-        return OnCommand(window, LOWORD(wParam));
+        return OnCommand(window, state, LOWORD(wParam));
     case WM_DROPFILES:
         return OnDrop(window, reinterpret_cast<HDROP>(wParam));
     case WM_DESTROY:
-        return OnDestroy(window);
+        return OnDestroy(state);
     default:
         return FALSE;
     }
@@ -388,7 +371,7 @@ bool SamePath(const PathString& path, const PathChar* other)
 // The window open on the pair, either way round, or null.
 HWND WindowOfPair(const PathChar* a, const PathChar* b)
 {
-    for (HWND window : WindowsWithProperty(StateProperty)) {
+    for (HWND window : WindowsOfKind(CompareKind)) {
         const CompareState* state = StateOf(window);
         if ((SamePath(state->paths[0], a) && SamePath(state->paths[1], b)) ||
             (SamePath(state->paths[0], b) && SamePath(state->paths[1], a)))
@@ -424,11 +407,8 @@ HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
         delete state;
         return nullptr;
     }
-    HWND window = CreateToolDialog(IDD_COMPARE, ToolDialogProc<CompareKind, CompareDlgProc>,
-                                   reinterpret_cast<LPARAM>(state), owner);
-    if (!window)
-        delete state;
-    return window;
+    return CreateToolDialog(CompareKind, IDD_COMPARE, ToolDialogProc<CompareState, CompareKind, CompareDlgProc>, state,
+                            owner);
 }
 
 bool IsCompareWindow(HWND window)
@@ -438,13 +418,13 @@ bool IsCompareWindow(HWND window)
 
 void CloseCompareWindows()
 {
-    DestroyWindowsWithProperty(StateProperty);
+    DestroyWindowsOfKind(CompareKind);
     CloseManyCompareWindows();
 }
 
 void RefreshCompareWindows()
 {
-    for (HWND window : WindowsWithProperty(StateProperty)) {
+    for (HWND window : WindowsOfKind(CompareKind)) {
         if (CompareState* state = StateOf(window))
             ShowComparison(window, *state);
     }

@@ -19,7 +19,6 @@
 
 namespace {
 
-const wchar_t StateProperty[] = L"Tarvik.Fields";
 const wchar_t CaptionEnd[] = L" \x2014 Fields \x2014 Tarvik";
 
 const char UnknownName[] = "unknown";
@@ -56,9 +55,6 @@ const int StatusHeight = 14;
 const int PaneGap = 4;
 const int ListShare = 52;  // of the height the two panes share, in percent
 
-// Its list's context menu and its smallest size.
-const ToolKind FieldsKind = {IDC_FIELDS_LIST, IDR_FIELDSPOPUP, 300, 150};
-
 // One range's cells as the list shows them, and its texts folded for the
 // filter (name, value and shown text, lower case, each ended by a NUL).
 struct RangeCells {
@@ -81,9 +77,14 @@ struct FieldWindowState {
     std::vector<int> fitted;  // the columns' widths as last fitted
 };
 
+// Its state, its list's context menu and its smallest size.
+const ToolKind FieldsKind = {
+    L"Tarvik.Fields", DeleteToolState<FieldWindowState>, nullptr, IDC_FIELDS_LIST, IDR_FIELDSPOPUP, 300, 150,
+};
+
 FieldWindowState* StateOf(HWND window)
 {
-    return static_cast<FieldWindowState*>(GetPropW(window, StateProperty));
+    return ToolState<FieldWindowState>(window, FieldsKind);
 }
 
 // The Raw cell: the range's bytes in hex, "--" for those past the end of
@@ -339,29 +340,21 @@ void ShowCaption(HWND window, const FieldWindowState& state)
     SetWindowTextW(window, (name + CaptionEnd).c_str());
 }
 
-INT_PTR OnInit(HWND window, FieldWindowState* state)
+INT_PTR OnInit(HWND window, FieldWindowState& state)
 {
-    SetPropW(window, StateProperty, state);
     FillToolMenu(window);
     HWND list = ListOf(window);
     // The columns and rows go in before the first paint, without redraws.
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     InsertColumns(window, list, FieldColumnTable, FieldColumnCount);
-    FitColumns(window, *state);
-    HexBytes bytes = {state->bytes.data, static_cast<long>(Layout::FullSize), state->bytes.length};
+    FitColumns(window, state);
+    HexBytes bytes = {state.bytes.data, static_cast<long>(Layout::FullSize), state.bytes.length};
     SendMessageW(HexOf(window), HexSetBytes, 0, reinterpret_cast<LPARAM>(&bytes));
     ArrangePanes(window);
-    ShowCaption(window, *state);
-    ApplyFilter(window, *state);
+    ShowCaption(window, state);
+    ApplyFilter(window, state);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ShowStatus(window, *state);
-    return TRUE;
-}
-
-// A dialog procedure's answer to a notification.
-INT_PTR Answer(HWND window, LRESULT result)
-{
-    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    ShowStatus(window, state);
     return TRUE;
 }
 
@@ -371,24 +364,24 @@ INT_PTR OnGetDispInfo(HWND window, const FieldWindowState& state, NMLVDISPINFOW*
     const bool inside = item.iItem >= 0 && item.iItem < static_cast<int>(state.shown.size()) &&
                         item.iSubItem >= 0 && item.iSubItem < FieldColumnCount;
     PutItemText(item, inside ? state.cells[state.shown[item.iItem]].cells[item.iSubItem].c_str() : L"");
-    return Answer(window, 0);
+    return DialogAnswer(window, 0);
 }
 
 INT_PTR OnCustomDraw(HWND window, const FieldWindowState& state, NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return Answer(window, CDRF_NOTIFYITEMDRAW);
+        return DialogAnswer(window, CDRF_NOTIFYITEMDRAW);
     case CDDS_ITEMPREPAINT: {
         size_t index = static_cast<size_t>(draw->nmcd.dwItemSpec);
         if (index < state.shown.size() && state.cells[state.shown[index]].grey) {
             draw->clrText = GetSysColor(COLOR_GRAYTEXT);
-            return Answer(window, CDRF_NEWFONT);
+            return DialogAnswer(window, CDRF_NEWFONT);
         }
-        return Answer(window, CDRF_DODEFAULT);
+        return DialogAnswer(window, CDRF_DODEFAULT);
     }
     default:
-        return Answer(window, CDRF_DODEFAULT);
+        return DialogAnswer(window, CDRF_DODEFAULT);
     }
 }
 
@@ -401,19 +394,18 @@ void OnItemChanged(HWND window, FieldWindowState& state, const NMLISTVIEW* chang
         FrameRange(window, state, state.shown[change->iItem]);
 }
 
-INT_PTR OnNotify(HWND window, NMHDR* header)
+INT_PTR OnNotify(HWND window, FieldWindowState& state, NMHDR* header)
 {
-    FieldWindowState* state = StateOf(window);
-    if (!state || header->idFrom != IDC_FIELDS_LIST)
+    if (header->idFrom != IDC_FIELDS_LIST)
         return FALSE;
     switch (header->code) {
     case LVN_GETDISPINFOW:
-        return OnGetDispInfo(window, *state, reinterpret_cast<NMLVDISPINFOW*>(header));
+        return OnGetDispInfo(window, state, reinterpret_cast<NMLVDISPINFOW*>(header));
     case NM_CUSTOMDRAW:
-        return OnCustomDraw(window, *state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+        return OnCustomDraw(window, state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
     case LVN_ITEMCHANGED:
-        OnItemChanged(window, *state, reinterpret_cast<NMLISTVIEW*>(header));
-        return Answer(window, 0);
+        OnItemChanged(window, state, reinterpret_cast<NMLISTVIEW*>(header));
+        return DialogAnswer(window, 0);
     default:
         return FALSE;
     }
@@ -488,25 +480,22 @@ void OnCopy(HWND window, const FieldWindowState& state)
     PutClipboardTexts(window, SelectedRowsText(window, state), SelectedRowsBytes(window, state));
 }
 
-INT_PTR OnCommand(HWND window, int command, int code)
+INT_PTR OnCommand(HWND window, FieldWindowState& state, int command, int code)
 {
-    FieldWindowState* state = StateOf(window);
-    if (!state)
-        return FALSE;
     switch (command) {
     case IDC_FIELDS_FILTER:
         if (code == EN_CHANGE)
-            ApplyFilter(window, *state);
+            ApplyFilter(window, state);
         return TRUE;
     case IDC_FIELDS_HEX:
         if (code == HexCaretMoved)
-            OnCaretMoved(window, *state);
+            OnCaretMoved(window, state);
         return TRUE;
     case IDM_FIELDS_FINDFILTER:
         FocusFilter(window, IDC_FIELDS_FILTER);
         return TRUE;
     case IDM_COPY:
-        OnCopy(window, *state);
+        OnCopy(window, state);
         return TRUE;
     case IDCANCEL:
         // Esc: a filter box with text is emptied first.
@@ -518,29 +507,18 @@ INT_PTR OnCommand(HWND window, int command, int code)
     }
 }
 
-
-INT_PTR OnDestroy(HWND window)
-{
-    FieldWindowState* state = StateOf(window);
-    RemovePropW(window, StateProperty);
-    delete state;
-    return FALSE;
-}
-
-INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR FieldsDlgProc(HWND window, FieldWindowState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        return OnInit(window, reinterpret_cast<FieldWindowState*>(lParam));
+        return OnInit(window, state);
     case WM_SIZE:
         ArrangePanes(window);
         return TRUE;
     case WM_NOTIFY:
-        return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
+        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
-        return OnCommand(window, LOWORD(wParam), HIWORD(wParam));
-    case WM_DESTROY:
-        return OnDestroy(window);
+        return OnCommand(window, state, LOWORD(wParam), HIWORD(wParam));
     default:
         return FALSE;
     }
@@ -549,7 +527,7 @@ INT_PTR CALLBACK FieldsDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 // The inspector open on path, or null.
 HWND WindowOfPath(const PathChar* path)
 {
-    for (HWND window : WindowsWithProperty(StateProperty))
+    for (HWND window : WindowsOfKind(FieldsKind))
         if (lstrcmpiW(StateOf(window)->path.c_str(), path) == 0)
             return window;
     return nullptr;
@@ -583,11 +561,8 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
         delete state;
         return nullptr;
     }
-    HWND window = CreateToolDialog(IDD_FIELDS, ToolDialogProc<FieldsKind, FieldsDlgProc>,
-                                   reinterpret_cast<LPARAM>(state), owner);
-    if (!window)
-        delete state;
-    return window;
+    return CreateToolDialog(FieldsKind, IDD_FIELDS, ToolDialogProc<FieldWindowState, FieldsKind, FieldsDlgProc>, state,
+                            owner);
 }
 
 bool IsFieldWindow(HWND window)
@@ -597,7 +572,7 @@ bool IsFieldWindow(HWND window)
 
 void RefreshFieldWindows()
 {
-    for (HWND window : WindowsWithProperty(StateProperty)) {
+    for (HWND window : WindowsOfKind(FieldsKind)) {
         FieldWindowState* state = StateOf(window);
         for (size_t k = 0; k < state->ranges.size(); k++)
             state->cells[k] = MakeCells(*state, state->ranges[k]);
@@ -610,5 +585,5 @@ void RefreshFieldWindows()
 
 void CloseFieldWindows()
 {
-    DestroyWindowsWithProperty(StateProperty);
+    DestroyWindowsOfKind(FieldsKind);
 }

@@ -54,9 +54,6 @@ const int ColumnOrderTable[ListColumnCount] = {
     LapsColumn, BestTimeColumn, SameAsColumn, ModifiedColumn, NoteColumn,
 };
 
-// Its rows' context menu (the lists' own) and its smallest size.
-const ToolKind ListKind = {IDC_LIST_ROWS, 0, 250, 120};
-
 struct ListState {
     PathString folder;
     PathPrefix prefix;  // how the rows' names join the folder into paths
@@ -93,18 +90,20 @@ struct ListState {
     bool rowOfPooledStale = true;
 };
 
-ListState State;
+// Its state (one list at a time), its rows' context menu (the lists' own)
+// and its smallest size.
+const ToolKind ListKind = {L"Tarvik.List", DeleteToolState<ListState>, &ListWindow, IDC_LIST_ROWS, 0, 250, 120};
 
 // The texts of a column measured when the columns are fitted: of all the
 // rows, and of a scan's first rows (soon to be fitted again).
 const size_t MeasuredTexts = 48;
 const size_t FirstMeasuredTexts = 8;
 
-void FitColumns(size_t measured = MeasuredTexts);
+void FitColumns(HWND window, ListState& state, size_t measured = MeasuredTexts);
 
-HWND Rows()
+HWND Rows(HWND window)
 {
-    return GetDlgItem(ListWindow, IDC_LIST_ROWS);
+    return GetDlgItem(window, IDC_LIST_ROWS);
 }
 
 std::wstring Grouped(size_t number)
@@ -120,91 +119,91 @@ std::wstring Counted(size_t number, const wchar_t* one, const wchar_t* many)
 
 // The counts of the rows: "37 replays, 2 other files"; with a filter,
 // how many of them are shown before: "5 of 39 shown: 37 replays, ...".
-std::wstring RowCounts()
+std::wstring RowCounts(const ListState& state)
 {
     size_t replays = 0;
-    for (const ListRow& row : State.rows)
+    for (const ListRow& row : state.rows)
         replays += row.replay ? 1 : 0;
     // Counted where the copies are found: a scan's rows are not yet looked
     // at for copies.
-    size_t copies = State.scanning ? 0 : State.copyKeys.copies;
-    size_t others = State.rows.size() - replays;
+    size_t copies = state.scanning ? 0 : state.copyKeys.copies;
+    size_t others = state.rows.size() - replays;
     std::wstring text = Counted(replays, L"replay", L"replays");
     if (others > 0)
         text += L", " + Counted(others, L"other file", L"other files");
     if (copies > 0)
         text += L", " + Counted(copies, L"copy", L"copies");
-    if (State.shown.size() != State.rows.size())
-        text = Grouped(State.shown.size()) + L" of " + Grouped(State.rows.size()) + L" shown: " + text;
+    if (state.shown.size() != state.rows.size())
+        text = Grouped(state.shown.size()) + L" of " + Grouped(state.rows.size()) + L" shown: " + text;
     return text;
 }
 
 // The problem with the folder given itself, or null.
-const ScanProblem* FolderProblem()
+const ScanProblem* FolderProblem(const ListState& state)
 {
-    for (const ScanProblem& problem : State.result.problems)
-        if (problem.path == State.folder)
+    for (const ScanProblem& problem : state.result.problems)
+        if (problem.path == state.folder)
             return &problem;
-    return State.result.problems.empty() || !State.rows.empty() ? nullptr : &State.result.problems[0];
+    return state.result.problems.empty() || !state.rows.empty() ? nullptr : &state.result.problems[0];
 }
 
-void ShowStatus()
+void ShowStatus(HWND window, const ListState& state)
 {
     std::wstring text;
-    if (State.scanning) {
-        text = State.found == 0 ? std::wstring(L"Reading") + EllipsisText
-                                : L"Reading " + Grouped(State.done) + L" of " + Grouped(State.found) + EllipsisText;
-    } else if (const ScanProblem* problem = FolderProblem()) {
+    if (state.scanning) {
+        text = state.found == 0 ? std::wstring(L"Reading") + EllipsisText
+                                : L"Reading " + Grouped(state.done) + L" of " + Grouped(state.found) + EllipsisText;
+    } else if (const ScanProblem* problem = FolderProblem(state)) {
         LoadResult why = {LoadStatus::CannotRead, problem->error};
         text = L"This folder cannot be read: " + AnsiToWide(LoadResultText(why));
-    } else if (State.rows.empty() && !State.cancelled) {
+    } else if (state.rows.empty() && !state.cancelled) {
         text = L"No replays in this folder";
     } else {
-        text = RowCounts();
-        if (State.cancelled)
+        text = RowCounts(state);
+        if (state.cancelled)
             text += L" (scan stopped)";
-        size_t problems = State.result.problems.size();
+        size_t problems = state.result.problems.size();
         if (problems > 0)
             text += L" (" + Grouped(problems) + (problems == 1 ? L" folder" : L" folders") +
                     L" could not be read)";
     }
-    if (State.folderGone && !FolderProblem())
-        text = State.rows.empty() ? std::wstring(L"The folder is gone")
+    if (state.folderGone && !FolderProblem(state))
+        text = state.rows.empty() ? std::wstring(L"The folder is gone")
                                   : L"The folder is gone; its rows as last read: " + text;
-    SetDlgItemTextW(ListWindow, IDC_LIST_STATUS, text.c_str());
+    SetDlgItemTextW(window, IDC_LIST_STATUS, text.c_str());
 }
 
-int SelectedRow()
+int SelectedRow(HWND window, const ListState& state)
 {
-    int item = static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    return item >= 0 && item < static_cast<int>(State.shown.size()) ? State.shown[item] : -1;
+    int item = static_cast<int>(SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return item >= 0 && item < static_cast<int>(state.shown.size()) ? state.shown[item] : -1;
 }
 
-void SelectItem(int item)
+void SelectItem(HWND window, int item)
 {
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(Rows(), LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&state));
-    SendMessageW(Rows(), LVM_ENSUREVISIBLE, item, FALSE);
+    LVITEMW change = {};
+    change.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    change.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(Rows(window), LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&change));
+    SendMessageW(Rows(window), LVM_ENSUREVISIBLE, item, FALSE);
 }
 
-void ClearSelection()
+void ClearSelection(HWND window)
 {
-    LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED;
-    SendMessageW(Rows(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    LVITEMW change = {};
+    change.stateMask = LVIS_SELECTED;
+    SendMessageW(Rows(window), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&change));
 }
 
 // Selects the row of keepSelected when it is shown; true when it was.
-bool SelectKept()
+bool SelectKept(HWND window, ListState& state)
 {
-    if (State.keepSelected.empty())
+    if (state.keepSelected.empty())
         return false;
-    for (size_t k = 0; k < State.shown.size(); k++) {
-        if (State.rows[State.shown[k]].relative == State.keepSelected) {
-            SelectItem(static_cast<int>(k));
-            State.keepSelected.clear();
+    for (size_t k = 0; k < state.shown.size(); k++) {
+        if (state.rows[state.shown[k]].relative == state.keepSelected) {
+            SelectItem(window, static_cast<int>(k));
+            state.keepSelected.clear();
             return true;
         }
     }
@@ -212,85 +211,85 @@ bool SelectKept()
 }
 
 // Filters and sorts again, keeping the selected row selected.
-void Rearrange()
+void Rearrange(HWND window, ListState& state)
 {
-    int selected = SelectedRow();
-    ArrangeRows(State.rows, State.words, State.sortColumn, State.ascending, State.shown);
-    ClearSelection();
-    SendMessageW(Rows(), LVM_SETITEMCOUNT, State.shown.size(), 0);
+    int selected = SelectedRow(window, state);
+    ArrangeRows(state.rows, state.words, state.sortColumn, state.ascending, state.shown);
+    ClearSelection(window);
+    SendMessageW(Rows(window), LVM_SETITEMCOUNT, state.shown.size(), 0);
     if (selected >= 0) {
-        for (size_t k = 0; k < State.shown.size(); k++)
-            if (State.shown[k] == selected)
-                SelectItem(static_cast<int>(k));
+        for (size_t k = 0; k < state.shown.size(); k++)
+            if (state.shown[k] == selected)
+                SelectItem(window, static_cast<int>(k));
     }
-    SelectKept();
-    InvalidateRect(Rows(), nullptr, FALSE);
-    ShowStatus();
+    SelectKept(window, state);
+    InvalidateRect(Rows(window), nullptr, FALSE);
+    ShowStatus(window, state);
 }
 
-void ShowSortArrows()
+void ShowSortArrows(HWND window, const ListState& state)
 {
-    HWND header = reinterpret_cast<HWND>(SendMessageW(Rows(), LVM_GETHEADER, 0, 0));
+    HWND header = reinterpret_cast<HWND>(SendMessageW(Rows(window), LVM_GETHEADER, 0, 0));
     for (int column = 0; column < ListColumnCount; column++) {
         HDITEMW item = {};
         item.mask = HDI_FORMAT;
         SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (column == State.sortColumn)
-            item.fmt |= State.ascending ? HDF_SORTUP : HDF_SORTDOWN;
+        if (column == state.sortColumn)
+            item.fmt |= state.ascending ? HDF_SORTUP : HDF_SORTDOWN;
         SendMessageW(header, HDM_SETITEMW, column, reinterpret_cast<LPARAM>(&item));
     }
 }
 
-void StopScan()
+void StopScan(ListState& state)
 {
-    EndListScan(State.scan);
-    State.scan = nullptr;
-    State.scanning = false;
+    EndListScan(state.scan);
+    state.scan = nullptr;
+    state.scanning = false;
 }
 
-void StopWatch()
+void StopWatch(HWND window, ListState& state)
 {
-    EndListWatch(State.watch);
-    State.watch = nullptr;
-    if (State.folderGone)
-        GreyListRows(Rows(), false);
-    State.folderGone = false;
+    EndListWatch(state.watch);
+    state.watch = nullptr;
+    if (state.folderGone)
+        GreyListRows(Rows(window), false);
+    state.folderGone = false;
 }
 
 // Follows the folder from the rows the scan read.
-void StartWatch()
+void StartWatch(HWND window, ListState& state)
 {
     std::vector<KnownFile> known;
-    known.reserve(State.rows.size());
-    for (const ListRow& row : State.rows)
+    known.reserve(state.rows.size());
+    for (const ListRow& row : state.rows)
         known.push_back(KnownFile{NameHash(row.relative), row.modified});
-    State.watch = StartListWatch(ListWindow, WatchMessage, State.scanNumber, State.folder, State.recursive,
+    state.watch = StartListWatch(window, WatchMessage, state.scanNumber, state.folder, state.recursive,
                                  std::move(known));
 }
 
 // A new row taken in: its records go to the pool, and its path is made
 // again from its name when needed (RowPath).
-void TakeRow(ListRow& row)
+void TakeRow(ListState& state, ListRow& row)
 {
     if (row.summary) {
-        row.pooled = PoolReplay(State.pool, *row.summary);
+        row.pooled = PoolReplay(state.pool, *row.summary);
         row.summary.reset();
     }
     PathString().swap(row.path);
 }
 
-PathString PathOfRow(const ListRow& row)
+PathString PathOfRow(const ListState& state, const ListRow& row)
 {
-    return RowPath(State.prefix, row);
+    return RowPath(state.prefix, row);
 }
 
 // The name below the folder of a path that a row's file opens by, or ""
 // for a path outside it.
-PathString RelativeOf(const PathChar* path)
+PathString RelativeOf(const ListState& state, const PathChar* path)
 {
     PathString whole = path;
-    for (const PathString* form : {&State.prefix.shortForm, &State.prefix.longForm}) {
+    for (const PathString* form : {&state.prefix.shortForm, &state.prefix.longForm}) {
         if (!form->empty() && whole.size() > form->size() && whole.compare(0, form->size(), *form) == 0)
             return whole.substr(form->size());
     }
@@ -298,18 +297,18 @@ PathString RelativeOf(const PathChar* path)
 }
 
 // The rows have changed: the board merges them again.
-void RowsChanged()
+void RowsChanged(ListState& state)
 {
-    State.rowOfPooledStale = true;
+    state.rowOfPooledStale = true;
     ListRecordsChanged();
 }
 
-void OnWatchBatch(WPARAM number)
+void OnWatchBatch(HWND window, ListState& state, WPARAM number)
 {
-    if (number != State.scanNumber || !State.watch)
+    if (number != state.scanNumber || !state.watch)
         return;
     WatchBatch batch;
-    TakeWatchBatch(State.watch, batch);
+    TakeWatchBatch(state.watch, batch);
     // The copies: the keys of the rows the changes replace or take out,
     // before; a removal a listing found names its row only by a hash, and
     // then every group is found again.
@@ -322,138 +321,138 @@ void OnWatchBatch(WPARAM number)
             named.push_back(change.oldRelative);
     }
     size_t copiesBefore = 0;
-    std::vector<uint64_t> before = byHash ? std::vector<uint64_t>() : KeysOfRows(State.rows, named, &copiesBefore);
+    std::vector<uint64_t> before = byHash ? std::vector<uint64_t>() : KeysOfRows(state.rows, named, &copiesBefore);
     for (WatchChange& change : batch.changes)
-        TakeRow(change.row);
-    LiveRows live = {&State.rows, &State.shown, &State.words, State.sortColumn, State.ascending};
-    FollowWatchBatch(Rows(), live, batch);
+        TakeRow(state, change.row);
+    LiveRows live = {&state.rows, &state.shown, &state.words, state.sortColumn, state.ascending};
+    FollowWatchBatch(Rows(window), live, batch);
     std::vector<PathString> now;
     for (const WatchChange& change : batch.changes)
         if (!change.removed)
             now.push_back(change.relative);
-    bool sameAsChanged = byHash ? MarkAllCopies(State.rows, State.prefix, State.copyKeys)
-                                : MarkCopiesAfter(State.rows, State.prefix, State.copyKeys, before, copiesBefore,
-                                                  KeysOfRows(State.rows, now));
+    bool sameAsChanged = byHash ? MarkAllCopies(state.rows, state.prefix, state.copyKeys)
+                                : MarkCopiesAfter(state.rows, state.prefix, state.copyKeys, before, copiesBefore,
+                                                  KeysOfRows(state.rows, now));
     if (sameAsChanged)
-        InvalidateRect(Rows(), nullptr, FALSE);
+        InvalidateRect(Rows(window), nullptr, FALSE);
     if (!batch.changes.empty()) {
-        RowsChanged();
+        RowsChanged(state);
         FollowManyCompareFiles();
     }
-    if (batch.folderGone != State.folderGone) {
-        State.folderGone = batch.folderGone;
-        GreyListRows(Rows(), State.folderGone);
+    if (batch.folderGone != state.folderGone) {
+        state.folderGone = batch.folderGone;
+        GreyListRows(Rows(window), state.folderGone);
     }
     // A folder that could not be read at the scan and is there now.
-    if (!State.folderGone && FolderProblem() && FolderProblem()->path == State.folder)
-        State.result.problems.clear();
-    ShowStatus();
+    if (!state.folderGone && FolderProblem(state) && FolderProblem(state)->path == state.folder)
+        state.result.problems.clear();
+    ShowStatus(window, state);
 }
 
-void StartScan()
+void StartScan(HWND window, ListState& state)
 {
-    StopScan();
-    StopWatch();
-    State.rows.clear();
-    State.shown.clear();
-    State.done = 0;
-    State.found = 0;
-    State.cancelled = false;
-    State.result = ScanResult{};
-    State.early = false;
-    State.prefix = PrefixOfFolder(State.folder);
-    State.fittedThisScan = false;
+    StopScan(state);
+    StopWatch(window, state);
+    state.rows.clear();
+    state.shown.clear();
+    state.done = 0;
+    state.found = 0;
+    state.cancelled = false;
+    state.result = ScanResult{};
+    state.early = false;
+    state.prefix = PrefixOfFolder(state.folder);
+    state.fittedThisScan = false;
     ListRecordsCleared();
-    State.pool = RecordPool{};
-    State.copyKeys = CopyKeys{};
-    State.rowOfPooledStale = true;
-    SendMessageW(Rows(), LVM_SETITEMCOUNT, 0, 0);
-    State.scanning = true;
-    State.scanNumber++;
-    State.scan = StartListScan(ListWindow, ScanMessage, State.scanNumber, State.folder, State.recursive);
-    EnableWindow(GetDlgItem(ListWindow, IDC_LIST_CANCEL), TRUE);
-    ShowStatus();
+    state.pool = RecordPool{};
+    state.copyKeys = CopyKeys{};
+    state.rowOfPooledStale = true;
+    SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
+    state.scanning = true;
+    state.scanNumber++;
+    state.scan = StartListScan(window, ScanMessage, state.scanNumber, state.folder, state.recursive);
+    EnableWindow(GetDlgItem(window, IDC_LIST_CANCEL), TRUE);
+    ShowStatus(window, state);
 }
 
-void OnScanBatch(WPARAM number)
+void OnScanBatch(HWND window, ListState& state, WPARAM number)
 {
-    if (number != State.scanNumber || !State.scan)
+    if (number != state.scanNumber || !state.scan)
         return;
     ScanBatch batch;
-    TakeScanBatch(State.scan, batch);
-    State.done = batch.done;
-    State.found = batch.found;
+    TakeScanBatch(state.scan, batch);
+    state.done = batch.done;
+    state.found = batch.found;
     // The scan's own rows hold the early ones again, in their places (a
     // scan stopped before them keeps the early ones: rows read stay).
     bool stoppedEarly = batch.finished && batch.rows.empty() && batch.result.cancelled;
-    if (State.early && (!batch.rows.empty() || (batch.finished && !stoppedEarly))) {
-        int selected = SelectedRow();
+    if (state.early && (!batch.rows.empty() || (batch.finished && !stoppedEarly))) {
+        int selected = SelectedRow(window, state);
         if (selected >= 0)
-            State.keepSelected = State.rows[selected].relative;
-        ClearSelection();
-        State.rows.clear();
-        State.shown.clear();
-        State.early = false;
-        RowsChanged();
-        Rearrange();
+            state.keepSelected = state.rows[selected].relative;
+        ClearSelection(window);
+        state.rows.clear();
+        state.shown.clear();
+        state.early = false;
+        RowsChanged(state);
+        Rearrange(window, state);
     }
     // Early rows are shown at once, as the scan's first rows would be,
     // for the little while until those come.
-    if (!batch.early.empty() && batch.rows.empty() && State.rows.empty() && !batch.finished) {
+    if (!batch.early.empty() && batch.rows.empty() && state.rows.empty() && !batch.finished) {
         batch.rows.swap(batch.early);
-        State.early = true;
+        state.early = true;
     }
-    State.early = State.early && !batch.finished;
+    state.early = state.early && !batch.finished;
     if (!batch.rows.empty()) {
-        size_t first = State.rows.size();
+        size_t first = state.rows.size();
         for (ListRow& row : batch.rows) {
-            TakeRow(row);
-            State.rows.push_back(std::move(row));
+            TakeRow(state, row);
+            state.rows.push_back(std::move(row));
         }
-        RowsChanged();
-        if (State.sortColumn < 0 && State.words.empty()) {
+        RowsChanged(state);
+        if (state.sortColumn < 0 && state.words.empty()) {
             // The scan's order unfiltered: the new rows go at the end.
-            for (size_t k = first; k < State.rows.size(); k++)
-                State.shown.push_back(static_cast<int>(k));
-            SendMessageW(Rows(), LVM_SETITEMCOUNT, State.shown.size(),
+            for (size_t k = first; k < state.rows.size(); k++)
+                state.shown.push_back(static_cast<int>(k));
+            SendMessageW(Rows(window), LVM_SETITEMCOUNT, state.shown.size(),
                          LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-            SelectKept();
+            SelectKept(window, state);
         } else {
-            Rearrange();
+            Rearrange(window, state);
         }
     }
     // The columns fit the first rows of a scan (measuring a few), and all
     // of them at its end.
-    if (batch.finished || (!State.fittedThisScan && !State.rows.empty())) {
-        FitColumns(batch.finished ? MeasuredTexts : FirstMeasuredTexts);
-        State.fittedThisScan = true;
+    if (batch.finished || (!state.fittedThisScan && !state.rows.empty())) {
+        FitColumns(window, state, batch.finished ? MeasuredTexts : FirstMeasuredTexts);
+        state.fittedThisScan = true;
     }
     if (batch.finished) {
-        State.cancelled = batch.result.cancelled;
-        State.result = batch.result;
-        MarkAllCopies(State.rows, State.prefix, State.copyKeys);
+        state.cancelled = batch.result.cancelled;
+        state.result = batch.result;
+        MarkAllCopies(state.rows, state.prefix, state.copyKeys);
         // The rows and the pool grow no more but one at a time: what their
         // growth left spare goes.
-        State.rows.shrink_to_fit();
-        State.pool.replays.shrink_to_fit();
-        State.pool.records.shrink_to_fit();
-        InvalidateRect(Rows(), nullptr, FALSE);
-        RowsChanged();
-        StopScan();
-        EnableWindow(GetDlgItem(ListWindow, IDC_LIST_CANCEL), FALSE);
-        State.keepSelected.clear();
-        if (!State.cancelled)
-            StartWatch();
+        state.rows.shrink_to_fit();
+        state.pool.replays.shrink_to_fit();
+        state.pool.records.shrink_to_fit();
+        InvalidateRect(Rows(window), nullptr, FALSE);
+        RowsChanged(state);
+        StopScan(state);
+        EnableWindow(GetDlgItem(window, IDC_LIST_CANCEL), FALSE);
+        state.keepSelected.clear();
+        if (!state.cancelled)
+            StartWatch(window, state);
     }
-    ShowStatus();
+    ShowStatus(window, state);
 }
 
-void SetUpColumns()
+void SetUpColumns(HWND window, ListState& state)
 {
-    HWND list = Rows();
+    HWND list = Rows(window);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                  LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP | LVS_EX_DOUBLEBUFFER);
-    State.font = GiveListFont(ListWindow, list, {IDC_LIST_FILTER});
+    state.font = GiveListFont(window, list, {IDC_LIST_FILTER});
     for (int column = 0; column < ListColumnCount; column++) {
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -472,28 +471,28 @@ void SetUpColumns()
 // longest texts (measured of them) are measured: a text's width follows
 // its length closely enough once each digit is taken as the widest (the
 // times, dates and numbers of a column are all of one length).
-int LongestTextWidth(HWND list, int column, size_t measured)
+int LongestTextWidth(const ListState& state, HWND list, int column, size_t measured)
 {
     std::vector<std::pair<size_t, int>> lengths;
-    lengths.reserve(State.rows.size());
-    for (size_t k = 0; k < State.rows.size(); k++)
-        lengths.push_back(std::make_pair(wcslen(RowText(State.rows[k], column)), static_cast<int>(k)));
+    lengths.reserve(state.rows.size());
+    for (size_t k = 0; k < state.rows.size(); k++)
+        lengths.push_back(std::make_pair(wcslen(RowText(state.rows[k], column)), static_cast<int>(k)));
     size_t count = std::min(measured, lengths.size());
     std::partial_sort(lengths.begin(), lengths.begin() + count, lengths.end(),
                       [](const std::pair<size_t, int>& a, const std::pair<size_t, int>& b) { return a.first > b.first; });
     const wchar_t digit = WidestDigit(list);
     int widest = 0;
     for (size_t k = 0; k < count && lengths[k].first > 0; k++)
-        widest = std::max(widest, CellWidthFor(list, RowText(State.rows[lengths[k].second], column), digit));
+        widest = std::max(widest, CellWidthFor(list, RowText(state.rows[lengths[k].second], column), digit));
     return widest;
 }
 
 // Each column as wide as its longest text (of the measured longest) and
 // its title with the sort arrow, up to its share of the list's width; a
 // column the user has resized keeps the user's width.
-void FitColumns(size_t measured)
+void FitColumns(HWND window, ListState& state, size_t measured)
 {
-    HWND list = Rows();
+    HWND list = Rows(window);
     RECT client;
     GetClientRect(list, &client);
     int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
@@ -504,12 +503,12 @@ void FitColumns(size_t measured)
     bool changed = false;
     for (int column = 0; column < ListColumnCount; column++) {
         int current = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-        if (State.setWidth[column] != 0 && current != State.setWidth[column])
-            State.userSized[column] = true;
-        if (State.userSized[column])
+        if (state.setWidth[column] != 0 && current != state.setWidth[column])
+            state.userSized[column] = true;
+        if (state.userSized[column])
             continue;
         int heading = TitleWidthFor(list, ColumnHeading(column), true);
-        int texts = State.rows.empty() ? 0 : LongestTextWidth(list, column, measured);
+        int texts = state.rows.empty() ? 0 : LongestTextWidth(state, list, column, measured);
         int most = std::max(heading, width * ColumnMostShare(column) / 100);
         int fitted = std::min(std::max(heading, texts), most);
         if (fitted != current) {
@@ -518,7 +517,7 @@ void FitColumns(size_t measured)
             changed = true;
             SendMessageW(list, LVM_SETCOLUMNWIDTH, column, fitted);
         }
-        State.setWidth[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+        state.setWidth[column] = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
     }
     if (changed) {
         SendMessageW(list, WM_SETREDRAW, TRUE, 0);
@@ -526,62 +525,62 @@ void FitColumns(size_t measured)
     }
 }
 
-void ArrangeControls()
+void ArrangeControls(HWND window, ListState& state)
 {
-    FollowAnchors(ListWindow, State.layout);
-    FitColumns();
+    FollowAnchors(window, state.layout);
+    FitColumns(window, state);
 }
 
-void OnFilterChanged()
+void OnFilterChanged(HWND window, ListState& state)
 {
-    State.words = FilterWordsOf(ListWindow, IDC_LIST_FILTER);
-    Rearrange();
+    state.words = FilterWordsOf(window, IDC_LIST_FILTER);
+    Rearrange(window, state);
 }
 
-void OnColumnClick(int column)
+void OnColumnClick(HWND window, ListState& state, int column)
 {
-    if (column == State.sortColumn) {
-        State.ascending = !State.ascending;
+    if (column == state.sortColumn) {
+        state.ascending = !state.ascending;
     } else {
-        State.sortColumn = column;
-        State.ascending = true;
+        state.sortColumn = column;
+        state.ascending = true;
     }
-    ShowSortArrows();
-    Rearrange();
+    ShowSortArrows(window, state);
+    Rearrange(window, state);
 }
 
-void OpenRow(int item)
+void OpenRow(const ListState& state, int item)
 {
-    if (item < 0 || item >= static_cast<int>(State.shown.size()))
+    if (item < 0 || item >= static_cast<int>(state.shown.size()))
         return;
-    OpenInMainWindow(PathOfRow(State.rows[State.shown[item]]).c_str());
+    OpenInMainWindow(PathOfRow(state, state.rows[state.shown[item]]).c_str());
 }
 
 // Of several rows selected, the focused one opens (or the first).
-void OpenSelectedRow()
+void OpenSelectedRow(HWND window, const ListState& state)
 {
     int item = static_cast<int>(
-        SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED | LVNI_FOCUSED));
+        SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED | LVNI_FOCUSED));
     if (item < 0)
-        item = static_cast<int>(SendMessageW(Rows(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    OpenRow(item);
+        item = static_cast<int>(SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    OpenRow(state, item);
 }
 
-// The rows selected (indices into State.rows), in the order shown.
-std::vector<int> SelectedRows()
+// The rows selected (indices into state.rows), in the order shown.
+std::vector<int> SelectedRows(HWND window, const ListState& state)
 {
     std::vector<int> selected;
-    for (int item : SelectedItems(Rows(), static_cast<int>(State.shown.size())))
-        selected.push_back(State.shown[item]);
+    for (int item : SelectedItems(Rows(window), static_cast<int>(state.shown.size())))
+        selected.push_back(state.shown[item]);
     return selected;
 }
 
 // Compare (Ctrl+D): two rows selected, the first in the list as A; three
 // to MaxCompareColumns, a column each in the list's order. For any other
 // number of rows a beep, and the status line says why.
-void CompareSelectedRows()
+void CompareSelectedRows(HWND window, const ListState& state)
 {
-    std::vector<int> selected = SelectedRows();
+    std::vector<int> selected = SelectedRows(window, state);
     if (selected.size() < 2 || selected.size() > MaxCompareColumns) {
         // The status line says why nothing opens, until the next change.
         std::wstring text =
@@ -590,105 +589,105 @@ void CompareSelectedRows()
                       (selected.empty() ? std::wstring(L"none") : Grouped(selected.size())) + L" selected)"
                 : L"To compare, select at most " + Grouped(MaxCompareColumns) + L" rows (" +
                       Grouped(selected.size()) + L" selected)";
-        SetDlgItemTextW(ListWindow, IDC_LIST_STATUS, text.c_str());
+        SetDlgItemTextW(window, IDC_LIST_STATUS, text.c_str());
         MessageBeep(MB_OK);
         return;
     }
     if (selected.size() == 2) {
-        OpenCompareWindow(PathOfRow(State.rows[selected[0]]).c_str(), PathOfRow(State.rows[selected[1]]).c_str(),
-                          ListWindow);
+        OpenCompareWindow(PathOfRow(state, state.rows[selected[0]]).c_str(), PathOfRow(state, state.rows[selected[1]]).c_str(),
+                          window);
         return;
     }
     std::vector<PathString> paths;
     for (int row : selected)
-        paths.push_back(PathOfRow(State.rows[row]));
-    OpenManyCompareWindow(paths, ListWindow);
+        paths.push_back(PathOfRow(state, state.rows[row]));
+    OpenManyCompareWindow(paths, window);
 }
 
 // Fields (Ctrl+I): an inspector for each selected row.
-void InspectSelectedRows()
+void InspectSelectedRows(HWND window, const ListState& state)
 {
-    for (int row : SelectedRows())
-        OpenFieldWindow(PathOfRow(State.rows[row]).c_str(), ListWindow);
+    for (int row : SelectedRows(window, state))
+        OpenFieldWindow(PathOfRow(state, state.rows[row]).c_str(), window);
 }
 
 // Copy (Ctrl+C): the selected rows with a header line; in the filter box,
 // its own text as an edit box copies it.
-void CopySelectedRows(HWND window)
+void CopySelectedRows(HWND window, const ListState& state)
 {
     if (CopyFromFilter(GetDlgItem(window, IDC_LIST_FILTER)))
         return;
-    std::vector<int> selected = SelectedRows();
+    std::vector<int> selected = SelectedRows(window, state);
     if (!selected.empty())
-        PutClipboardTexts(window, RowsAsText(State.rows, selected), RowsAsBytes(State.rows, selected));
+        PutClipboardTexts(window, RowsAsText(state.rows, selected), RowsAsBytes(state.rows, selected));
 }
 
 // Esc: in a filter box with text, empties it; during a scan, stops it;
 // otherwise closes the list, as Ctrl+W does.
-void OnEscape()
+void OnEscape(HWND window, ListState& state)
 {
-    HWND filter = GetDlgItem(ListWindow, IDC_LIST_FILTER);
+    HWND filter = GetDlgItem(window, IDC_LIST_FILTER);
     if (GetFocus() == filter && GetWindowTextLengthW(filter) > 0) {
         SetWindowTextW(filter, L"");
         return;
     }
-    if (State.scanning && State.scan)
-        CancelListScan(State.scan);
+    if (state.scanning && state.scan)
+        CancelListScan(state.scan);
     else if (GetWindowTextLengthW(filter) > 0)
         SetWindowTextW(filter, L"");
     else
-        DestroyWindow(ListWindow);
+        DestroyWindow(window);
 }
 
-LRESULT OnDisplayInfo(NMLVDISPINFOW* info)
+LRESULT OnDisplayInfo(const ListState& state, NMLVDISPINFOW* info)
 {
     LVITEMW& item = info->item;
-    if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= static_cast<int>(State.shown.size()) ||
+    if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= static_cast<int>(state.shown.size()) ||
         item.iSubItem < 0 || item.iSubItem >= ListColumnCount)
         return 0;
-    PutItemText(item, RowText(State.rows[State.shown[item.iItem]], item.iSubItem));
+    PutItemText(item, RowText(state.rows[state.shown[item.iItem]], item.iSubItem));
     return 0;
 }
 
-INT_PTR OnNotify(NMHDR* header)
+INT_PTR OnNotify(HWND window, ListState& state, NMHDR* header)
 {
     if (header->idFrom != IDC_LIST_ROWS)
         return FALSE;
     switch (header->code) {
     case LVN_GETDISPINFOW:
-        OnDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(header));
+        OnDisplayInfo(state, reinterpret_cast<NMLVDISPINFOW*>(header));
         return TRUE;
     case LVN_COLUMNCLICK:
-        OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+        OnColumnClick(window, state, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
         return TRUE;
     case LVN_ITEMACTIVATE:
-        OpenRow(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        OpenRow(state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-INT_PTR OnListCommand(HWND window, int id, int code)
+INT_PTR OnListCommand(HWND window, ListState& state, int id, int code)
 {
     switch (id) {
     case IDOK:
-        OpenSelectedRow();
+        OpenSelectedRow(window, state);
         return TRUE;
     case IDCANCEL:
-        OnEscape();
+        OnEscape(window, state);
         return TRUE;
     case IDC_LIST_CANCEL:
-        if (State.scan)
-            CancelListScan(State.scan);
+        if (state.scan)
+            CancelListScan(state.scan);
         return TRUE;
     case IDC_LIST_FILTER:
         if (code == EN_CHANGE)
-            OnFilterChanged();
+            OnFilterChanged(window, state);
         return TRUE;
     case IDC_LIST_SUBFOLDERS:
         if (code == BN_CLICKED) {
-            State.recursive = IsDlgButtonChecked(window, IDC_LIST_SUBFOLDERS) == BST_CHECKED;
+            state.recursive = IsDlgButtonChecked(window, IDC_LIST_SUBFOLDERS) == BST_CHECKED;
             RescanListWindow();
         }
         return TRUE;
@@ -702,16 +701,16 @@ INT_PTR OnListCommand(HWND window, int id, int code)
         OnOpenFolder(window);
         return TRUE;
     case IDM_OPENROW:
-        OpenSelectedRow();
+        OpenSelectedRow(window, state);
         return TRUE;
     case IDM_COMPARE:
-        CompareSelectedRows();
+        CompareSelectedRows(window, state);
         return TRUE;
     case IDM_COPY:
-        CopySelectedRows(window);
+        CopySelectedRows(window, state);
         return TRUE;
     case IDM_FIELDS:
-        InspectSelectedRows();
+        InspectSelectedRows(window, state);
         return TRUE;
     case IDM_BESTTIMES:
         OpenBoardWindow();
@@ -721,32 +720,30 @@ INT_PTR OnListCommand(HWND window, int id, int code)
     }
 }
 
-INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR ListDlgProc(HWND window, ListState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
-        ListWindow = window;
         FillToolMenu(window);
-        SetUpColumns();
-        AnchorControls(window, State.layout, AnchorTable, AnchorCount, IDC_LIST_STATUS);
+        SetUpColumns(window, state);
+        AnchorControls(window, state.layout, AnchorTable, AnchorCount, IDC_LIST_STATUS);
         return TRUE;
     case WM_SIZE:
-        if (ListWindow == window)
-            ArrangeControls();
+        ArrangeControls(window, state);
         return TRUE;
     case WM_NOTIFY: {
         // A dialog procedure answers through DWLP_MSGRESULT.
-        INT_PTR handled = OnNotify(reinterpret_cast<NMHDR*>(lParam));
+        INT_PTR handled = OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
         SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
         return handled;
     }
     case WM_COMMAND:
-        return OnListCommand(window, LOWORD(wParam), HIWORD(wParam));
+        return OnListCommand(window, state, LOWORD(wParam), HIWORD(wParam));
     case ScanMessage:
-        OnScanBatch(wParam);
+        OnScanBatch(window, state, wParam);
         return TRUE;
     case WatchMessage:
-        OnWatchBatch(wParam);
+        OnWatchBatch(window, state, wParam);
         return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -754,14 +751,12 @@ INT_PTR CALLBACK ListDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
         // The scan thread ends before the window and its rows go; so
         // does the board of its replays.
-        StopScan();
-        StopWatch();
+        StopScan(state);
+        StopWatch(window, state);
         if (BoardWindow)
             DestroyWindow(BoardWindow);
-        if (State.font)
-            DeleteObject(State.font);
-        State = ListState{};
-        ListWindow = nullptr;
+        if (state.font)
+            DeleteObject(state.font);
         return TRUE;
     default:
         return FALSE;
@@ -777,32 +772,38 @@ PathString FolderName(const PathString& folder)
     return LastPathPart(name);
 }
 
+// The open list's state, or null.
+ListState* OpenList()
+{
+    return ToolState<ListState>(ListWindow, ListKind);
+}
+
 }  // namespace
 
 HWND OpenListWindow(const PathChar* folder)
 {
     if (!ListWindow) {
-        CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(IDD_LIST), nullptr, ToolDialogProc<ListKind, ListDlgProc>,
-                           0);
-        if (!ListWindow)
+        if (!MakeToolDialog(ListKind, IDD_LIST, ToolDialogProc<ListState, ListKind, ListDlgProc>, new ListState(),
+                            MainDialog))
             return nullptr;
-        PlaceBesideOpener(ListWindow, MainDialog);
-        ArrangeControls();
+        ArrangeControls(ListWindow, *OpenList());
     }
-    State.folder = folder;
-    State.keepSelected.clear();
+    ListState& state = *OpenList();
+    state.folder = folder;
+    state.keepSelected.clear();
     SetDlgItemTextW(ListWindow, IDC_LIST_FILTER, L"");
-    SetWindowTextW(ListWindow, FolderName(State.folder).c_str());
-    StartScan();
+    SetWindowTextW(ListWindow, FolderName(state.folder).c_str());
+    StartScan(ListWindow, state);
     BringToFront(ListWindow);
-    SetFocus(Rows());
+    SetFocus(Rows(ListWindow));
     return ListWindow;
 }
 
 const PathString& ListWindowFolder()
 {
     static const PathString none;
-    return ListWindow ? State.folder : none;
+    const ListState* state = OpenList();
+    return state ? state->folder : none;
 }
 
 void RefreshListTexts()
@@ -815,39 +816,42 @@ void RefreshListTexts()
 
 void RescanListWindow()
 {
-    if (!ListWindow)
+    ListState* state = OpenList();
+    if (!state)
         return;
-    int selected = SelectedRow();
-    State.keepSelected = selected >= 0 ? State.rows[selected].relative : State.keepSelected;
-    StartScan();
+    int selected = SelectedRow(ListWindow, *state);
+    state->keepSelected = selected >= 0 ? state->rows[selected].relative : state->keepSelected;
+    StartScan(ListWindow, *state);
 }
 
 bool ListNeighbour(const PathChar* current, int step, PathString& out)
 {
-    if (!ListWindow || State.shown.empty())
+    const ListState* state = OpenList();
+    if (!state || state->shown.empty())
         return false;
-    int count = static_cast<int>(State.shown.size());
-    PathString relative = RelativeOf(current);
+    int count = static_cast<int>(state->shown.size());
+    PathString relative = RelativeOf(*state, current);
     int at = -1;
     for (int k = 0; k < count && !relative.empty(); k++)
-        if (State.rows[State.shown[k]].relative == relative)
+        if (state->rows[state->shown[k]].relative == relative)
             at = k;
     int next = at < 0 ? (step > 0 ? 0 : count - 1) : at + step;
     if (next < 0 || next >= count)
         return false;
-    out = PathOfRow(State.rows[State.shown[next]]);
+    out = PathOfRow(*state, state->rows[state->shown[next]]);
     return true;
 }
 
 void ShowListRowOf(const PathChar* path)
 {
-    if (!ListWindow)
+    const ListState* state = OpenList();
+    if (!state)
         return;
-    PathString relative = RelativeOf(path);
-    for (size_t k = 0; k < State.shown.size() && !relative.empty(); k++) {
-        if (State.rows[State.shown[k]].relative == relative) {
-            ClearSelection();
-            SelectItem(static_cast<int>(k));
+    PathString relative = RelativeOf(*state, path);
+    for (size_t k = 0; k < state->shown.size() && !relative.empty(); k++) {
+        if (state->rows[state->shown[k]].relative == relative) {
+            ClearSelection(ListWindow);
+            SelectItem(ListWindow, static_cast<int>(k));
             return;
         }
     }
@@ -855,51 +859,63 @@ void ShowListRowOf(const PathChar* path)
 
 bool ListScanRunning()
 {
-    return State.scanning;
+    const ListState* state = OpenList();
+    return state && state->scanning;
 }
 
 const RecordPool& ListRecordPool()
 {
-    return State.pool;
+    static const RecordPool none;
+    const ListState* state = OpenList();
+    return state ? state->pool : none;
 }
 
 void ListRecordOrder(std::vector<uint32_t>& rank, std::vector<uint32_t>& firstOf)
 {
-    size_t count = State.pool.replays.size();
+    rank.clear();
+    firstOf.clear();
+    const ListState* state = OpenList();
+    if (!state)
+        return;
+    size_t count = state->pool.replays.size();
     rank.assign(count, 0);
     firstOf.assign(count, BoardLeftOut);
-    for (size_t k = 0; k < State.rows.size(); k++) {
-        const ListRow& row = State.rows[k];
+    for (size_t k = 0; k < state->rows.size(); k++) {
+        const ListRow& row = state->rows[k];
         if (row.pooled == NotPooled || row.pooled >= count)
             continue;
         rank[row.pooled] = static_cast<uint32_t>(k);
         firstOf[row.pooled] = row.pooled;
     }
     // A copy counts as its group's first file, which is a row as well.
-    for (const ListRow& row : State.rows) {
+    for (const ListRow& row : state->rows) {
         if (row.pooled == NotPooled || row.pooled >= count || !HasSameAs(row))
             continue;
-        int first = FindRowNamed(State.rows, RowText(row, SameAsColumn));
-        if (first >= 0 && State.rows[first].pooled != NotPooled)
-            firstOf[row.pooled] = State.rows[first].pooled;
+        int first = FindRowNamed(state->rows, RowText(row, SameAsColumn));
+        if (first >= 0 && state->rows[first].pooled != NotPooled)
+            firstOf[row.pooled] = state->rows[first].pooled;
     }
 }
 
 const ListRow* ListRowOfPooled(uint32_t pooled)
 {
-    if (State.rowOfPooledStale) {
-        State.rowOfPooled.assign(State.pool.replays.size(), -1);
-        for (size_t k = 0; k < State.rows.size(); k++)
-            if (State.rows[k].pooled < State.rowOfPooled.size())
-                State.rowOfPooled[State.rows[k].pooled] = static_cast<int32_t>(k);
-        State.rowOfPooledStale = false;
-    }
-    if (pooled >= State.rowOfPooled.size() || State.rowOfPooled[pooled] < 0)
+    ListState* state = OpenList();
+    if (!state)
         return nullptr;
-    return &State.rows[static_cast<size_t>(State.rowOfPooled[pooled])];
+    if (state->rowOfPooledStale) {
+        state->rowOfPooled.assign(state->pool.replays.size(), -1);
+        for (size_t k = 0; k < state->rows.size(); k++)
+            if (state->rows[k].pooled < state->rowOfPooled.size())
+                state->rowOfPooled[state->rows[k].pooled] = static_cast<int32_t>(k);
+        state->rowOfPooledStale = false;
+    }
+    if (pooled >= state->rowOfPooled.size() || state->rowOfPooled[pooled] < 0)
+        return nullptr;
+    return &state->rows[static_cast<size_t>(state->rowOfPooled[pooled])];
 }
 
 PathString ListRowPath(const ListRow& row)
 {
-    return PathOfRow(row);
+    const ListState* state = OpenList();
+    return state ? PathOfRow(*state, row) : PathString();
 }

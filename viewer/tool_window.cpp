@@ -63,17 +63,22 @@ const int MeasuredRows = 4096;
 
 }  // namespace
 
-std::vector<HWND> WindowsWithProperty(const wchar_t* property)
+void* ToolStateOf(HWND window, const ToolKind& kind)
+{
+    return window ? GetPropW(window, kind.name) : nullptr;
+}
+
+std::vector<HWND> WindowsOfKind(const ToolKind& kind)
 {
     std::vector<HWND> windows;
-    PropertySearch search = {property, &windows};
+    PropertySearch search = {kind.name, &windows};
     EnumThreadWindows(GetCurrentThreadId(), CollectWithProperty, reinterpret_cast<LPARAM>(&search));
     return windows;
 }
 
-void DestroyWindowsWithProperty(const wchar_t* property)
+void DestroyWindowsOfKind(const ToolKind& kind)
 {
-    for (HWND window : WindowsWithProperty(property))
+    for (HWND window : WindowsOfKind(kind))
         DestroyWindow(window);
 }
 
@@ -123,12 +128,26 @@ void PlaceBesideOpener(HWND window, HWND opener)
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND CreateToolDialog(int templateId, DLGPROC proc, LPARAM state, HWND opener)
+HWND MakeToolDialog(const ToolKind& kind, int templateId, DLGPROC proc, void* state, HWND opener)
 {
-    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(templateId), nullptr, proc, state);
+    HWND window = CreateDialogParamW(AppInstance, MAKEINTRESOURCEW(templateId), nullptr, proc,
+                                     reinterpret_cast<LPARAM>(state));
+    if (!window) {
+        // No window took the state (the windows' own procedures never end
+        // theirs while it is made).
+        if (state)
+            kind.deleteState(state);
+        return nullptr;
+    }
+    PlaceBesideOpener(window, opener);
+    return window;
+}
+
+HWND CreateToolDialog(const ToolKind& kind, int templateId, DLGPROC proc, void* state, HWND opener)
+{
+    HWND window = MakeToolDialog(kind, templateId, proc, state, opener);
     if (!window)
         return nullptr;
-    PlaceBesideOpener(window, opener);
     ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     return window;
@@ -137,6 +156,12 @@ HWND CreateToolDialog(int templateId, DLGPROC proc, LPARAM state, HWND opener)
 bool OnToolMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const ToolKind& kind, INT_PTR& result)
 {
     switch (message) {
+    case WM_INITDIALOG:
+        // The window's own procedure takes it from here, with its state.
+        SetPropW(window, kind.name, reinterpret_cast<HANDLE>(lParam));
+        if (kind.only)
+            *kind.only = window;
+        return false;
     case WM_GETMINMAXINFO:
         result = SetMinimumSize(window, reinterpret_cast<MINMAXINFO*>(lParam), kind.minimumWidth, kind.minimumHeight);
         return true;
@@ -166,6 +191,21 @@ bool OnToolMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, cons
     default:
         return false;
     }
+}
+
+void EndToolState(HWND window, const ToolKind& kind)
+{
+    void* state = RemovePropW(window, kind.name);
+    if (state)
+        kind.deleteState(state);
+    if (kind.only && *kind.only == window)
+        *kind.only = nullptr;
+}
+
+INT_PTR DialogAnswer(HWND window, LRESULT result)
+{
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    return TRUE;
 }
 
 int DialogUnitsX(HWND window, int units)

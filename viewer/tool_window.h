@@ -1,8 +1,8 @@
-// What the list, compare, inspector and board windows share: finding the
-// windows of a kind, bringing one to the front, placing a new one beside
-// the window that opened it, dialog units and the smallest size, list
-// columns from a table fitted to their texts, the filter box's Esc, and
-// each window's keys.
+// What the list, compare, inspector and board windows share: each
+// window's state kept one way, finding the windows of a kind, bringing one
+// to the front, placing a new one beside the window that opened it, dialog
+// units and the smallest size, list columns from a table fitted to their
+// texts, the filter box's Esc, and each window's keys.
 #ifndef TARVIK_TOOL_WINDOW_H
 #define TARVIK_TOOL_WINDOW_H
 
@@ -17,14 +17,43 @@
 
 #include "path_char.h"
 
-// --- The windows of a kind ---
+// --- The windows of a kind, and each window's state ---
 
-// Every top-level window of this thread that holds property (the window's
-// state), in the order the system lists them.
-std::vector<HWND> WindowsWithProperty(const wchar_t* property);
+// What a kind of tool window answers alike, and where each window keeps
+// its state: one struct a window, made by its opener, handed over with
+// WM_INITDIALOG, held in the window's property name (which also finds the
+// windows of the kind), and deleted with the window (WM_NCDESTROY).
+struct ToolKind {
+    const wchar_t* name;                // the property that holds a window's state
+    void (*deleteState)(void* state);   // DeleteToolState of the kind's struct
+    HWND* only;                         // a kind open once at a time: its window while open, else null
+    int listId;
+    int popupMenu;  // the list's context menu (0: the lists' own)
+    int minimumWidth;  // the smallest size, in dialog units
+    int minimumHeight;
+};
 
-// Destroys every window that holds property.
-void DestroyWindowsWithProperty(const wchar_t* property);
+template <typename State>
+void DeleteToolState(void* state)
+{
+    delete static_cast<State*>(state);
+}
+
+// The state of window when it is a window of kind, else null.
+void* ToolStateOf(HWND window, const ToolKind& kind);
+
+template <typename State>
+State* ToolState(HWND window, const ToolKind& kind)
+{
+    return static_cast<State*>(ToolStateOf(window, kind));
+}
+
+// Every top-level window of this thread of kind, in the order the system
+// lists them.
+std::vector<HWND> WindowsOfKind(const ToolKind& kind);
+
+// Destroys every window of kind.
+void DestroyWindowsOfKind(const ToolKind& kind);
 
 // Brings window to the front, restored first when it is minimised.
 void BringToFront(HWND window);
@@ -35,35 +64,42 @@ void BringToFront(HWND window);
 // screen. Without an opener the window stays where it is.
 void PlaceBesideOpener(HWND window, HWND opener);
 
-// Creates the dialog templateId (proc gets state with WM_INITDIALOG),
-// places it beside opener and shows it in front; null when it cannot be
-// made.
-HWND CreateToolDialog(int templateId, DLGPROC proc, LPARAM state, HWND opener);
+// Creates the dialog templateId, a window of kind with state as its own
+// (proc is a ToolDialogProc of kind), and places it beside opener, not yet
+// shown; null when it cannot be made (state is then deleted).
+HWND MakeToolDialog(const ToolKind& kind, int templateId, DLGPROC proc, void* state, HWND opener);
 
-// What a kind of tool window answers alike: its list's context menu, its
-// smallest size (in dialog units), View > Replay texts, Close and the
-// close box.
-struct ToolKind {
-    int listId;
-    int popupMenu;  // the list's context menu (0: the lists' own)
-    int minimumWidth;
-    int minimumHeight;
-};
+// The same, shown in front.
+HWND CreateToolDialog(const ToolKind& kind, int templateId, DLGPROC proc, void* state, HWND opener);
 
-// Answers message for a window of kind when it is one of those: true,
-// with the dialog procedure's result.
+// Answers message for a window of kind when it is one of those the kinds
+// answer alike (its list's context menu, its smallest size, View > Replay
+// texts, Close and the close box): true, with the dialog procedure's
+// result. Takes the window's state in at WM_INITDIALOG.
 bool OnToolMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const ToolKind& kind, INT_PTR& result);
 
+// Lets go of the window's state at its end (WM_NCDESTROY): deleted.
+void EndToolState(HWND window, const ToolKind& kind);
+
 // A tool window's dialog procedure: the messages of Kind answered alike,
-// the rest by the window's own procedure.
-template <const ToolKind& Kind, DLGPROC Own>
+// the rest by the window's own procedure with its state, from WM_INITDIALOG
+// to WM_NCDESTROY (none before or after).
+template <typename State, const ToolKind& Kind, INT_PTR (*Own)(HWND, State&, UINT, WPARAM, LPARAM)>
 INT_PTR CALLBACK ToolDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR answer = FALSE;
     if (OnToolMessage(window, message, wParam, lParam, Kind, answer))
         return answer;
-    return Own(window, message, wParam, lParam);
+    if (State* state = ToolState<State>(window, Kind))
+        answer = Own(window, *state, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        EndToolState(window, Kind);
+    return answer;
 }
+
+// A dialog procedure's answer to a notification: result as the dialog's
+// result, TRUE as the procedure's.
+INT_PTR DialogAnswer(HWND window, LRESULT result);
 
 // --- Sizes ---
 
