@@ -154,6 +154,33 @@ const char* BoardDirectionText(int direction)
     return direction >= 0 && direction < BoardDirectionCount ? BoardDirectionTable[direction] : nullptr;
 }
 
+std::vector<uint32_t> UnknownTrackPlaces(const RecordPool& pool)
+{
+    const size_t unknown = pool.unknownTracks.size();
+    std::vector<uint32_t> order(unknown);
+    for (uint32_t k = 0; k < unknown; k++)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&pool](uint32_t a, uint32_t b) {
+        return strcmp(pool.unknownTracks[a].c_str(), pool.unknownTracks[b].c_str()) < 0;
+    });
+    std::vector<uint32_t> places(unknown);
+    for (uint32_t k = 0; k < unknown; k++)
+        places[order[k]] = static_cast<uint32_t>(TrackCount()) + k;
+    return places;
+}
+
+uint32_t BoardPlace(const PooledReplay& key, const std::vector<uint32_t>& unknownPlaces)
+{
+    uint32_t track = key.track >= 0 ? static_cast<uint32_t>(key.track)
+                                    : unknownPlaces[static_cast<size_t>(-1 - key.track)];
+    return track * (BoardDirectionCount + 1) + static_cast<uint32_t>(key.direction);
+}
+
+const char* PooledTrackName(const RecordPool& pool, int32_t track)
+{
+    return track >= 0 ? FindTrackName(TrackIdAt(track)) : pool.unknownTracks[static_cast<size_t>(-1 - track)].c_str();
+}
+
 uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
 {
     uint32_t index = static_cast<uint32_t>(pool.replays.size());
@@ -172,25 +199,15 @@ uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
 std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
                                            const std::vector<uint32_t>& firstOf)
 {
-    // The unknown tracks after the known ones, by identifier.
-    const size_t unknown = pool.unknownTracks.size();
-    std::vector<uint32_t> unknownOrder(unknown);
-    for (uint32_t k = 0; k < unknown; k++)
-        unknownOrder[k] = k;
-    std::sort(unknownOrder.begin(), unknownOrder.end(), [&pool](uint32_t a, uint32_t b) {
-        return strcmp(pool.unknownTracks[a].c_str(), pool.unknownTracks[b].c_str()) < 0;
-    });
-    std::vector<uint32_t> unknownPlace(unknown);
-    for (uint32_t k = 0; k < unknown; k++)
-        unknownPlace[unknownOrder[k]] = static_cast<uint32_t>(TrackCount()) + k;
-
+    std::vector<uint32_t> unknownPlace = UnknownTrackPlaces(pool);
+    const size_t unknown = unknownPlace.size();
     const uint32_t perTrack = BoardDirectionCount + 1;
     const size_t boardCount = (static_cast<size_t>(TrackCount()) + unknown) * perTrack;
-    auto boardOf = [&](const PooledReplay& replay) {
-        uint32_t track = replay.track >= 0 ? static_cast<uint32_t>(replay.track)
-                                           : unknownPlace[static_cast<size_t>(-1 - replay.track)];
-        return track * perTrack + static_cast<uint32_t>(replay.direction);
-    };
+    auto boardOf = [&](const PooledReplay& replay) { return BoardPlace(replay, unknownPlace); };
+    // The unknown tracks in board order: their pool keys.
+    std::vector<int32_t> unknownAt(unknown);
+    for (size_t k = 0; k < unknown; k++)
+        unknownAt[unknownPlace[k] - static_cast<uint32_t>(TrackCount())] = -1 - static_cast<int32_t>(k);
     auto counted = [&firstOf](uint32_t replay) {
         return firstOf.empty() || firstOf[replay] == replay;
     };
@@ -232,12 +249,11 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
         boards.emplace_back();
         RecordBoard& board = boards.back();
         uint32_t track = b / perTrack;
-        const char* name = track < static_cast<uint32_t>(TrackCount())
-                               ? FindTrackName(TrackIdAt(static_cast<int>(track)))
-                               : pool.unknownTracks[unknownOrder[track - TrackCount()]].c_str();
-        CopyText(board.track, TrackNameSize, name);
         board.trackKnown = track < static_cast<uint32_t>(TrackCount());
-        board.direction = BoardDirectionText(static_cast<int>(b % perTrack));
+        board.key.track = board.trackKnown ? static_cast<int32_t>(track) : unknownAt[track - TrackCount()];
+        board.key.direction = static_cast<int32_t>(b % perTrack);
+        CopyText(board.track, TrackNameSize, PooledTrackName(pool, board.key.track));
+        board.direction = BoardDirectionText(board.key.direction);
         board.replays = replaysOf[b];
         const MergeKey* last = nullptr;
         for (; next < keys.size() && keys[next].Board() == b; next++) {

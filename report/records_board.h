@@ -61,6 +61,19 @@ const char* BoardDirectionText(int direction);
 // Returns its index.
 uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary);
 
+// The boards' order of tracks: for each of pool.unknownTracks, its place
+// after the track table's (TrackCount() and on, by identifier as bytes).
+std::vector<uint32_t> UnknownTrackPlaces(const RecordPool& pool);
+
+// A track and direction's place in the boards' order: tracks in order
+// (a known one at its TrackTable index, an unknown one at its place in
+// unknownPlaces), each track's directions in BoardDirectionTable order and
+// then none.
+uint32_t BoardPlace(const PooledReplay& key, const std::vector<uint32_t>& unknownPlaces);
+
+// A pooled track's name: TrackTable's, or the identifier as stored.
+const char* PooledTrackName(const RecordPool& pool, int32_t track);
+
 struct BoardEntry {
     // Its name and car (as stored, the replay's bytes), in the pool: the
     // pool must outlive the boards (it may grow meanwhile).
@@ -74,6 +87,7 @@ struct RecordBoard {
     char track[TrackNameSize];  // TrackTable's name, or the identifier as stored
     bool trackKnown;
     const char* direction;  // null for the replays that state none
+    PooledReplay key;       // its track and direction as the pool has them
     uint32_t replays;       // replays of this track and direction, copies once
     std::vector<BoardEntry> entries;  // in board order; place k is entries[k - 1]
     // The pool indices of the replays holding each entry, in natural order
