@@ -1,6 +1,15 @@
 // The timelines and progressions in the dump's forms.
 #include "history_format.h"
 
+#include <string.h>
+
+#include <charconv>
+
+#include "csv_field.h"
+#include "json_writer.h"
+#include "record_time.h"
+#include "replay_date.h"
+#include "spreadsheet_cell.h"
 #include "summary_writers.h"
 #include "text_encoding.h"
 
@@ -8,6 +17,13 @@ namespace {
 
 const char ChangeArrow[] = " \xE2\x86\x92 ";  // " → "
 const char ChangeSeparator[] = ", ";
+const char NewBestText[] = "new best";
+const char NoBestText[] = "no best";
+const char Crlf[] = "\r\n";
+
+const char* const TimelinesCsvColumnTable[] = {
+    "Track", "Direction", "Driver", "Car", "File", "Date", "Laps", "Best", "Ticks", "New Best", "Changes",
+};
 
 void AppendShownValue(std::string& out, const std::string& text, bool fileText, const CodePage& replayTexts)
 {
@@ -15,6 +31,90 @@ void AppendShownValue(std::string& out, const std::string& text, bool fileText, 
         out += EmptyValueText;
     else
         AppendDecodedUtf8(out, text.c_str(), fileText ? replayTexts : ProgramCodePage());
+}
+
+void AppendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
+}
+
+void Spill(const BoardsSpill& spill, std::string& text)
+{
+    if (spill)
+        spill(text);
+}
+
+// A track's name: the table's (the program's own Windows-1252 text), or the
+// identifier as the replay stores it.
+void AppendTrackName(std::string& out, const HistoryPool& pool, const PooledReplay& key, const CodePage& page)
+{
+    const char* name = PooledTrackName(pool.records, key.track);
+    if (key.track >= 0)
+        AppendCp1252Text(out, name);
+    else
+        ReplayTextAsUtf8(out, name, page);
+}
+
+// "Schwarzwald, Forward", as the boards name it.
+void AppendTrackText(std::string& out, const HistoryPool& pool, const PooledReplay& key, const CodePage& page)
+{
+    AppendTrackName(out, pool, key, page);
+    if (key.track < 0)
+        out += " (unknown track)";
+    out += ", ";
+    const char* direction = BoardDirectionText(key.direction);
+    out += direction ? direction : "no direction";
+}
+
+// A driver's or car's text, "-" when empty.
+void AppendShownText(std::string& out, const std::string& text, const CodePage& page)
+{
+    if (text.empty())
+        out += EmptyValueText;
+    else
+        ReplayTextAsUtf8(out, text.c_str(), page);
+}
+
+struct EntryFacts {
+    ReplaySummary summary;  // as the pool keeps it
+    char date[ReplayDateSize + 8];
+    bool dated;
+    char best[TimeTextSize];
+    std::vector<FieldComparison> changes;
+};
+
+void GetEntryFacts(const HistoryPool& pool, const Timeline& timeline, size_t k, EntryFacts& facts)
+{
+    const TimelineEntry& entry = timeline.entries[k];
+    RestoreHistorySummary(pool, entry.replay, facts.summary);
+    facts.dated = FormatReplayDate(pool.replays[entry.replay].date, facts.date, sizeof facts.date);
+    facts.best[0] = '\0';
+    if (entry.hasBest)
+        FormatRecordTime(entry.bestTicks, facts.best, sizeof facts.best);
+    facts.changes.clear();
+    if (k > 0)
+        facts.changes = HistoryChanges(pool, timeline.entries[k - 1].replay, entry.replay);
+}
+
+void AppendLaps(std::string& out, const ReplaySummary& summary)
+{
+    AppendNumber(out, summary.laps);
+    out += summary.laps == 1 ? " lap" : " laps";
+}
+
+void AppendCsvText(std::string& out, std::string& text)
+{
+    DefuseCell(text);
+    AppendCsvField(out, text.data(), text.size());
+}
+
+// The gain of a step as the times show it: the hundredths between them.
+void FormatGain(const ProgressionStep& step, char* out, int size)
+{
+    int64_t before = RecordHundredths(static_cast<int32_t>(step.ticks + step.gainTicks));
+    FormatHundredths(before - RecordHundredths(step.ticks), "", out, size);
 }
 
 }  // namespace
@@ -32,4 +132,274 @@ void AppendChangesLine(std::string& out, const std::vector<FieldComparison>& cha
         out += ChangeArrow;
         AppendShownValue(out, f.b, f.bFileText, replayTexts);
     }
+}
+
+void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
+                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
+                         const CodePage& page)
+{
+    EntryFacts facts;
+    for (size_t t = 0; t < timelines.size(); t++) {
+        const Timeline& timeline = timelines[t];
+        if (t > 0)
+            out += '\n';
+        AppendTrackText(out, pool, timeline.key, page);
+        out += "; ";
+        AppendShownText(out, pool.drivers[timeline.driver], page);
+        out += ", ";
+        AppendShownText(out, pool.cars[timeline.car], page);
+        out += ": ";
+        AppendNumber(out, static_cast<long long>(timeline.entries.size()));
+        out += timeline.entries.size() == 1 ? " replay\n" : " replays\n";
+        for (size_t k = 0; k < timeline.entries.size(); k++) {
+            const TimelineEntry& entry = timeline.entries[k];
+            GetEntryFacts(pool, timeline, k, facts);
+            out += "  ";
+            out += facts.date;
+            out += "  ";
+            out += fileNames[entry.replay];
+            out += "  ";
+            AppendLaps(out, facts.summary);
+            out += "  ";
+            out += entry.hasBest ? facts.best : NoBestText;
+            if (entry.newBest) {
+                out += "  ";
+                out += NewBestText;
+            }
+            if (!facts.changes.empty()) {
+                out += "  changes: ";
+                AppendChangesLine(out, facts.changes, page);
+            }
+            out += '\n';
+        }
+        Spill(spill, out);
+    }
+}
+
+void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
+                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
+                         const CodePage& page)
+{
+    JsonWriter json;
+    JsonBeginDocument(json, out, JsonValue::Array);
+    std::string text;
+    EntryFacts facts;
+    for (const Timeline& timeline : timelines) {
+        JsonBeginObject(json, nullptr);
+        text.clear();
+        AppendTrackName(text, pool, timeline.key, page);
+        JsonUtf8String(json, "track", text.data(), text.size());
+        const char* direction = BoardDirectionText(timeline.key.direction);
+        if (direction)
+            JsonUtf8String(json, "direction", direction, strlen(direction));
+        else
+            JsonNull(json, "direction");
+        JsonText(json, "driver", pool.drivers[timeline.driver].c_str(), page);
+        JsonText(json, "car", pool.cars[timeline.car].c_str(), page);
+        JsonBeginArray(json, "replays");
+        for (size_t k = 0; k < timeline.entries.size(); k++) {
+            const TimelineEntry& entry = timeline.entries[k];
+            GetEntryFacts(pool, timeline, k, facts);
+            JsonBeginObject(json, nullptr);
+            const std::string& name = fileNames[entry.replay];
+            JsonUtf8String(json, "file", name.data(), name.size());
+            if (facts.dated)
+                JsonUtf8String(json, "date", facts.date, strlen(facts.date));
+            else
+                JsonNull(json, "date");
+            JsonNumber(json, "laps", facts.summary.laps);
+            if (entry.hasBest) {
+                JsonUtf8String(json, "best", facts.best, strlen(facts.best));
+                JsonNumber(json, "ticks", entry.bestTicks);
+            } else {
+                JsonNull(json, "best");
+                JsonNull(json, "ticks");
+            }
+            JsonBool(json, "new_best", entry.newBest);
+            JsonBeginArray(json, "changes");
+            for (const FieldComparison& f : facts.changes) {
+                JsonBeginObject(json, nullptr);
+                JsonString(json, "field", f.name.c_str());
+                JsonText(json, "from", f.a.c_str(), f.aFileText ? page : ProgramCodePage());
+                JsonText(json, "to", f.b.c_str(), f.bFileText ? page : ProgramCodePage());
+                JsonEndObject(json);
+            }
+            JsonEndArray(json);
+            JsonEndObject(json);
+        }
+        JsonEndArray(json);
+        JsonEndObject(json);
+        JsonFlushDocument(json);
+        Spill(spill, out);
+    }
+    JsonEndDocument(json);
+    out += '\n';
+}
+
+void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
+                        const std::vector<std::string>& fileNames, const BoardsSpill& spill,
+                        const CodePage& page)
+{
+    bool firstColumn = true;
+    for (const char* column : TimelinesCsvColumnTable) {
+        if (!firstColumn)
+            out += ',';
+        firstColumn = false;
+        AppendCsvField(out, column, strlen(column));
+    }
+    out += Crlf;
+    std::string track;
+    std::string driver;
+    std::string car;
+    std::string text;
+    EntryFacts facts;
+    for (const Timeline& timeline : timelines) {
+        track.clear();
+        AppendTrackName(track, pool, timeline.key, page);
+        DefuseCell(track);
+        driver.clear();
+        ReplayTextAsUtf8(driver, pool.drivers[timeline.driver].c_str(), page);
+        DefuseCell(driver);
+        car.clear();
+        ReplayTextAsUtf8(car, pool.cars[timeline.car].c_str(), page);
+        DefuseCell(car);
+        const char* direction = BoardDirectionText(timeline.key.direction);
+        for (size_t k = 0; k < timeline.entries.size(); k++) {
+            const TimelineEntry& entry = timeline.entries[k];
+            GetEntryFacts(pool, timeline, k, facts);
+            AppendCsvField(out, track.data(), track.size());
+            out += ',';
+            if (direction)
+                out += direction;
+            out += ',';
+            AppendCsvField(out, driver.data(), driver.size());
+            out += ',';
+            AppendCsvField(out, car.data(), car.size());
+            out += ',';
+            text.clear();
+            const std::string& name = fileNames[entry.replay];
+            AppendUtf8Replacing(text, name.data(), name.size());
+            AppendCsvText(out, text);
+            out += ',';
+            out += facts.date;
+            out += ',';
+            AppendNumber(out, facts.summary.laps);
+            out += ',';
+            if (entry.hasBest) {
+                out += facts.best;
+                out += ',';
+                AppendNumber(out, entry.bestTicks);
+            } else {
+                out += ',';
+            }
+            out += ',';
+            if (entry.newBest)
+                out += NewBestText;
+            out += ',';
+            text.clear();
+            AppendChangesLine(text, facts.changes, page);
+            AppendCsvText(out, text);
+            out += Crlf;
+        }
+        Spill(spill, out);
+    }
+}
+
+void AppendProgressionsText(std::string& out, const HistoryPool& pool,
+                            const std::vector<Progression>& progressions,
+                            const std::vector<std::string>& fileNames, const BoardsSpill& spill,
+                            const CodePage& page)
+{
+    for (size_t p = 0; p < progressions.size(); p++) {
+        const Progression& progression = progressions[p];
+        if (p > 0)
+            out += '\n';
+        AppendTrackText(out, pool, progression.key, page);
+        out += ": ";
+        AppendNumber(out, progression.replays);
+        out += progression.replays == 1 ? " replay, " : " replays, ";
+        size_t steps = progression.steps.size();
+        if (steps == 0) {
+            out += "no record\n";
+        } else {
+            AppendNumber(out, static_cast<long long>(steps));
+            out += steps == 1 ? " step\n" : " steps\n";
+        }
+        for (const ProgressionStep& step : progression.steps) {
+            char date[ReplayDateSize + 8];
+            FormatReplayDate(pool.replays[step.replay].date, date, sizeof date);
+            char time[TimeTextSize];
+            FormatRecordTime(step.ticks, time, sizeof time);
+            out += "  ";
+            out += date;
+            out += "  ";
+            out += fileNames[step.replay];
+            out += "  ";
+            out += time;
+            out += "  ";
+            ReplayTextAsUtf8(out, step.text->name, page);
+            out += ", ";
+            AppendShownText(out, step.text->car, page);
+            if (step.hasGain) {
+                char gain[TimeTextSize];
+                FormatGain(step, gain, sizeof gain);
+                out += "  (";
+                out += gain;
+                out += " faster, ";
+                AppendNumber(out, step.gainTicks);
+                out += step.gainTicks == 1 ? " tick)" : " ticks)";
+            }
+            out += '\n';
+        }
+        Spill(spill, out);
+    }
+}
+
+void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
+                            const std::vector<Progression>& progressions,
+                            const std::vector<std::string>& fileNames, const BoardsSpill& spill,
+                            const CodePage& page)
+{
+    JsonWriter json;
+    JsonBeginDocument(json, out, JsonValue::Array);
+    std::string text;
+    for (const Progression& progression : progressions) {
+        JsonBeginObject(json, nullptr);
+        text.clear();
+        AppendTrackName(text, pool, progression.key, page);
+        JsonUtf8String(json, "track", text.data(), text.size());
+        const char* direction = BoardDirectionText(progression.key.direction);
+        if (direction)
+            JsonUtf8String(json, "direction", direction, strlen(direction));
+        else
+            JsonNull(json, "direction");
+        JsonBeginArray(json, "steps");
+        for (const ProgressionStep& step : progression.steps) {
+            JsonBeginObject(json, nullptr);
+            char date[ReplayDateSize + 8];
+            if (FormatReplayDate(pool.replays[step.replay].date, date, sizeof date))
+                JsonUtf8String(json, "date", date, strlen(date));
+            else
+                JsonNull(json, "date");
+            const std::string& name = fileNames[step.replay];
+            JsonUtf8String(json, "file", name.data(), name.size());
+            JsonText(json, "name", step.text->name, page);
+            JsonText(json, "car", step.text->car, page);
+            char time[TimeTextSize];
+            FormatRecordTime(step.ticks, time, sizeof time);
+            JsonUtf8String(json, "time", time, strlen(time));
+            JsonNumber(json, "ticks", step.ticks);
+            if (step.hasGain)
+                JsonNumber(json, "gain_ticks", step.gainTicks);
+            else
+                JsonNull(json, "gain_ticks");
+            JsonEndObject(json);
+        }
+        JsonEndArray(json);
+        JsonEndObject(json);
+        JsonFlushDocument(json);
+        Spill(spill, out);
+    }
+    JsonEndDocument(json);
+    out += '\n';
 }

@@ -4,6 +4,11 @@
 #include "fixture_writer.h"
 
 #include <stdio.h>
+#ifdef _WIN32
+#include <sys/utime.h>
+#else
+#include <utime.h>
+#endif
 
 namespace {
 
@@ -152,4 +157,17 @@ bool WriteReplayFile(const std::string& path, const ReplayFixture& fixture, long
     if (size >= 0)
         bytes.resize(static_cast<size_t>(size), 0);
     return WriteBytes(path, bytes);
+}
+
+bool SetFileDate(const std::string& path, int64_t seconds)
+{
+#ifdef _WIN32
+    __utimbuf64 times = {seconds, seconds};
+    return _utime64(path.c_str(), &times) == 0;
+#else
+    utimbuf times;
+    times.actime = static_cast<time_t>(seconds);
+    times.modtime = static_cast<time_t>(seconds);
+    return utime(path.c_str(), &times) == 0;
+#endif
 }

@@ -57,6 +57,10 @@ bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 // Writes the fixture to path, cut to size bytes when size >= 0.
 bool WriteReplayFile(const std::string& path, const ReplayFixture& fixture, long size = -1);
 
+// Sets the file's last-write (and last-access) time to seconds since
+// 1970-01-01 UTC: a replay's date. Returns false on failure.
+bool SetFileDate(const std::string& path, int64_t seconds);
+
 // Stores value little-endian at offset (the buffer grows as needed).
 void PutInt32(std::vector<unsigned char>& bytes, long offset, int32_t value);
 void PutInt16(std::vector<unsigned char>& bytes, long offset, int16_t value);

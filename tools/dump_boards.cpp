@@ -1,7 +1,9 @@
-// --records and --copies: the files and folders named are read in turn, as
-// the other forms read them; what each file needs is kept (its path, size
-// and hash, and for a replay its records); then the files are put in natural
-// order of their names, the copies found, and the boards or groups written.
+// --records, --copies, --history and --progression: the files and folders
+// named are read in turn, as the other forms read them; what each file
+// needs is kept (its path, size and hash, and for a replay its records, or
+// with its date its place in the history pool); then the files are put in
+// natural order of their names, the copies found, and the boards, groups,
+// timelines or progressions written.
 #include "dump_boards.h"
 
 
@@ -11,6 +13,7 @@
 
 #include "copy_groups.h"
 #include "dump_errors.h"
+#include "history_format.h"
 #include "native_path.h"
 #include "records_board.h"
 #include "records_format.h"
@@ -31,16 +34,26 @@ struct BoardsRun {
     FILE* err;
     std::vector<KeptFile> files;
     RecordPool pool;
+    HistoryPool history;  // --history and --progression: the replays with their dates
     int status = DumpAllRead;
 };
 
-void Keep(BoardsRun& run, PathString path, uint64_t size, uint64_t hash,
+// Whether the run keeps replays only (in a pool), or every file.
+bool PoolsReplays(const DumpOptions& options)
+{
+    return options.records || options.history || options.progression;
+}
+
+void Keep(BoardsRun& run, PathString path, uint64_t size, uint64_t hash, int64_t modified,
           RowState state, const ReplaySummary& summary)
 {
     int32_t replay = -1;
-    if (state == RowState::Replay && run.options->records)
+    bool inTime = run.options->history || run.options->progression;
+    if (state == RowState::Replay && inTime)
+        replay = static_cast<int32_t>(PoolHistoryReplay(run.history, summary, modified));
+    else if (state == RowState::Replay && run.options->records)
         replay = static_cast<int32_t>(PoolReplay(run.pool, summary));
-    else if (run.options->records)
+    else if (PoolsReplays(*run.options))
         return;  // not on any board, and never a copy of a replay
     run.files.push_back(KeptFile{std::move(path), size, hash, replay});
 }
@@ -63,12 +76,16 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
         run.files.reserve(run.files.size() + found);
         if (run.options->records)
             run.pool.records.reserve(run.pool.records.size() + found * Layout::RecordCount);
+        if (run.options->history || run.options->progression) {
+            run.history.replays.reserve(run.history.replays.size() + found);
+            run.history.records.records.reserve(run.history.records.records.size() + found * Layout::RecordCount);
+        }
     };
     options.row = [&run](ScanRow& row) {
         if (row.state == RowState::Unreadable)
             CannotOpen(run, PrintedPath(row.path).c_str(), row.result);
         else
-            Keep(run, std::move(row.path), row.size, row.headHash, row.state, row.summary);
+            Keep(run, std::move(row.path), row.size, row.headHash, row.modified, row.state, row.summary);
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
     if (PrintUnreadFolders(run.err, result, folder, arg))
@@ -84,7 +101,7 @@ void KeepArgument(BoardsRun& run, const char* arg)
     if (result.status == LoadStatus::Loaded) {
         ReplaySummary summary;
         SummarizeReplay(bytes, summary);
-        Keep(run, path, facts.size, HashReplayBytes(bytes), StateOfRead(bytes.length, summary),
+        Keep(run, path, facts.size, HashReplayBytes(bytes), facts.modified, StateOfRead(bytes.length, summary),
              summary);
     } else if (result.status == LoadStatus::NotRegularFile && IsFolder(path)) {
         KeepFolder(run, arg, path);
@@ -126,27 +143,72 @@ std::vector<uint32_t> FirstCopies(const std::vector<KeptFile>& files, const std:
 // The output goes out in pieces of about this size.
 constexpr size_t SpillSize = 1 << 16;
 
-void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
-                  const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
+// The pooled replays (replays of them) in the merge's terms: each one's
+// place in natural order, the first of its group of copies, its name.
+struct PoolOrder {
+    std::vector<uint32_t> rank;
+    std::vector<uint32_t> firstOf;
+    std::vector<std::string> names;
+};
+
+PoolOrder OrderOfPool(const BoardsRun& run, size_t replays, const std::vector<uint32_t>& order,
+                      const std::vector<uint32_t>& firstOf)
 {
-    size_t replays = run.pool.replays.size();
-    std::vector<uint32_t> rank(replays);
-    std::vector<uint32_t> poolFirst(replays);
-    std::vector<std::string> names(replays);
+    PoolOrder pool;
+    pool.rank.resize(replays);
+    pool.firstOf.resize(replays);
+    pool.names.resize(replays);
     for (uint32_t k = 0; k < order.size(); k++) {
         const KeptFile& file = run.files[order[k]];
         uint32_t replay = static_cast<uint32_t>(file.replay);
-        rank[replay] = k;
-        poolFirst[replay] = static_cast<uint32_t>(run.files[order[firstOf[k]]].replay);
-        names[replay] = PrintedPath(file.path);
+        pool.rank[replay] = k;
+        pool.firstOf[replay] = static_cast<uint32_t>(run.files[order[firstOf[k]]].replay);
+        pool.names[replay] = PrintedPath(file.path);
     }
-    std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, rank, poolFirst);
-    BoardsSpill spill = [out](std::string& piece) {
+    return pool;
+}
+
+BoardsSpill SpillTo(FILE* out)
+{
+    return [out](std::string& piece) {
         if (piece.size() < SpillSize)
             return;
         fwrite(piece.data(), 1, piece.size(), out);
         piece.clear();
     };
+}
+
+// --history and --progression.
+void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const std::vector<uint32_t>& firstOf,
+                 std::string& text, FILE* out)
+{
+    PoolOrder pool = OrderOfPool(run, run.history.replays.size(), order, firstOf);
+    BoardsSpill spill = SpillTo(out);
+    const CodePage& page = *run.options->replayTexts;
+    if (run.options->progression) {
+        std::vector<Progression> progressions = AllProgressions(run.history, pool.rank, pool.firstOf);
+        if (run.options->form == DumpForm::Json)
+            AppendProgressionsJson(text, run.history, progressions, pool.names, spill, page);
+        else
+            AppendProgressionsText(text, run.history, progressions, pool.names, spill, page);
+        return;
+    }
+    std::vector<Timeline> timelines = AllTimelines(run.history, pool.rank, pool.firstOf);
+    if (run.options->form == DumpForm::Json)
+        AppendTimelinesJson(text, run.history, timelines, pool.names, spill, page);
+    else if (run.options->form == DumpForm::Csv)
+        AppendTimelinesCsv(text, run.history, timelines, pool.names, spill, page);
+    else
+        AppendTimelinesText(text, run.history, timelines, pool.names, spill, page);
+}
+
+void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
+                  const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
+{
+    PoolOrder pool = OrderOfPool(run, run.pool.replays.size(), order, firstOf);
+    const std::vector<std::string>& names = pool.names;
+    std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, pool.rank, pool.firstOf);
+    BoardsSpill spill = SpillTo(out);
     if (run.options->form == DumpForm::Json)
         AppendBoardsJson(text, boards, names, spill, *run.options->replayTexts);
     else if (run.options->form == DumpForm::Csv)
@@ -199,12 +261,18 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
         run.pool.replays.reserve(named);
         run.pool.records.reserve(named * Layout::RecordCount);
     }
+    if (options.history || options.progression) {
+        run.history.replays.reserve(named);
+        run.history.records.records.reserve(named * Layout::RecordCount);
+    }
     for (int i = options.first; i < argc; i++)
         KeepArgument(run, argv[i]);
     std::vector<uint32_t> order = NaturalOrder(run.files, argc - options.first == 1);
     std::vector<uint32_t> firstOf = FirstCopies(run.files, order);
     std::string text;
-    if (options.records)
+    if (options.history || options.progression)
+        PrintInTime(run, order, firstOf, text, out);
+    else if (options.records)
         PrintRecords(run, order, firstOf, text, out);
     else
         PrintCopies(run, order, firstOf, text);

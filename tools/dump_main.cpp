@@ -285,7 +285,7 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
         return end;
     if (options.diff)
         return RunDiff(options, argc - options.first, argv + options.first, out, err);
-    if (options.records || options.copies)
+    if (options.records || options.copies || options.history || options.progression)
         return RunBoards(options, argc, argv, out, err);
 
     DumpRun run{options.form, options.replayTexts, options.rawCells ? CsvCells::Raw : CsvCells::Defused,

@@ -11,11 +11,39 @@
 
 namespace {
 
+// --history and --progression; false for another argument.
+bool ParseHistoryOption(const char* arg, DumpOptions& options)
+{
+    if (strcmp(arg, "--history") == 0)
+        options.history = true;
+    else if (strcmp(arg, "--progression") == 0)
+        options.progression = true;
+    else
+        return false;
+    return true;
+}
+
+// Why the options asked for do not go with --history or --progression,
+// into what (empty when they do).
+void HistoryConflict(const DumpOptions& options, const char* csv, char* what, size_t size)
+{
+    what[0] = '\0';
+    if (!options.history && !options.progression)
+        return;
+    if (options.history + options.progression + options.records + options.copies + options.diff +
+            options.fields > 1)
+        snprintf(what, size, "--history and --progression go with no --records, --copies, --fields or --diff");
+    else if (options.progression && csv)
+        snprintf(what, size, "--progression and %s cannot go together", csv);
+}
+
 const char UsageText[] =
     "Usage: tarvik-dump [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --diff [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --records [--json | --csv] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --copies [--json] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --history [--json | --csv] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --progression [--json] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --fields [--json] [-r] FILE|FOLDER...\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
@@ -43,6 +71,18 @@ const char UsageText[] =
     "                  with the replays that hold it (copies once)\n"
     "  --copies        the groups of files whose bytes are the same, each\n"
     "                  named by its first file in natural order\n"
+    "  --history       each driver's setups in time: for each driver, car,\n"
+    "                  track and direction, the replays by date (a replay's\n"
+    "                  date is its file's last-write time, in UTC), each with\n"
+    "                  its laps, its best time of those records that are the\n"
+    "                  driver's, \"new best\" when it beats every earlier one,\n"
+    "                  and what changed from the replay before, as --diff\n"
+    "                  shows it (the records apart). With --csv a row per\n"
+    "                  replay, its changes in one cell\n"
+    "  --progression   how the fastest record of each track and direction\n"
+    "                  fell: the replays by date, a step each time one holds\n"
+    "                  a record faster than any earlier replay held, and by\n"
+    "                  how much\n"
     "  --fields        every byte that is read, range by range: each field of\n"
     "                  the file (and each run of bytes no field covers, as\n"
     "                  \"unknown\") with its offset, size, type, bytes in hex,\n"
@@ -78,7 +118,8 @@ const char UsageText[] =
     "\n"
     "Exit status: 0 every file read; 1 a file or folder could not be read\n"
     "(the rest is still printed); 2 bad usage.\n"
-    "With --records and --copies: 0 or 1 as above, copies or none.\n"
+    "With --records, --copies, --history and --progression: 0 or 1 as above,\n"
+    "copies or none (a group of copies counts once, as its first file).\n"
     "With --diff: 0 the replays are the same, 1 some field differs, 2 trouble\n"
     "(a file or folder missing or unreadable: nothing is printed; or bad\n"
     "usage).\n";
@@ -150,6 +191,8 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             options.records = true;
         } else if (strcmp(arg, "--copies") == 0) {
             options.copies = true;
+        } else if (ParseHistoryOption(arg, options)) {
+            // --history or --progression, noted
         } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
             options.recursive = true;
         } else if (strcmp(arg, "--encoding") == 0 || strncmp(arg, "--encoding=", 11) == 0) {
@@ -182,6 +225,10 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         snprintf(what, sizeof what, "--json and %s cannot go together", csv);
         return DumpBadUsage(err, what, nullptr);
     }
+    char conflict[96];
+    HistoryConflict(options, csv, conflict, sizeof conflict);
+    if (conflict[0])
+        return DumpBadUsage(err, conflict, nullptr);
     if (options.records + options.copies + options.diff + options.fields > 1)
         return DumpBadUsage(err, "--records, --copies, --fields and --diff cannot go together", nullptr);
     if ((options.copies || options.fields) && csv) {

@@ -16,6 +16,8 @@ struct DumpOptions {
     bool rawCells = false;   // --csv-raw: CSV cells exactly as the text shows them
     bool records = false;    // --records: the boards of best times
     bool copies = false;     // --copies: the groups of copies
+    bool history = false;      // --history: each driver's setups by date
+    bool progression = false;  // --progression: how each track's fastest record fell
     int first = 0;           // argv index of the first file
     // The code page of the replays' texts (--encoding): by default the
     // system's (DefaultReplayCodePage).

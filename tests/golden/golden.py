@@ -11,6 +11,8 @@ NAME.status (a missing .err is an empty stderr, a missing .status 0).
 --update writes those files instead, and removes the ones of no case.
 """
 import argparse
+import calendar
+import datetime
 import difflib
 import os
 import shlex
@@ -22,6 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 EXPECTED = os.path.join(HERE, "expected")
 SAMPLE = os.path.join(SOURCE, "samples", "schwarzwald.rpl")
+# The sample's date in every case (a checked-out file's is the checkout's).
+SAMPLE_DATE = "2026-04-01T12:00:00Z"
 
 
 def read_table(path):
@@ -72,13 +76,26 @@ def fixture_path(pool, fixture):
     return path
 
 
+def utc_seconds(date):
+    """2026-05-01T18:22:05Z as seconds since 1970."""
+    return calendar.timegm(datetime.datetime.strptime(date, "%Y-%m-%dT%H:%M:%SZ").timetuple())
+
+
 def run_case(dump, pool, folder, inputs, args):
+    """Each input a copy of its fixture with the fixture's date, or with
+    the date after its @ (FIXTURE@2026-05-01T18:22:05Z)."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
-    for dest, fixture in inputs:
+    for dest, given in inputs:
+        fixture, _, date = given.partition("@")
         target = os.path.join(folder, dest)
         os.makedirs(os.path.dirname(target), exist_ok=True)
-        shutil.copyfile(fixture_path(pool, fixture), target)
+        shutil.copy2(fixture_path(pool, fixture), target)
+        if not date and fixture == "sample":
+            date = SAMPLE_DATE
+        if date:
+            seconds = utc_seconds(date)
+            os.utime(target, (seconds, seconds))
     env = dict(os.environ, LC_ALL="C", LANG="C")
     done = subprocess.run([dump] + args, cwd=folder, env=env,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)

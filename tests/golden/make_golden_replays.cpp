@@ -1,6 +1,6 @@
 // make-golden-replays FOLDER: the replays that tarvik-dump's golden outputs
 // are made from (tests/golden/cases.txt lays them out per case), written
-// from field values. Each differs from the believable replay (which is
+// from field values, each with a date of its own (its last-write time). Each differs from the believable replay (which is
 // samples/schwarzwald.rpl) in what its cases show.
 #include <stdio.h>
 
@@ -72,20 +72,76 @@ ReplayFixture FormulaFixture()
     return f;
 }
 
+// One driver's setups on the forest track, one after another: each
+// changes something of the one before, and its first record is the
+// driver's own time with it.
+ReplayFixture SetupFixture(int16_t brakeBalance, int32_t gear2, int32_t laps, int32_t ticks)
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = "Anna L.";
+    f.car = "Ford RS200";
+    f.brakeBalance = brakeBalance;
+    f.gears[1] = gear2;
+    f.laps = laps;
+    f.records[0] = FixtureRecord{"Anna L.", "Ford RS200", ticks, ticks};
+    return f;
+}
+
+// The first: 01:27:50, brake balance 25.
+ReplayFixture Setup1Fixture()
+{
+    return SetupFixture(55, -6553, 3, 5600);
+}
+
+// Brake balance 25 -> 34: 01:25:29, a new best and the track's record.
+ReplayFixture Setup2Fixture()
+{
+    return SetupFixture(64, -6553, 3, 5459);
+}
+
+// Gear 2 -0.10 -> 0.05 and five laps: 01:25:93, no better.
+ReplayFixture Setup3Fixture()
+{
+    return SetupFixture(64, 3276, 5, 5500);
+}
+
+// Another driver in the same car, none of whose records are his.
+ReplayFixture RivalFixture()
+{
+    ReplayFixture f = SetupFixture(55, -6553, 3, 5700);
+    f.driver = "B. Olsen";
+    return f;
+}
+
+// An empty driver's name, with records of empty names (empty places).
+ReplayFixture NamelessFixture()
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = "";
+    f.records[0] = FixtureRecord{"", "Ford RS200", 100, 100};
+    return f;
+}
+
 struct GoldenFile {
     const char* name;  // written as NAME.rpl
     ReplayFixture (*fixture)();
     long size;    // the file cut to this size; -1 the whole fixture
     long extra;   // bytes of 0xAB after the fixture, past what is read
+    int64_t date;  // the file's last-write time, seconds since 1970 (UTC)
 };
 
 const GoldenFile GoldenFileTable[] = {
-    {"changed", ChangedFixture, -1, 0},
-    {"short", BelievableFixture, 600, 0},  // ends inside the fourth record's car
-    {"cyrillic", CyrillicFixture, -1, 0},
-    {"badgear", BadGearFixture, -1, 0},
-    {"long", BelievableFixture, -1, 100},
-    {"formula", FormulaFixture, -1, 0},
+    {"changed", ChangedFixture, -1, 0, 1776240000},  // 2026-04-15T08:00:00Z
+    {"short", BelievableFixture, 600, 0, 1776243600},  // ends inside the fourth record's car
+    {"cyrillic", CyrillicFixture, -1, 0, 1776247200},
+    {"badgear", BadGearFixture, -1, 0, 1776250800},
+    {"long", BelievableFixture, -1, 100, 1776254400},
+    {"formula", FormulaFixture, -1, 0, 1776258000},
+    {"setup1", Setup1Fixture, -1, 0, 1777659725},  // 2026-05-01T18:22:05Z
+    {"setup2", Setup2Fixture, -1, 0, 1777713000},  // 2026-05-02T09:10:00Z
+    {"setup3", Setup3Fixture, -1, 0, 1777802400},  // 2026-05-03T10:00:00Z
+    {"rival", RivalFixture, -1, 0, 1777680000},    // 2026-05-02T00:00:00Z
+    {"nameless", NamelessFixture, -1, 0, 1777680000},
 };
 
 }  // namespace
@@ -102,7 +158,7 @@ int main(int argc, char** argv)
             bytes.resize(static_cast<size_t>(file.size));
         bytes.insert(bytes.end(), static_cast<size_t>(file.extra), 0xAB);
         std::string path = std::string(argv[1]) + "/" + file.name + ".rpl";
-        if (!WriteBytes(path, bytes)) {
+        if (!WriteBytes(path, bytes) || !SetFileDate(path, file.date)) {
             fprintf(stderr, "make-golden-replays: cannot write '%s'\n", path.c_str());
             return 1;
         }
