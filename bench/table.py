@@ -169,6 +169,18 @@ if have("boards.copies_ms", "boards.scan_ms"):
                  f"(median of {fig['boards.rounds']:.0f})", ms(fig["boards.copies_ms"]),
                  f"{ms(fig['boards.scan_ms'])} (the scan of the folder alone, `scan-replays scan`)",
                  times(fig["boards.copies_ms"], fig["boards.scan_ms"]), "≤ 1.1×"))
+if have("history.files", "history.csv_ms"):
+    files = f"{fig['history.files']:,.0f}"
+    for mode, label, goal in (("history", "tarvik-dump --history", "≤ 1.3×"),
+                              ("history_json", "tarvik-dump --history --json", "≤ 1.3×"),
+                              ("history_csv", "tarvik-dump --history --csv", "≤ 1.3×"),
+                              ("progression", "tarvik-dump --progression", "")):
+        key = f"history.{mode}_ms"
+        if key in fig:
+            rows.append((f"{label}, {files} replays, {fig['history.timelines']:,.0f} timelines "
+                         f"(median of {fig['history.rounds']:.0f})", ms(fig[key]),
+                         f"{ms(fig['history.csv_ms'])} (`tarvik-dump --csv` of the same files)",
+                         times(fig[key], fig["history.csv_ms"]), goal))
 if have("diff.files", "diff.csv_ms"):
     files = f"{fig['diff.files']:,.0f}"
     for mode, label, goal in (("diff_json", "tarvik-dump --diff --json", "≤ 1.3×"),
