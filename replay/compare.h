@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "field_table.h"
 #include "replay_summary.h"
 
 struct FieldComparison {
@@ -31,5 +32,8 @@ struct FieldComparison {
 // = 1 to 8 "Record k Name", "Record k Car", "Record k Time" (the time text;
 // change as a signed time, "+00:01:25").
 std::vector<FieldComparison> CompareSummaries(const ReplaySummary& a, const ReplaySummary& b);
+
+// One field of CompareSummaries: the shown row's values in a and b.
+FieldComparison CompareSummaryField(const ReplaySummary& a, const ReplaySummary& b, const FieldRow& row);
 
 #endif

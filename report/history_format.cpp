@@ -77,8 +77,11 @@ void AppendShownText(std::string& out, const std::string& text, const CodePage& 
         ReplayTextAsUtf8(out, text.c_str(), page);
 }
 
+// What the writers show of a timeline's entry, made as they walk it: the
+// summary of the entry before is kept for its changes.
 struct EntryFacts {
     ReplaySummary summary;  // as the pool keeps it
+    ReplaySummary before;   // the entry before's
     char date[ReplayDateSize + 8];
     bool dated;
     char best[TimeTextSize];
@@ -88,6 +91,8 @@ struct EntryFacts {
 void GetEntryFacts(const HistoryPool& pool, const Timeline& timeline, size_t k, EntryFacts& facts)
 {
     const TimelineEntry& entry = timeline.entries[k];
+    if (k > 0)
+        facts.before = facts.summary;
     RestoreHistorySummary(pool, entry.replay, facts.summary);
     facts.dated = FormatReplayDate(pool.replays[entry.replay].date, facts.date, sizeof facts.date);
     facts.best[0] = '\0';
@@ -95,7 +100,8 @@ void GetEntryFacts(const HistoryPool& pool, const Timeline& timeline, size_t k, 
         FormatRecordTime(entry.bestTicks, facts.best, sizeof facts.best);
     facts.changes.clear();
     if (k > 0)
-        facts.changes = HistoryChanges(pool, timeline.entries[k - 1].replay, entry.replay);
+        HistoryChangesOf(pool, timeline.entries[k - 1].replay, facts.before, entry.replay, facts.summary,
+                         facts.changes);
 }
 
 void AppendLaps(std::string& out, const ReplaySummary& summary)

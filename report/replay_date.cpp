@@ -2,8 +2,6 @@
 // gmtime (whose range and thread safety differ between systems).
 #include "replay_date.h"
 
-#include <stdio.h>
-
 #include "field_reader.h"
 
 namespace {
@@ -59,8 +57,24 @@ bool FormatReplayDate(int64_t seconds, char* out, int size)
     int64_t day = FloorDiv(seconds, SecondsPerDay);
     int64_t second = seconds - day * SecondsPerDay;
     CivilDate date = CivilFromDays(day);
-    snprintf(out, static_cast<size_t>(size), "%04d-%02d-%02dT%02d:%02d:%02dZ", static_cast<int>(date.year),
-             date.month, date.day, static_cast<int>(second / 3600), static_cast<int>(second / 60 % 60),
-             static_cast<int>(second % 60));
+    // "%04d-%02d-%02dT%02d:%02d:%02dZ", put together by hand: a history
+    // writes thousands.
+    char text[ReplayDateSize];
+    const int parts[6] = {static_cast<int>(date.year), date.month, date.day, static_cast<int>(second / 3600),
+                          static_cast<int>(second / 60 % 60), static_cast<int>(second % 60)};
+    const char after[6] = {'-', '-', 'T', ':', ':', 'Z'};
+    char* end = text;
+    for (int k = 0; k < 6; k++) {
+        int value = parts[k];
+        if (k == 0) {
+            *end++ = static_cast<char>('0' + value / 1000);
+            *end++ = static_cast<char>('0' + value / 100 % 10);
+        }
+        *end++ = static_cast<char>('0' + value / 10 % 10);
+        *end++ = static_cast<char>('0' + value % 10);
+        *end++ = after[k];
+    }
+    *end = '\0';
+    CopyText(out, size, text);
     return true;
 }

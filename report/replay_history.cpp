@@ -33,6 +33,21 @@ size_t SetupValueSize(const FieldRow& row)
     }
 }
 
+// Whether the window shows the row's value from its stored bytes alone
+// (not a text, nor the direction that two rows' flags give).
+bool ShownFromOwnBytes(const FieldRow& row)
+{
+    switch (row.show) {
+    case FieldShow::Number:
+    case FieldShow::Slider:
+    case FieldShow::GearStep:
+    case FieldShow::CheckBox:
+        return true;
+    default:
+        return false;
+    }
+}
+
 size_t SetupSize()
 {
     size_t size = 0;
@@ -259,18 +274,30 @@ std::vector<FieldComparison> HistoryChanges(const HistoryPool& pool, uint32_t be
     ReplaySummary b;
     RestoreHistorySummary(pool, before, a);
     RestoreHistorySummary(pool, after, b);
-    std::vector<FieldComparison> fields = CompareSummaries(a, b);
-    // CompareSummaries gives a field per shown row, in table order.
     std::vector<FieldComparison> changes;
-    size_t k = 0;
+    HistoryChangesOf(pool, before, a, after, b, changes);
+    return changes;
+}
+
+void HistoryChangesOf(const HistoryPool& pool, uint32_t before, const ReplaySummary& a, uint32_t after,
+                      const ReplaySummary& b, std::vector<FieldComparison>& changes)
+{
+    changes.clear();
+    // Only the rows that can differ are compared: a number the window shows
+    // from its own stored bytes alone shows the same when they are the same.
+    const unsigned char* x = &pool.setups[before * pool.setupSize];
+    const unsigned char* y = &pool.setups[after * pool.setupSize];
     for (const FieldRow& row : FieldRows()) {
-        if (!IsShownField(row))
+        size_t size = SetupValueSize(row);
+        bool same = size > 0 && memcmp(x, y, size) == 0 && ShownFromOwnBytes(row);
+        x += size;
+        y += size;
+        if (!IsShownField(row) || row.group == FieldGroup::Records || same)
             continue;
-        FieldComparison& field = fields[k++];
-        if (field.differs && row.group != FieldGroup::Records)
+        FieldComparison field = CompareSummaryField(a, b, row);
+        if (field.differs)
             changes.push_back(std::move(field));
     }
-    return changes;
 }
 
 Timeline TimelineOf(const HistoryPool& pool, uint32_t replay, HistoryWiden widen,

@@ -104,6 +104,11 @@ void RestoreHistorySummary(const HistoryPool& pool, uint32_t replay, ReplaySumma
 // order of CompareSummaries, the records' fields left out.
 std::vector<FieldComparison> HistoryChanges(const HistoryPool& pool, uint32_t before, uint32_t after);
 
+// The same into changes, of the summaries of before and after already
+// restored (RestoreHistorySummary): for a writer that walks a timeline.
+void HistoryChangesOf(const HistoryPool& pool, uint32_t before, const ReplaySummary& a, uint32_t after,
+                      const ReplaySummary& b, std::vector<FieldComparison>& changes);
+
 struct HistoryWiden {
     bool anyCar = false;
     bool anyDriver = false;

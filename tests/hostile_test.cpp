@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 
 #include "caption.h"
 #include "csv_reader.h"
+#include "replay_date.h"
 #include "summary_writers.h"
 #include "dump_runner.h"
 #include "field_dump_check.h"
@@ -988,6 +990,128 @@ size_t CountOf(const std::string& text, const std::string& what)
     return n;
 }
 
+// A file's name after its folder's path, as the dump joined them.
+std::string NameInFolder(const std::string& printed)
+{
+    size_t slash = printed.find_last_of("/\\");
+    return slash == std::string::npos ? printed : printed.substr(slash + 1);
+}
+
+// Dates that are equal, before 1970 and 1980, in the future, and at the
+// ends of what file systems keep (they may keep another: the one read
+// back counts).
+const int64_t SeedDateTable[] = {
+    1777659725, 1777659725, 0, -1, 315532799, -2147483648LL, 4102444800LL, 15032385535LL, 1777659724,
+};
+
+// Every seed file in one folder, each with a date of the table, through
+// --history and --progression in every form: each replay once, its date
+// as read and in order, new bests as defined, the CSV strict, the steps
+// each faster than the one before by their gain.
+TEST(HostileInput, SeedFilesThroughHistoryAndProgression)
+{
+    TempDir dir;
+    std::vector<HostileFile> seeds = SeedFiles();
+    std::map<std::string, int64_t> dates;
+    const size_t dateCount = sizeof SeedDateTable / sizeof SeedDateTable[0];
+    for (size_t k = 0; k < seeds.size(); k++) {
+        std::string path = dir.File(seeds[k].name + ".rpl");
+        ASSERT_TRUE(WriteBytes(path, seeds[k].bytes)) << seeds[k].name;
+        SetFileDate(path, SeedDateTable[k % dateCount]);
+        ReplayBytes bytes;
+        ReplayFileFacts facts;
+        ASSERT_EQ(ReadReplayFileWithFacts(TestPath(path).c_str(), bytes, facts).status, LoadStatus::Loaded);
+        dates[seeds[k].name + ".rpl"] = facts.modified;
+    }
+
+    DumpResult json = Dump({"--history", "--json", dir.path()});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.stderrText, "");
+    nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << json.out.substr(0, 300);
+    ASSERT_TRUE(doc.is_array());
+    std::set<std::string> seen;
+    for (const nlohmann::json& timeline : doc) {
+        ASSERT_FALSE(timeline["replays"].empty());
+        int64_t before = INT64_MIN;
+        bool anyBest = false;
+        int64_t best = 0;
+        for (size_t k = 0; k < timeline["replays"].size(); k++) {
+            const nlohmann::json& replay = timeline["replays"][k];
+            std::string name = NameInFolder(replay["file"].get<std::string>());
+            ASSERT_EQ(dates.count(name), 1u) << name;
+            EXPECT_TRUE(seen.insert(name).second) << name << " twice";
+            int64_t date = dates[name];
+            EXPECT_GE(date, before) << name;
+            before = date;
+            char text[ReplayDateSize + 8];
+            if (FormatReplayDate(date, text, sizeof text)) {
+                EXPECT_EQ(replay["date"], text) << name;
+            } else {
+                EXPECT_TRUE(replay["date"].is_null()) << name;
+            }
+            bool hasBest = !replay["ticks"].is_null();
+            EXPECT_EQ(replay["best"].is_null(), !hasBest) << name;
+            int64_t ticks = hasBest ? replay["ticks"].get<int64_t>() : 0;
+            EXPECT_EQ(replay["new_best"].get<bool>(), hasBest && (!anyBest || ticks < best)) << name;
+            if (hasBest && (!anyBest || ticks < best)) {
+                best = ticks;
+                anyBest = true;
+            }
+            if (k == 0) {
+                EXPECT_TRUE(replay["changes"].empty()) << name;
+            }
+            for (const nlohmann::json& change : replay["changes"])
+                EXPECT_NE(change["from"], change["to"]) << name << " " << change["field"];
+        }
+    }
+    // As many replays as the boards count, copies once.
+    DumpResult records = Dump({"--records", "--json", dir.path()});
+    ASSERT_EQ(records.status, 0);
+    size_t boardReplays = 0;
+    for (const nlohmann::json& board : nlohmann::json::parse(records.out))
+        boardReplays += board["replays"].get<size_t>();
+    EXPECT_EQ(seen.size(), boardReplays);
+
+    DumpResult csv = Dump({"--history", "--csv", dir.path()});
+    EXPECT_EQ(csv.status, 0);
+    std::vector<CsvRecord> rows;
+    std::string why;
+    ASSERT_TRUE(ReadStrictCsv(csv.out, rows, &why)) << why;
+    ASSERT_EQ(rows.size(), seen.size() + 1);
+    for (const CsvRecord& row : rows)
+        EXPECT_EQ(row.size(), 11u);
+    DumpResult text = Dump({"--history", dir.path()});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(CountOf(text.out, "\n  "), seen.size());
+
+    DumpResult steps = Dump({"--progression", "--json", dir.path()});
+    ASSERT_EQ(steps.status, 0) << steps.err;
+    nlohmann::json progressions = nlohmann::json::parse(steps.out, nullptr, false);
+    ASSERT_FALSE(progressions.is_discarded()) << steps.out.substr(0, 300);
+    for (const nlohmann::json& progression : progressions) {
+        int64_t before = INT64_MIN;
+        for (size_t k = 0; k < progression["steps"].size(); k++) {
+            const nlohmann::json& step = progression["steps"][k];
+            std::string name = NameInFolder(step["file"].get<std::string>());
+            ASSERT_EQ(dates.count(name), 1u) << name;
+            EXPECT_GE(dates[name], before) << name;
+            before = dates[name];
+            EXPECT_FALSE(step["name"].get<std::string>().empty()) << name;
+            if (k == 0) {
+                EXPECT_TRUE(step["gain_ticks"].is_null());
+            } else {
+                int64_t gain = progression["steps"][k - 1]["ticks"].get<int64_t>() - step["ticks"].get<int64_t>();
+                EXPECT_GT(gain, 0) << name;
+                EXPECT_EQ(step["gain_ticks"].get<int64_t>(), gain) << name;
+            }
+        }
+    }
+    DumpResult stepsText = Dump({"--progression", dir.path()});
+    EXPECT_EQ(stepsText.status, 0);
+    EXPECT_EQ(CountOf(stepsText.out, "\n\n"), progressions.size() - 1);
+}
+
 TEST(HostileInput, FolderOfHostileEntries)
 {
     // A folder as tarvik-dump's argument, with sub-folders: every entry a
@@ -1083,6 +1207,20 @@ TEST(HostileInput, FolderOfHostileEntries)
     ASSERT_TRUE(board.is_array() && board.size() == 1u) << boards.out;
     EXPECT_EQ(board[0]["replays"], 2) << boards.out;
     EXPECT_EQ(board[0]["records"].size(), 8u) << boards.out;
+    // Through time: the same files, the same lines on the error stream;
+    // good's copies and the 10 MB file (the same values) one timeline.
+    DumpResult history = Dump({"--history", "--json", "-r", root});
+    DumpResult progression = Dump({"--progression", "--json", "-r", root});
+    for (const DumpResult* r : {&history, &progression}) {
+        EXPECT_EQ(r->status, unreadable > 0 ? 1 : 0);
+        EXPECT_EQ(CountOf(r->err, "tarvik-dump: cannot open '"), unreadable) << r->err;
+    }
+    nlohmann::json timelines = nlohmann::json::parse(history.out, nullptr, false);
+    ASSERT_TRUE(timelines.is_array() && timelines.size() == 1u) << history.out;
+    EXPECT_EQ(timelines[0]["replays"].size(), 2u) << history.out;
+    nlohmann::json steps = nlohmann::json::parse(progression.out, nullptr, false);
+    ASSERT_TRUE(steps.is_array() && steps.size() == 1u) << progression.out;
+    EXPECT_EQ(steps[0]["steps"].size(), 1u) << progression.out;
     nlohmann::json groups = nlohmann::json::parse(copies.out, nullptr, false);
     ASSERT_TRUE(groups.is_array() && groups.size() == 1u) << copies.out;
     EXPECT_EQ(groups[0]["size"], Layout::FullSize);
