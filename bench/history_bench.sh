@@ -10,8 +10,8 @@
 # after round, rotating which goes first: tarvik-dump --csv of all the
 # files (the baseline), --history of them as text, --json and --csv, and
 # --progression. Every figure is the wall time of the whole process.
-# Prints "figure<TAB>value" lines: the medians. The scratch folder is
-# removed on exit.
+# Prints "figure<TAB>value" lines: the medians and the size of each
+# output. The scratch folder is removed on exit.
 set -euo pipefail
 export LC_ALL=C
 
@@ -72,6 +72,11 @@ done
 printf 'history.files\t%d\n' "${#files[@]}"
 printf 'history.timelines\t%d\n' "$("$dump" --history --json -- "${files[@]}" | python3 -c 'import json, sys; print(len(json.load(sys.stdin)))')"
 printf 'history.rounds\t%d\n' "$rounds"
+declare -A forms=([csv]="--csv" [history]="--history" [history_json]="--history --json"
+                  [history_csv]="--history --csv" [progression]="--progression")
 for name in "${commands[@]}"; do
   printf 'history.%s_ms\t%s\n' "$name" "$(awk -v u="$(median ${times[$name]})" 'BEGIN { printf "%.1f", u / 1000 }')"
+  # shellcheck disable=SC2086
+  printf 'history.%s_mb\t%s\n' "$name" "$("$dump" ${forms[$name]} -- "${files[@]}" 2>/dev/null | wc -c |
+    awk '{ printf "%.1f", $1 / 1e6 }')"
 done

@@ -172,14 +172,16 @@ if have("boards.copies_ms", "boards.scan_ms"):
 if have("history.files", "history.csv_ms"):
     files = f"{fig['history.files']:,.0f}"
     for mode, label, goal in (("history", "tarvik-dump --history", "≤ 1.3×"),
-                              ("history_json", "tarvik-dump --history --json", "≤ 1.3×"),
-                              ("history_csv", "tarvik-dump --history --csv", "≤ 1.3×"),
+                              ("history_json", "tarvik-dump --history --json", ""),
+                              ("history_csv", "tarvik-dump --history --csv", ""),
                               ("progression", "tarvik-dump --progression", "")):
         key = f"history.{mode}_ms"
         if key in fig:
-            rows.append((f"{label}, {files} replays, {fig['history.timelines']:,.0f} timelines "
-                         f"(median of {fig['history.rounds']:.0f})", ms(fig[key]),
-                         f"{ms(fig['history.csv_ms'])} (`tarvik-dump --csv` of the same files)",
+            rows.append((f"{label}, {files} replays, {fig['history.timelines']:,.0f} timelines, "
+                         f"{fig[f'history.{mode}_mb']:.1f} MB out (median of {fig['history.rounds']:.0f})",
+                         ms(fig[key]),
+                         f"{ms(fig['history.csv_ms'])} (`tarvik-dump --csv` of the same files, "
+                         f"{fig['history.csv_mb']:.1f} MB out)",
                          times(fig[key], fig["history.csv_ms"]), goal))
 if have("diff.files", "diff.csv_ms"):
     files = f"{fig['diff.files']:,.0f}"

@@ -6,7 +6,10 @@
 // the same input always gets the same checks) is also shown as tarvik-dump
 // shows it, written as CSV, JSON and the halves' difference, each parsed
 // back, its boards written as JSON and parsed back, and its byte ranges
-// (--fields, text and JSON) read back against its bytes. One input in 128
+// (--fields, text and JSON) read back against its bytes, and its halves,
+// the whole and a copy, with dates taken from its bytes, put in time:
+// their timelines and progressions written as --history --json and
+// --progression --json write them and parsed back. One input in 128
 // (among those), and every input that is replayed rather than fuzzed, goes
 // through a file as well: written, loaded by the file's one read, and given
 // to tarvik-dump's command lines.
@@ -29,10 +32,14 @@
 #include "dump_main.h"
 #include "field_dump.h"
 #include "field_dump_check.h"
+#include "field_table.h"
 #include "fuzz_harness.h"
+#include "history_format.h"
 #include "json_writer.h"
 #include "records_board.h"
 #include "records_format.h"
+#include "replay_date.h"
+#include "replay_history.h"
 #include "replay_summary.h"
 #include "spreadsheet_cell.h"
 #include "summary_csv.h"
@@ -567,6 +574,126 @@ void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySu
     }
 }
 
+// A date from the input's bytes: eight of them from at on (wrapping round),
+// any int64; odd k only their low 32 bits, a date of 1901 to 2038.
+int64_t DateOfInput(const uint8_t* data, size_t size, int k)
+{
+    uint64_t word = 0;
+    for (int i = 0; i < 8 && size > 0; i++)
+        word |= static_cast<uint64_t>(data[(static_cast<size_t>(k) * 8 + i) % size]) << (8 * i);
+    return k % 2 ? static_cast<int32_t>(word) : static_cast<int64_t>(word);
+}
+
+// The best of a replay's records whose name is its driver's.
+bool BestOf(const ReplaySummary& s, int32_t& best)
+{
+    bool any = false;
+    for (const RecordEntry& r : s.records) {
+        if (s.driverName[0] && strcmp(r.name, s.driverName) == 0 && (!any || r.ticks < best)) {
+            best = r.ticks;
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The fields in which b differs from a, as CompareSummaries has them, the
+// records' left out: what a timeline's changes are.
+std::vector<FieldComparison> SetupChanges(const ReplaySummary& a, const ReplaySummary& b)
+{
+    std::vector<FieldComparison> changes;
+    for (FieldComparison& f : CompareSummaries(a, b)) {
+        if (f.differs && f.name.compare(0, 7, "Record ") != 0)
+            changes.push_back(std::move(f));
+    }
+    return changes;
+}
+
+// Four replays (the halves, the whole, and a copy of the first half, which
+// counts as the first), each with a date from the input, pooled as the
+// list pools them and put in time. --history --json parsed back: each
+// counted replay once, by date and then name, its date written as such,
+// its laps, Best and new best as defined, its changes what the comparison
+// of the summaries themselves (not the pool's) gives. --progression --json:
+// each step faster than the one before by its gain.
+void CheckHistory(const uint8_t* data, size_t size, const ReplaySummary* const replays[3])
+{
+    const char* const names[4] = {"a.rpl", "b.rpl", "c.rpl", "d.rpl"};
+    int64_t dates[4];
+    HistoryPool pool;
+    for (int k = 0; k < 4; k++) {
+        dates[k] = DateOfInput(data, size, k);
+        PoolHistoryReplay(pool, *replays[k % 3], dates[k]);
+    }
+    const std::vector<uint32_t> rank = {0, 1, 2, 3};
+    const std::vector<uint32_t> firstOf = {0, 1, 2, 0};
+    std::vector<std::string> fileNames(names, names + 4);
+    std::string json;
+    AppendTimelinesJson(json, pool, AllTimelines(pool, rank, firstOf), fileNames, nullptr, ProgramCodePage());
+    Require(IsValidUtf8(json), "the history's JSON is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_array(), "the history's JSON does not parse back");
+    int seen[4] = {0, 0, 0, 0};
+    for (const nlohmann::json& timeline : doc) {
+        Require(!timeline["replays"].empty(), "an empty timeline");
+        int before = -1;
+        bool anyBest = false;
+        int64_t bestSoFar = 0;
+        for (const nlohmann::json& replay : timeline["replays"]) {
+            int k = replay["file"].get<std::string>()[0] - 'a';
+            Require(k >= 0 && k < 3, "a replay left out is in a timeline");
+            seen[k]++;
+            const ReplaySummary& s = *replays[k];
+            Require(before < 0 || dates[before] < dates[k] || (dates[before] == dates[k] && before < k),
+                    "a timeline out of the order of dates and names");
+            char date[ReplayDateSize + 8];
+            if (FormatReplayDate(dates[k], date, sizeof date))
+                Require(replay["date"] == date, "a replay's date");
+            else
+                Require(replay["date"].is_null(), "a date out of range written");
+            Require(replay["laps"] == s.laps, "a replay's laps");
+            int32_t best = 0;
+            bool hasBest = BestOf(s, best);
+            Require(hasBest ? replay["ticks"] == best : replay["ticks"].is_null(), "a replay's Best");
+            bool newBest = hasBest && (!anyBest || best < bestSoFar);
+            Require(replay["new_best"] == newBest, "a new best not as defined");
+            if (newBest) {
+                bestSoFar = best;
+                anyBest = true;
+            }
+            std::vector<FieldComparison> changes;
+            if (before >= 0)
+                changes = SetupChanges(*replays[before], s);
+            const nlohmann::json& shown = replay["changes"];
+            Require(shown.size() == changes.size(), "a replay's changes");
+            for (size_t c = 0; c < changes.size(); c++) {
+                Require(shown[c]["field"] == changes[c].name && shown[c]["from"] == Cp1252ToUtf8(changes[c].a.c_str()) &&
+                            shown[c]["to"] == Cp1252ToUtf8(changes[c].b.c_str()),
+                        "a change not as the comparison has it");
+            }
+            before = k;
+        }
+    }
+    Require(seen[0] == 1 && seen[1] == 1 && seen[2] == 1 && seen[3] == 0, "a replay not once in the timelines");
+
+    json.clear();
+    AppendProgressionsJson(json, pool, AllProgressions(pool, rank, firstOf), fileNames, nullptr, ProgramCodePage());
+    doc = nlohmann::json::parse(json, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_array(), "the progression's JSON does not parse back");
+    for (const nlohmann::json& progression : doc) {
+        const nlohmann::json& steps = progression["steps"];
+        for (size_t k = 0; k < steps.size(); k++) {
+            Require(steps[k]["file"] != "d.rpl", "a copy's step");
+            if (k == 0) {
+                Require(steps[k]["gain_ticks"].is_null(), "a first step's gain");
+                continue;
+            }
+            int64_t gain = steps[k - 1]["ticks"].get<int64_t>() - steps[k]["ticks"].get<int64_t>();
+            Require(gain > 0 && steps[k]["gain_ticks"] == gain, "a step no faster than the one before");
+        }
+    }
+}
+
 void CheckInt32sOfInput(const uint8_t* data, size_t size, bool cut)
 {
     // The first 32 aligned words and the last one: times, flags and gears
@@ -690,6 +817,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ReplaySummary* const summaries[] = {&first, &second, &whole};
     CheckCsv(paths, summaries, 3);
     CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str(), true);
+    const ReplaySummary* const inTime[3] = {&first, &second, &whole};
+    CheckHistory(data, size, inTime);
 
     CheckFields(data, size);
     if (ThroughAFile(hash))

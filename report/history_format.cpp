@@ -11,6 +11,7 @@
 #include "replay_date.h"
 #include "spreadsheet_cell.h"
 #include "summary_writers.h"
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
@@ -25,12 +26,26 @@ const char* const TimelinesCsvColumnTable[] = {
     "Track", "Direction", "Driver", "Car", "File", "Date", "Laps", "Best", "Ticks", "New Best", "Changes",
 };
 
-void AppendShownValue(std::string& out, const std::string& text, bool fileText, const CodePage& replayTexts)
+void PutShownValue(TextBuffer& b, const std::string& text, bool fileText, const CodePage& replayTexts)
 {
     if (text.empty())
-        out += EmptyValueText;
+        PutText(b, EmptyValueText);
     else
-        AppendDecodedUtf8(out, text.c_str(), fileText ? replayTexts : ProgramCodePage());
+        PutDecodedText(b, text.c_str(), fileText ? replayTexts : ProgramCodePage());
+}
+
+void PutChangesLine(TextBuffer& b, const std::vector<FieldComparison>& changes, const CodePage& replayTexts)
+{
+    for (size_t k = 0; k < changes.size(); k++) {
+        const FieldComparison& f = changes[k];
+        if (k > 0)
+            PutBytes(b, ChangeSeparator, sizeof ChangeSeparator - 1);
+        PutDecodedText(b, f.name.c_str(), ProgramCodePage());
+        PutChar(b, ' ');
+        PutShownValue(b, f.a, f.aFileText, replayTexts);
+        PutBytes(b, ChangeArrow, sizeof ChangeArrow - 1);
+        PutShownValue(b, f.b, f.bFileText, replayTexts);
+    }
 }
 
 void AppendNumber(std::string& out, long long value)
@@ -104,12 +119,6 @@ void GetEntryFacts(const HistoryPool& pool, const Timeline& timeline, size_t k, 
                          facts.changes);
 }
 
-void AppendLaps(std::string& out, const ReplaySummary& summary)
-{
-    AppendNumber(out, summary.laps);
-    out += summary.laps == 1 ? " lap" : " laps";
-}
-
 void AppendCsvText(std::string& out, std::string& text)
 {
     DefuseCell(text);
@@ -128,16 +137,10 @@ void FormatGain(const ProgressionStep& step, char* out, int size)
 void AppendChangesLine(std::string& out, const std::vector<FieldComparison>& changes,
                        const CodePage& replayTexts)
 {
-    for (size_t k = 0; k < changes.size(); k++) {
-        const FieldComparison& f = changes[k];
-        if (k > 0)
-            out += ChangeSeparator;
-        AppendCp1252Text(out, f.name.c_str());
-        out += ' ';
-        AppendShownValue(out, f.a, f.aFileText, replayTexts);
-        out += ChangeArrow;
-        AppendShownValue(out, f.b, f.bFileText, replayTexts);
-    }
+    TextBuffer b;
+    BeginText(b, out);
+    PutChangesLine(b, changes, replayTexts);
+    FlushText(b);
 }
 
 void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
@@ -157,27 +160,31 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
         out += ": ";
         AppendNumber(out, static_cast<long long>(timeline.entries.size()));
         out += timeline.entries.size() == 1 ? " replay\n" : " replays\n";
+        TextBuffer b;
+        BeginText(b, out);
         for (size_t k = 0; k < timeline.entries.size(); k++) {
             const TimelineEntry& entry = timeline.entries[k];
             GetEntryFacts(pool, timeline, k, facts);
-            out += "  ";
-            out += facts.date;
-            out += "  ";
-            out += fileNames[entry.replay];
-            out += "  ";
-            AppendLaps(out, facts.summary);
-            out += "  ";
-            out += entry.hasBest ? facts.best : NoBestText;
+            PutBytes(b, "  ", 2);
+            PutText(b, facts.date);
+            PutBytes(b, "  ", 2);
+            const std::string& name = fileNames[entry.replay];
+            PutBytes(b, name.data(), name.size());
+            PutBytes(b, "  ", 2);
+            PutNumber(b, facts.summary.laps);
+            PutText(b, facts.summary.laps == 1 ? " lap  " : " laps  ");
+            PutText(b, entry.hasBest ? facts.best : NoBestText);
             if (entry.newBest) {
-                out += "  ";
-                out += NewBestText;
+                PutBytes(b, "  ", 2);
+                PutText(b, NewBestText);
             }
             if (!facts.changes.empty()) {
-                out += "  changes: ";
-                AppendChangesLine(out, facts.changes, page);
+                PutText(b, "  changes: ");
+                PutChangesLine(b, facts.changes, page);
             }
-            out += '\n';
+            PutChar(b, '\n');
         }
+        FlushText(b);
         Spill(spill, out);
     }
 }

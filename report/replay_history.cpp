@@ -48,33 +48,44 @@ bool ShownFromOwnBytes(const FieldRow& row)
     }
 }
 
-size_t SetupSize()
+// The layout of a setup, from the field table, into pool.
+void MakeSetupLayout(HistoryPool& pool)
 {
-    size_t size = 0;
-    for (const FieldRow& row : FieldRows())
-        size += SetupValueSize(row);
-    return size;
+    uint32_t at = 0;
+    for (const FieldRow& row : FieldRows()) {
+        uint32_t size = static_cast<uint32_t>(SetupValueSize(row));
+        if (size > 0)
+            pool.setupValues.push_back(HistorySetupValue{&row, at, size});
+        if (IsShownField(row) && row.group != FieldGroup::Records)
+            pool.changeRows.push_back(HistorySetupValue{&row, at, size});
+        at += size;
+    }
+    pool.setupSize = at;
 }
 
 // The setup's values out of the summary into setup, or back.
-void KeepSetup(const ReplaySummary& summary, unsigned char* setup)
+void KeepSetup(const HistoryPool& pool, const ReplaySummary& summary, unsigned char* setup)
 {
     const unsigned char* from = reinterpret_cast<const unsigned char*>(&summary);
-    for (const FieldRow& row : FieldRows()) {
-        size_t size = SetupValueSize(row);
-        memcpy(setup, from + row.slot, size);
-        setup += size;
-    }
+    for (const HistorySetupValue& value : pool.setupValues)
+        memcpy(setup + value.at, from + value.row->slot, value.size);
 }
 
-void RestoreSetup(const unsigned char* setup, ReplaySummary& summary)
+void RestoreSetup(const HistoryPool& pool, const unsigned char* setup, ReplaySummary& summary)
 {
     unsigned char* to = reinterpret_cast<unsigned char*>(&summary);
-    for (const FieldRow& row : FieldRows()) {
-        size_t size = SetupValueSize(row);
-        memcpy(to + row.slot, setup, size);
-        setup += size;
+    for (const HistorySetupValue& value : pool.setupValues)
+        memcpy(to + value.row->slot, setup + value.at, value.size);
+}
+
+// Whether a setup's value is the same bytes in x and y.
+bool SameBytes(const unsigned char* x, const unsigned char* y, uint32_t size)
+{
+    for (uint32_t k = 0; k < size; k++) {
+        if (x[k] != y[k])
+            return false;
     }
+    return true;
 }
 
 uint32_t InternText(std::vector<std::string>& texts, std::unordered_map<std::string, uint32_t>& index,
@@ -243,11 +254,11 @@ uint32_t PoolHistoryReplay(HistoryPool& pool, const ReplaySummary& summary, int6
     FindBest(summary, replay);
     uint32_t index = PoolReplay(pool.records, summary);
     pool.replays.push_back(replay);
-    if (pool.setupSize == 0)
-        pool.setupSize = SetupSize();
+    if (pool.setupValues.empty())
+        MakeSetupLayout(pool);
     size_t at = pool.setups.size();
     pool.setups.resize(at + pool.setupSize);
-    KeepSetup(summary, &pool.setups[at]);
+    KeepSetup(pool, summary, &pool.setups[at]);
     pool.boardReplays[BoardKeyNumber(pool.records.replays[index])].push_back(index);
     return index;
 }
@@ -265,7 +276,7 @@ void RestoreHistorySummary(const HistoryPool& pool, uint32_t replay, ReplaySumma
     const HistoryReplay& r = pool.replays[replay];
     CopyText(out.driverName, sizeof out.driverName, pool.drivers[r.driver].c_str());
     CopyText(out.carName, sizeof out.carName, pool.cars[r.car].c_str());
-    RestoreSetup(&pool.setups[replay * pool.setupSize], out);
+    RestoreSetup(pool, &pool.setups[replay * pool.setupSize], out);
 }
 
 std::vector<FieldComparison> HistoryChanges(const HistoryPool& pool, uint32_t before, uint32_t after)
@@ -283,20 +294,27 @@ void HistoryChangesOf(const HistoryPool& pool, uint32_t before, const ReplaySumm
                       const ReplaySummary& b, std::vector<FieldComparison>& changes)
 {
     changes.clear();
-    // Only the rows that can differ are compared: a number the window shows
-    // from its own stored bytes alone shows the same when they are the same.
+    // Only the rows that can differ are compared: a value the window shows
+    // from the row's own stored bytes alone (a number, a text of the file)
+    // shows the same when they are the same, and the track and direction
+    // are the pool's.
+    const PooledReplay& keyA = pool.records.replays[before];
+    const PooledReplay& keyB = pool.records.replays[after];
     const unsigned char* x = &pool.setups[before * pool.setupSize];
     const unsigned char* y = &pool.setups[after * pool.setupSize];
-    for (const FieldRow& row : FieldRows()) {
-        size_t size = SetupValueSize(row);
-        bool same = size > 0 && memcmp(x, y, size) == 0 && ShownFromOwnBytes(row);
-        x += size;
-        y += size;
-        if (!IsShownField(row) || row.group == FieldGroup::Records || same)
+    for (const HistorySetupValue& value : pool.changeRows) {
+        const FieldRow& row = *value.row;
+        if (value.size > 0 && ShownFromOwnBytes(row) && SameBytes(x + value.at, y + value.at, value.size))
             continue;
-        FieldComparison field = CompareSummaryField(a, b, row);
-        if (field.differs)
-            changes.push_back(std::move(field));
+        if (row.show == FieldShow::Text && strcmp(StoredFieldText(a, row), StoredFieldText(b, row)) == 0)
+            continue;
+        if (row.show == FieldShow::TrackName && keyA.track == keyB.track)
+            continue;
+        if (row.show == FieldShow::Direction && keyA.direction == keyB.direction)
+            continue;
+        changes.push_back(CompareSummaryField(a, b, row));
+        if (!changes.back().differs)
+            changes.pop_back();
     }
 }
 

@@ -72,6 +72,14 @@ struct HistoryReplay {
     bool hasBest;
 };
 
+// Where one row's value lies: in the summary (row->slot) and in a
+// replay's setup (at, size bytes; size 0 for a row the setup does not hold).
+struct HistorySetupValue {
+    const FieldRow* row;
+    uint32_t at;
+    uint32_t size;
+};
+
 // The replays given so far, in the order given.
 struct HistoryPool {
     RecordPool records;                  // replay i's track, direction and records
@@ -80,6 +88,11 @@ struct HistoryPool {
     // the summary's fields other than texts and records, as it stores them.
     std::vector<unsigned char> setups;
     size_t setupSize = 0;
+    // Made with the first replay, from the field table: the rows of a
+    // setup in table order, and the shown rows that a change can be of
+    // (every group's but the records'), in table order.
+    std::vector<HistorySetupValue> setupValues;
+    std::vector<HistorySetupValue> changeRows;
     std::vector<std::string> drivers;  // each driver's name once, as stored
     std::vector<std::string> cars;
     std::unordered_map<std::string, uint32_t> driverIndex;
