@@ -143,7 +143,7 @@ std::vector<uint32_t> FirstCopies(const std::vector<KeptFile>& files, const std:
 // The output goes out in pieces of about this size.
 constexpr size_t SpillSize = 1 << 16;
 
-// The pooled replays (replays of them) in the merge's terms: each one's
+// The pooled replays in the merge's terms: each one's
 // place in natural order, the first of its group of copies, its name.
 struct PoolOrder {
     std::vector<uint32_t> rank;
