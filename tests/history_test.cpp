@@ -195,6 +195,43 @@ TEST(SetupHistory, ChangesAsTheDiffShowsThemWithoutTheRecords)
                                       "Brake Balance 25 \xE2\x86\x92 34");
 }
 
+// Changes are of what the window shows: stored values that differ but show
+// the same (brake balances below the slider's travel, a gear past the one
+// that stopped the gear pass) are none; one that shows otherwise is.
+TEST(SetupHistory, ChangesOfWhatShowsNotOfTheStoredBytes)
+{
+    HistoryPool pool = PoolOf({
+        {"A", "Ford", "Forest", 0, 1, 10, Minus010, {}},
+        {"A", "Ford", "Forest", 0, 2, 20, Minus010, {}},
+        {"A", "Ford", "Forest", 0, 3, 20, 12345, {}},
+        {"A", "Ford", "Forest", 0, 4, 20, 54321, {}},
+    });
+    EXPECT_EQ(ChangesLine(pool, 0, 1), "");
+    EXPECT_EQ(ChangesLine(pool, 1, 2), "Gear 2 -0.10 \xE2\x86\x92 -, Gear 3 0.15 \xE2\x86\x92 -, "
+                                      "Gear 4 0.00 \xE2\x86\x92 -, Gear 5 -0.25 \xE2\x86\x92 -, "
+                                      "Gear 6 0.30 \xE2\x86\x92 -, Gear Reverse -0.05 \xE2\x86\x92 -, "
+                                      "Gear Final 0.10 \xE2\x86\x92 -");
+    EXPECT_EQ(ChangesLine(pool, 2, 3), "");
+    // Each pair as the comparison of the summaries themselves has it.
+    for (uint32_t a = 0; a < 4; a++) {
+        for (uint32_t b = 0; b < 4; b++) {
+            std::vector<std::string> expected;
+            ReplaySummary x;
+            ReplaySummary y;
+            RestoreHistorySummary(pool, a, x);
+            RestoreHistorySummary(pool, b, y);
+            for (const FieldComparison& f : CompareSummaries(x, y)) {
+                if (f.differs && f.name.compare(0, 7, "Record ") != 0)
+                    expected.push_back(f.name);
+            }
+            std::vector<std::string> names;
+            for (const FieldComparison& f : HistoryChanges(pool, a, b))
+                names.push_back(f.name);
+            EXPECT_EQ(names, expected) << a << " " << b;
+        }
+    }
+}
+
 TEST(SetupHistory, TheSummaryKeptIsTheReplaysButForItsRecords)
 {
     HistoryPool pool = PoolOf(AnnaRaceTable);
