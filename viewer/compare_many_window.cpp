@@ -30,11 +30,15 @@ const char ShortFileFormat[] = "too short: %ld bytes";
 const char GoneText[] = "gone";
 const char TooManyFormat[] = "A compare window holds at most %d replays";
 
-// The list's columns before the replays': the mark and the field's name.
+// The list's columns before the replays': the mark and the field's name;
+// then one a replay, its title the file's name. Each is fitted to its
+// texts (the marked cells' in bold).
 enum { MarkColumn, FieldColumn, FirstReplayColumn };
-const int MarkWidth = 12;    // dialog units
-const int FieldWidth = 86;
-const int ReplayWidth = 64;
+const ToolColumn FirstColumnTable[FirstReplayColumn] = {
+    {L"", false, 12, 0},
+    {CompareFieldTitle, false, 86, 0},
+};
+const int ReplayWidth = 64;  // dialog units, until fitted
 
 const int Margin = 7;
 const int StripHeight = 20;
@@ -60,6 +64,7 @@ struct ManyState {
     HFONT font;
     HFONT boldFont;
     HWND tip;  // the titles' tooltip
+    std::vector<int> fitted;  // the columns' widths as last fitted
 };
 
 const ToolKind CompareManyKind = {
@@ -151,21 +156,6 @@ std::wstring ColumnTitle(const ManyState& state, int column)
     return title;
 }
 
-void InitColumns(HWND window, HWND list)
-{
-    for (int column = MarkColumn; column < FirstReplayColumn; column++) {
-        std::wstring title = column == MarkColumn ? std::wstring() : Cp1252ToWide(CompareFieldTitle);
-        LVCOLUMNW lvc = {};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = LVCFMT_LEFT;
-        lvc.cx = DialogUnitsX(window, column == MarkColumn ? MarkWidth : FieldWidth);
-        lvc.pszText = &title[0];
-        lvc.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-}
-
 // The tooltip of a replay's title: its path, and how alike it is to the
 // first column.
 std::wstring TitleTip(const ManyState& state, int column)
@@ -216,6 +206,71 @@ std::wstring CellText(const ManyState& state, const ManyFieldComparison& field, 
     return TextToWide(field.values[column].text, field.values[column].fileText);
 }
 
+// The titles of the columns of replays: their files' names, and why one
+// has no values.
+std::vector<std::wstring> ColumnTitles(const ManyState& state)
+{
+    std::vector<std::wstring> titles;
+    for (int column = 0; column < ColumnCount(state); column++)
+        titles.push_back(ColumnTitle(state, column));
+    return titles;
+}
+
+// The table of every column: the mark's and the field's, then those of the
+// replays with titles.
+std::vector<ToolColumn> ColumnTable(const std::vector<std::wstring>& titles)
+{
+    std::vector<ToolColumn> table(FirstColumnTable, FirstColumnTable + FirstReplayColumn);
+    for (const std::wstring& title : titles)
+        table.push_back(ToolColumn{title.c_str(), false, ReplayWidth, 0});
+    return table;
+}
+
+// The columns of the replays put in again, after the mark's and the
+// field's, in the state's order (fitted anew).
+void ShowColumns(HWND window, ManyState& state)
+{
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    while (SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) > FirstReplayColumn)
+        SendMessageW(list, LVM_DELETECOLUMN, FirstReplayColumn, 0);
+    const std::vector<std::wstring> titles = ColumnTitles(state);
+    const std::vector<ToolColumn> table = ColumnTable(titles);
+    InsertColumns(window, list, table.data() + FirstReplayColumn, ColumnCount(state), FirstReplayColumn);
+    if (state.fitted.size() > FirstReplayColumn)
+        state.fitted.resize(FirstReplayColumn);
+}
+
+// A field's cell in a column of the list (of every column, the replays'
+// after the first two), as the list shows it.
+std::wstring ListCellText(const ManyState& state, size_t field, int column)
+{
+    if (column == MarkColumn)
+        return RowMarked(state, field) ? CompareDiffersMark : L"";
+    if (column == FieldColumn)
+        return Cp1252ToWide(state.fields[field].name);
+    return CellText(state, state.fields[field], column - FirstReplayColumn);
+}
+
+bool CellMarked(const ManyState& state, size_t field, int column)
+{
+    return field < state.marks.size() && column >= 0 && column < ColumnCount(state) && state.marks[field][column];
+}
+
+// Every column as wide as its title and the texts of every field (those
+// marked in bold); a column the user sized keeps its width.
+void FitColumns(HWND window, ManyState& state)
+{
+    const std::vector<std::wstring> titles = ColumnTitles(state);
+    const std::vector<ToolColumn> table = ColumnTable(titles);
+    FitColumnsToCells(
+        GetDlgItem(window, IDC_COMPARE_LIST), table.data(), static_cast<int>(table.size()),
+        static_cast<int>(state.fields.size()),
+        [&state](int row, int column) { return ListCellText(state, static_cast<size_t>(row), column); }, state.fitted,
+        state.boldFont,
+        [&state](int row, int column) { return CellMarked(state, static_cast<size_t>(row), column - FirstReplayColumn); });
+}
+
 void ShowCaption(HWND window, const ManyState& state)
 {
     std::wstring caption;
@@ -244,17 +299,13 @@ void ShowComparison(HWND window, ManyState& state)
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     int row = 0;
     for (size_t f = 0; f < state.fields.size(); f++) {
-        const ManyFieldComparison& field = state.fields[f];
-        const bool marked = RowMarked(state, f);
-        if (onlyDifferences && !marked)
+        if (onlyDifferences && !RowMarked(state, f))
             continue;
-        const LPARAM index = static_cast<LPARAM>(f);
-        SetCompareCell(list, row, MarkColumn, marked ? CompareDiffersMark : L"", index);
-        SetCompareCell(list, row, FieldColumn, Cp1252ToWide(field.name), index);
-        for (int column = 0; column < ColumnCount(state); column++)
-            SetCompareCell(list, row, FirstReplayColumn + column, CellText(state, field, column), index);
+        for (int column = 0; column < FirstReplayColumn + ColumnCount(state); column++)
+            SetCompareCell(list, row, column, ListCellText(state, f, column), static_cast<LPARAM>(f));
         row++;
     }
+    FitColumns(window, state);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
     SendDlgItemMessageW(window, IDC_COMPARE_MARKS, CB_SETCURSEL, state.mode, 0);
@@ -272,26 +323,6 @@ void ChooseColumn(HWND window, ManyState& state, int column)
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     SendMessageW(list, LVM_SETSELECTEDCOLUMN, column >= 0 ? FirstReplayColumn + column : static_cast<WPARAM>(-1), 0);
     InvalidateRect(list, nullptr, FALSE);
-}
-
-// The columns of the replays put in again, after the mark's and the
-// field's, in the state's order.
-void ShowColumns(HWND window, ManyState& state)
-{
-    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    while (SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) > FirstReplayColumn)
-        SendMessageW(list, LVM_DELETECOLUMN, FirstReplayColumn, 0);
-    for (int column = 0; column < ColumnCount(state); column++) {
-        std::wstring title = ColumnTitle(state, column);
-        LVCOLUMNW lvc = {};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = LVCFMT_LEFT;
-        lvc.cx = DialogUnitsX(window, ReplayWidth);
-        lvc.pszText = &title[0];
-        lvc.iSubItem = FirstReplayColumn + column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, FirstReplayColumn + column, reinterpret_cast<LPARAM>(&lvc));
-    }
 }
 
 // The columns in a new order: order[k] is the column that comes k-th;
@@ -451,7 +482,7 @@ INT_PTR OnInit(HWND window, ManyState& state)
     state.font = MakeListFont(list, true);
     if (state.font)
         SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-    InitColumns(window, list);
+    InsertColumns(window, list, FirstColumnTable, FirstReplayColumn);
     ShowColumns(window, state);
     state.boldFont = MakeBoldFont(list);
     HWND modes = GetDlgItem(window, IDC_COMPARE_MARKS);
@@ -461,11 +492,6 @@ INT_PTR OnInit(HWND window, ManyState& state)
     PlaceControls(window);
     ShowComparison(window, state);
     return TRUE;
-}
-
-bool CellMarked(const ManyState& state, size_t field, int column)
-{
-    return field < state.marks.size() && column >= 0 && column < ColumnCount(state) && state.marks[field][column];
 }
 
 // A marked cell in bold and in the system's highlight colour (the text
@@ -652,28 +678,31 @@ std::string ColumnLetters(int k)
     return letters;
 }
 
-template <typename Text, typename Cell, typename Path>
-Text CopiedRows(HWND window, const ManyState& state, Cell cell, Path path)
+// The rows Copy puts on the clipboard, in one of its two forms
+// (CopiedValue, CopiedText).
+template <typename Text>
+Text CopiedRows(HWND window, const ManyState& state)
 {
     const auto tab = static_cast<typename Text::value_type>('\t');
     const auto newline = static_cast<typename Text::value_type>('\n');
     Text text;
     for (int column = 0; column < ColumnCount(state); column++)
-        text += cell(ColumnLetters(column).c_str(), false) + tab + path(state.paths[column]) + newline;
-    text += cell(CompareFieldTitle, false);
+        text += CopiedValue<Text>(ColumnLetters(column).c_str(), false) + tab + CopiedText<Text>(state.paths[column]) +
+                newline;
+    text += CopiedText<Text>(CompareFieldTitle);
     for (int column = 0; column < ColumnCount(state); column++)
-        text += tab + path(PathString(LastPathPart(state.paths[column])));
+        text += tab + CopiedText<Text>(LastPathPart(state.paths[column]));
     text += newline;
     const bool onlyDifferences = OnlyDifferences(window);
     for (size_t f = 0; f < state.fields.size(); f++) {
         const ManyFieldComparison& field = state.fields[f];
         if (onlyDifferences && !RowMarked(state, f))
             continue;
-        text += cell(field.name, false);
+        text += CopiedValue<Text>(field.name, false);
         for (int column = 0; column < ColumnCount(state); column++) {
             Text value;
             if (Readable(state, column))
-                value = cell(field.values[column].text, field.values[column].fileText);
+                value = CopiedValue<Text>(field.values[column].text, field.values[column].fileText);
             if (field.kind == FieldKind::Text)
                 DefuseCell(value);
             text += tab + value;
@@ -716,8 +745,10 @@ void CloseManyCompareWindows()
 void RefreshManyCompareWindows()
 {
     for (HWND window : WindowsOfKind(CompareManyKind)) {
-        if (ManyState* state = StateOf(window))
+        if (ManyState* state = StateOf(window)) {
+            RenewBoldFont(GetDlgItem(window, IDC_COMPARE_LIST), state->boldFont);
             ShowComparison(window, *state);
+        }
     }
 }
 
@@ -748,22 +779,11 @@ void FollowManyCompareFiles()
 std::wstring ManyCompareWindowText(HWND window)
 {
     const ManyState* state = StateOf(window);
-    if (!state)
-        return std::wstring();
-    return CopiedRows<std::wstring>(
-        window, *state, [](const char* value, bool fileText) { return TextToWide(value, fileText); },
-        [](const PathString& path) { return path; });
+    return state ? CopiedRows<std::wstring>(window, *state) : std::wstring();
 }
 
 std::string ManyCompareWindowBytes(HWND window)
 {
     const ManyState* state = StateOf(window);
-    if (!state)
-        return std::string();
-    return CopiedRows<std::string>(
-        window, *state,
-        [](const char* value, bool fileText) {
-            return fileText ? std::string(value) : WideToAnsi(Cp1252ToWide(value));
-        },
-        [](const PathString& path) { return WideToAnsi(path); });
+    return state ? CopiedRows<std::string>(window, *state) : std::string();
 }

@@ -15,7 +15,7 @@ const char DifferCountFormat[] = "%d of %d fields differ";
 
 const wchar_t CompareDiffersMark[] = L"\x2260";
 const wchar_t CompareCaptionEnd[] = L" \x2014 Tarvik";
-const char CompareFieldTitle[] = "Field";
+const wchar_t CompareFieldTitle[] = L"Field";
 
 std::wstring CompareStatusText(int differing, int count)
 {
@@ -25,6 +25,30 @@ std::wstring CompareStatusText(int differing, int count)
     else
         snprintf(text, sizeof text, DifferCountFormat, differing, count);
     return Cp1252ToWide(text);
+}
+
+template <>
+std::wstring CopiedValue<std::wstring>(const char* value, bool fileText)
+{
+    return TextToWide(value, fileText);
+}
+
+template <>
+std::string CopiedValue<std::string>(const char* value, bool fileText)
+{
+    return fileText ? std::string(value) : WideToAnsi(Cp1252ToWide(value));
+}
+
+template <>
+std::wstring CopiedText<std::wstring>(const std::wstring& text)
+{
+    return text;
+}
+
+template <>
+std::string CopiedText<std::string>(const std::wstring& text)
+{
+    return WideToAnsi(text);
 }
 
 void SetCompareCell(HWND list, int row, int column, const std::wstring& text, LPARAM field)
@@ -51,4 +75,11 @@ HFONT MakeBoldFont(HWND list)
         return nullptr;
     logFont.lfWeight = FW_BOLD;
     return CreateFontIndirectW(&logFont);
+}
+
+void RenewBoldFont(HWND list, HFONT& bold)
+{
+    if (bold)
+        DeleteObject(bold);
+    bold = MakeBoldFont(list);
 }

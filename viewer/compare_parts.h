@@ -15,10 +15,29 @@ extern const wchar_t CompareDiffersMark[];
 extern const wchar_t CompareCaptionEnd[];
 
 // The title of the fields' column.
-extern const char CompareFieldTitle[];
+extern const wchar_t CompareFieldTitle[];
 
 // "No differences", or "7 of 61 fields differ".
 std::wstring CompareStatusText(int differing, int count);
+
+// Copy's two forms of a compare window's texts: Text std::wstring, as
+// shown, or std::string, as an ANSI program's paste takes them (a replay's
+// text as the file holds it, the program's own texts and the paths in the
+// system's code page). A value (one of a replay's texts when fileText):
+template <typename Text>
+Text CopiedValue(const char* value, bool fileText);
+// A text of the program's own, or a path:
+template <typename Text>
+Text CopiedText(const std::wstring& text);
+
+template <>
+std::wstring CopiedValue<std::wstring>(const char* value, bool fileText);
+template <>
+std::string CopiedValue<std::string>(const char* value, bool fileText);
+template <>
+std::wstring CopiedText<std::wstring>(const std::wstring& text);
+template <>
+std::string CopiedText<std::string>(const std::wstring& text);
 
 // Writes a cell: column 0 inserts row, holding field as its parameter; any
 // other column sets that subitem of row.
@@ -28,5 +47,9 @@ void SetCompareCell(HWND list, int row, int column, const std::wstring& text, LP
 // chose a face whose bold shows at the list's size); null when it cannot
 // be made. The caller deletes it.
 HFONT MakeBoldFont(HWND list);
+
+// bold made again from the list's font now (a new code page of replay
+// texts may have given the list another face), the one before deleted.
+void RenewBoldFont(HWND list, HFONT& bold);
 
 #endif

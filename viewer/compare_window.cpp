@@ -24,14 +24,12 @@ const char MessageCaption[] = "Tarvik";
 
 enum CompareColumn { MarkColumn, FieldColumn, AColumn, BColumn, ChangeColumn, CompareColumnCount };
 
-struct ColumnSpec {
-    const char* title;
-    int width;  // in dialog units
-};
-
-// The columns in order; Copy's header line is the titles after the marks.
-const ColumnSpec CompareColumnTable[CompareColumnCount] = {
-    {"", 12}, {CompareFieldTitle, 86}, {"A", 76}, {"B", 76}, {"Change", 44},
+// The columns in order, each fitted to its texts (the bold ones of the
+// rows that differ in bold); Copy's header line is the titles after the
+// marks.
+const ToolColumn CompareColumnTable[CompareColumnCount] = {
+    {L"", false, 12, 0},  {CompareFieldTitle, false, 86, 0}, {L"A", false, 76, 0},
+    {L"B", false, 76, 0}, {L"Change", true, 44, 0},
 };
 
 // Room kept around the controls, and the height of the strip under the
@@ -46,6 +44,7 @@ struct CompareState {
     std::vector<FieldComparison> fields;
     HFONT font;  // the list's, for texts of any script
     HFONT boldFont;
+    std::vector<int> fitted;  // the columns' widths as last fitted
 };
 
 // Its state, its list's context menu and its smallest size.
@@ -66,21 +65,6 @@ const PathString& PathA(const CompareState& state)
 const PathString& PathB(const CompareState& state)
 {
     return state.paths[state.swapped ? 0 : 1];
-}
-
-void InitColumns(HWND window, HWND list)
-{
-    for (int column = 0; column < CompareColumnCount; column++) {
-        std::wstring title = Cp1252ToWide(CompareColumnTable[column].title);
-        LVCOLUMNW lvc = {};
-        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = column == ChangeColumn ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        lvc.cx = DialogUnitsX(window, CompareColumnTable[column].width);
-        lvc.pszText = &title[0];
-        lvc.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
-    }
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
 }
 
 bool OnlyDifferences(HWND window)
@@ -104,6 +88,35 @@ void ShowStatus(HWND window, const CompareState& state)
                     CompareStatusText(differing, static_cast<int>(state.fields.size())).c_str());
 }
 
+// A field's cell in column as the list shows it.
+std::wstring CellText(const FieldComparison& field, int column)
+{
+    switch (column) {
+    case MarkColumn:
+        return field.differs ? CompareDiffersMark : L"";
+    case FieldColumn:
+        return Cp1252ToWide(field.name.c_str());
+    case AColumn:
+        return TextToWide(field.a.c_str(), field.aFileText);
+    case BColumn:
+        return TextToWide(field.b.c_str(), field.bFileText);
+    case ChangeColumn:
+        return Cp1252ToWide(field.change.c_str());
+    default:
+        return std::wstring();
+    }
+}
+
+// Every column as wide as its title and the texts of every field (those
+// that differ in bold); a column the user sized keeps its width.
+void FitColumns(HWND window, CompareState& state)
+{
+    FitColumnsToCells(
+        GetDlgItem(window, IDC_COMPARE_LIST), CompareColumnTable, CompareColumnCount,
+        static_cast<int>(state.fields.size()), [&state](int row, int column) { return CellText(state.fields[row], column); },
+        state.fitted, state.boldFont, [&state](int row, int) { return state.fields[row].differs; });
+}
+
 // The one function that writes the window's rows, caption and status from
 // its two summaries, its side and its check box.
 void ShowComparison(HWND window, CompareState& state)
@@ -119,14 +132,11 @@ void ShowComparison(HWND window, CompareState& state)
         const FieldComparison& field = state.fields[k];
         if (onlyDifferences && !field.differs)
             continue;
-        const LPARAM index = static_cast<LPARAM>(k);
-        SetCompareCell(list, row, MarkColumn, field.differs ? CompareDiffersMark : L"", index);
-        SetCompareCell(list, row, FieldColumn, Cp1252ToWide(field.name.c_str()), index);
-        SetCompareCell(list, row, AColumn, TextToWide(field.a.c_str(), field.aFileText), index);
-        SetCompareCell(list, row, BColumn, TextToWide(field.b.c_str(), field.bFileText), index);
-        SetCompareCell(list, row, ChangeColumn, Cp1252ToWide(field.change.c_str()), index);
+        for (int column = 0; column < CompareColumnCount; column++)
+            SetCompareCell(list, row, column, CellText(field, column), static_cast<LPARAM>(k));
         row++;
     }
+    FitColumns(window, state);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
     ShowCaption(window, state);
@@ -165,7 +175,7 @@ INT_PTR OnInit(HWND window, CompareState& state)
     state.font = MakeListFont(list, true);
     if (state.font)
         SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-    InitColumns(window, list);
+    InsertColumns(window, list, CompareColumnTable, CompareColumnCount);
     state.boldFont = MakeBoldFont(list);
     AttachCellTips(list);
     PlaceControls(window);
@@ -425,8 +435,10 @@ void CloseCompareWindows()
 void RefreshCompareWindows()
 {
     for (HWND window : WindowsOfKind(CompareKind)) {
-        if (CompareState* state = StateOf(window))
+        if (CompareState* state = StateOf(window)) {
+            RenewBoldFont(GetDlgItem(window, IDC_COMPARE_LIST), state->boldFont);
             ShowComparison(window, *state);
+        }
     }
     RefreshManyCompareWindows();
 }
@@ -434,33 +446,32 @@ void RefreshCompareWindows()
 namespace {
 
 // The rows a compare window's Copy puts on the clipboard, in one of its two
-// forms: Cell turns a value (a replay's text when fileText) into the form's
-// text, Path a file's path. Text cells that a spreadsheet would run as a
-// formula are guarded in both.
-template <typename Text, typename Cell, typename Path>
-Text CopiedRows(HWND window, const CompareState& state, Cell cell, Path path)
+// forms (CopiedValue, CopiedText). Text cells that a spreadsheet would run
+// as a formula are guarded in both.
+template <typename Text>
+Text CopiedRows(HWND window, const CompareState& state)
 {
     const auto tab = static_cast<typename Text::value_type>('\t');
     const auto newline = static_cast<typename Text::value_type>('\n');
     // The two files first, each on a line of its own under its column's name.
-    Text text = cell(CompareColumnTable[AColumn].title, false) + tab + path(PathA(state)) + newline +
-                cell(CompareColumnTable[BColumn].title, false) + tab + path(PathB(state)) + newline;
+    Text text = CopiedText<Text>(CompareColumnTable[AColumn].title) + tab + CopiedText<Text>(PathA(state)) + newline +
+                CopiedText<Text>(CompareColumnTable[BColumn].title) + tab + CopiedText<Text>(PathB(state)) + newline;
     for (int column = FieldColumn; column < CompareColumnCount; column++) {
-        text += cell(CompareColumnTable[column].title, false);
+        text += CopiedText<Text>(CompareColumnTable[column].title);
         text += column + 1 < CompareColumnCount ? tab : newline;
     }
     const bool onlyDifferences = OnlyDifferences(window);
     for (const FieldComparison& field : state.fields) {
         if (onlyDifferences && !field.differs)
             continue;
-        Text a = cell(field.a.c_str(), field.aFileText);
-        Text b = cell(field.b.c_str(), field.bFileText);
+        Text a = CopiedValue<Text>(field.a.c_str(), field.aFileText);
+        Text b = CopiedValue<Text>(field.b.c_str(), field.bFileText);
         if (field.text) {  // a number or a change ("-0.10", "+14") never
             DefuseCell(a);
             DefuseCell(b);
         }
-        text += cell(field.name.c_str(), false) + tab + a + tab + b + tab + cell(field.change.c_str(), false) +
-                newline;
+        text += CopiedValue<Text>(field.name.c_str(), false) + tab + a + tab + b + tab +
+                CopiedValue<Text>(field.change.c_str(), false) + newline;
     }
     return text;
 }
@@ -470,25 +481,11 @@ Text CopiedRows(HWND window, const CompareState& state, Cell cell, Path path)
 std::wstring CompareWindowText(HWND window)
 {
     const CompareState* state = StateOf(window);
-    if (!state)
-        return std::wstring();
-    return CopiedRows<std::wstring>(
-        window, *state, [](const char* value, bool fileText) { return TextToWide(value, fileText); },
-        [](const PathString& path) { return path; });
+    return state ? CopiedRows<std::wstring>(window, *state) : std::wstring();
 }
 
 std::string CompareWindowBytes(HWND window)
 {
     const CompareState* state = StateOf(window);
-    if (!state)
-        return std::string();
-    // As an ANSI program's paste takes it: a replay's text as the file holds
-    // it, the program's own and the paths in the system's code page.
-    return CopiedRows<std::string>(
-        window, *state,
-        [](const char* value, bool fileText) {
-            return fileText ? std::string(value) : WideToAnsi(Cp1252ToWide(value));
-        },
-        [](const PathString& path) { return WideToAnsi(path); });
+    return state ? CopiedRows<std::string>(window, *state) : std::string();
 }
-

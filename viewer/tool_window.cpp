@@ -229,16 +229,16 @@ INT_PTR SetMinimumSize(HWND window, MINMAXINFO* info, int width, int height)
     return TRUE;
 }
 
-void InsertColumns(HWND window, HWND list, const ToolColumn* table, int count)
+void InsertColumns(HWND window, HWND list, const ToolColumn* table, int count, int first)
 {
-    for (int column = 0; column < count; column++) {
+    for (int k = 0; k < count; k++) {
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-        lvc.fmt = table[column].right ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        lvc.cx = DialogUnitsX(window, table[column].width);
-        lvc.pszText = const_cast<wchar_t*>(table[column].title);
-        lvc.iSubItem = column;
-        SendMessageW(list, LVM_INSERTCOLUMNW, column, reinterpret_cast<LPARAM>(&lvc));
+        lvc.fmt = table[k].right ? LVCFMT_RIGHT : LVCFMT_LEFT;
+        lvc.cx = DialogUnitsX(window, table[k].width);
+        lvc.pszText = const_cast<wchar_t*>(table[k].title);
+        lvc.iSubItem = first + k;
+        SendMessageW(list, LVM_INSERTCOLUMNW, first + k, reinterpret_cast<LPARAM>(&lvc));
     }
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
 }
@@ -308,7 +308,8 @@ int TitleWidthFor(HWND list, const wchar_t* title, bool sortable)
 }
 
 void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
-                       const std::function<std::wstring(int, int)>& cell, std::vector<int>& fitted)
+                       const std::function<std::wstring(int, int)>& cell, std::vector<int>& fitted, HFONT bold,
+                       const std::function<bool(int, int)>& inBold)
 {
     fitted.resize(static_cast<size_t>(count), 0);
     RECT client = {};
@@ -317,16 +318,28 @@ void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
     const int padding = CellTextPadding(list);
     // One device context for every text measured.
     HDC dc = GetDC(list);
-    HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    HGDIOBJ before = SelectObject(dc, font);
     const wchar_t widest = WidestDigitIn(dc);
+    wchar_t widestBold = widest;
+    if (bold && inBold) {
+        SelectObject(dc, bold);
+        widestBold = WidestDigitIn(dc);
+        SelectObject(dc, font);
+    }
     std::vector<int> widths(static_cast<size_t>(count), 0);
     auto measure = [&](int row, int column) {
         std::wstring text = cell(row, column);
         if (text.empty())
             return;
-        text = WithWidestDigits(text, widest);
+        const bool inBoldFont = bold && inBold && inBold(row, column);
+        text = WithWidestDigits(text, inBoldFont ? widestBold : widest);
+        if (inBoldFont)
+            SelectObject(dc, bold);
         SIZE size = {};
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        if (inBoldFont)
+            SelectObject(dc, font);
         widths[column] = std::max(widths[column], static_cast<int>(size.cx) + padding);
     };
     // Of many rows an even spread is measured, and the last (a number

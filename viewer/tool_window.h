@@ -119,8 +119,9 @@ struct ToolColumn {
                     // (its title always whole); 0: as wide as its texts
 };
 
-// Inserts the columns of table into a report list, full-row selection on.
-void InsertColumns(HWND window, HWND list, const ToolColumn* table, int count);
+// Inserts the columns of table into a report list from column first on,
+// full-row selection on.
+void InsertColumns(HWND window, HWND list, const ToolColumn* table, int count, int first = 0);
 
 // The digit that is widest in list's font.
 wchar_t WidestDigit(HWND list);
@@ -137,10 +138,13 @@ int TitleWidthFor(HWND list, const wchar_t* title, bool sortable);
 
 // Sets each of the count columns of table in list as wide as the widest
 // of its title and the texts cell(row, column) of its rows (up to its
-// share of the list's width when it has one). fitted keeps the widths set
-// last: a column the user has given another width since keeps the user's.
+// share of the list's width when it has one); the cells for which inBold
+// says so measured in bold, the font the list draws them in. fitted keeps
+// the widths set last: a column the user has given another width since
+// keeps the user's.
 void FitColumnsToCells(HWND list, const ToolColumn* table, int count, int rows,
-                       const std::function<std::wstring(int, int)>& cell, std::vector<int>& fitted);
+                       const std::function<std::wstring(int, int)>& cell, std::vector<int>& fitted,
+                       HFONT bold = nullptr, const std::function<bool(int, int)>& inBold = nullptr);
 
 // --- The rows of a list ---
 

@@ -27,12 +27,13 @@
 namespace {
 
 // The width the list view itself gives a column of text (LVSCW_AUTOSIZE)
-// in like's font: a column of a scratch list beside it.
-int OwnWidthOf(HWND like, const std::wstring& text, bool right)
+// in like's font (or in font): a column of a scratch list beside it.
+int OwnWidthOf(HWND like, const std::wstring& text, bool right, HFONT font = nullptr)
 {
     HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT, 0, 0, 400, 200, GetParent(like),
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(list, WM_SETFONT, SendMessageW(like, WM_GETFONT, 0, 0), FALSE);
+    SendMessageW(list, WM_SETFONT, font ? reinterpret_cast<WPARAM>(font) : SendMessageW(like, WM_GETFONT, 0, 0),
+                 FALSE);
     for (int column = 0; column < 2; column++) {
         LVCOLUMNW lvc = {};
         lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -80,11 +81,23 @@ std::wstring TitleOf(HWND list, int column)
     return text;
 }
 
+// The list's font in bold, as the compare windows draw what differs.
+HFONT BoldFontOf(HWND list)
+{
+    LOGFONTW logFont = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)), sizeof logFont, &logFont);
+    logFont.lfWeight = FW_BOLD;
+    return CreateFontIndirectW(&logFont);
+}
+
 // Every cell of list (but those of skip) and every title fits its column
-// as the list view measures them; what is cut, named.
-std::vector<std::string> CutCells(HWND list, const std::vector<int>& skip = {})
+// as the list view measures them, the cells for which bold says so in the
+// list's font in bold; what is cut, named.
+std::vector<std::string> CutCells(HWND list, const std::vector<int>& skip = {},
+                                  const std::function<bool(int, int)>& bold = nullptr)
 {
     std::vector<std::string> cut;
+    HFONT boldFont = bold ? BoldFontOf(list) : nullptr;
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int column = 0; column < ColumnCount(list); column++) {
@@ -99,10 +112,14 @@ std::vector<std::string> CutCells(HWND list, const std::vector<int>& skip = {})
             cut.push_back("title " + WideToUtf8(title));
         for (int row = 0; row < rows; row++) {
             std::wstring text = ListViewCell(list, row, column);
-            if (!text.empty() && OwnWidthOf(list, text, RightAligned(list, column)) > width)
-                cut.push_back(WideToUtf8(title) + ": " + WideToUtf8(text) + " in " + std::to_string(width));
+            const bool inBold = bold && bold(row, column);
+            if (!text.empty() && OwnWidthOf(list, text, RightAligned(list, column), inBold ? boldFont : nullptr) > width)
+                cut.push_back(WideToUtf8(title) + ": " + WideToUtf8(text) + (inBold ? " (bold)" : "") + " in " +
+                              std::to_string(width));
         }
     }
+    if (boldFont)
+        DeleteObject(boldFont);
     return cut;
 }
 
@@ -223,6 +240,62 @@ TEST_F(ToolWindowTest, EveryCellAndTitleOfTheListsIsWhole)
     ASSERT_TRUE(inspector);
     PumpMessages();
     EXPECT_EQ(Joined(CutCells(GetDlgItem(inspector, IDC_FIELDS_LIST))), "") << "the inspector";
+}
+
+// A replay whose texts are as wide as their fields let them be, its times
+// of every digit.
+ReplayFixture WidestTexts()
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = std::string(8, 'W');
+    f.car = std::string(15, 'W');
+    for (int k = 0; k < 8; k++)
+        f.records[k] = FixtureRecord{std::string(32, 'W'), std::string(32, 'M'), TicksOf(k + 1), TicksOf(k + 2)};
+    return f;
+}
+
+TEST_F(ToolWindowTest, EveryCellAndTitleOfTheCompareWindowsIsWholeWhatDiffersInBold)
+{
+    CreateDirectoryA(Folder().c_str(), nullptr);
+    const std::string wide = Folder() + "\\widest texts.rpl";
+    const std::string other = Folder() + "\\earlier.rpl";
+    const std::string plain = Folder() + "\\believable.rpl";
+    const std::string cut = Folder() + "\\cut.rpl";
+    ASSERT_TRUE(WriteReplayFile(wide, WidestTexts()));
+    ASSERT_TRUE(WriteReplayFile(other, EarlierFixture()));
+    ASSERT_TRUE(WriteReplayFile(plain, BelievableFixture()));
+    ASSERT_TRUE(WriteReplayFile(cut, BelievableFixture(), 1204));
+    StartViewer();
+    // Two replays: a row that differs is bold throughout (its mark shown).
+    HWND two = OpenCompareWindow(Wide(wide).c_str(), Wide(other).c_str());
+    ASSERT_TRUE(two);
+    PumpMessages();
+    HWND twoList = GetDlgItem(two, IDC_COMPARE_LIST);
+    ASSERT_GT(SendMessageW(twoList, LVM_GETITEMCOUNT, 0, 0), 0);
+    auto rowDiffers = [twoList](int row, int) { return !ListViewCell(twoList, row, 0).empty(); };
+    EXPECT_EQ(Joined(CutCells(twoList, {}, rowDiffers)), "") << "the compare window of two";
+    // B and A swapped: the same texts in other columns.
+    SendMessageW(two, WM_COMMAND, MAKEWPARAM(IDC_COMPARE_SWAP, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(two, IDC_COMPARE_SWAP)));
+    PumpMessages();
+    EXPECT_EQ(Joined(CutCells(twoList, {}, rowDiffers)), "") << "the compare window of two, swapped";
+    // Four, one of them too short: a marked cell is bold, the titles name
+    // the files (and why one has no values).
+    HWND many = OpenManyCompareWindow({Wide(wide), Wide(other), Wide(plain), Wide(cut)});
+    ASSERT_TRUE(many);
+    PumpMessages();
+    HWND manyList = GetDlgItem(many, IDC_COMPARE_LIST);
+    ASSERT_GT(SendMessageW(manyList, LVM_GETITEMCOUNT, 0, 0), 0);
+    // The first two columns are the mark's and the field's.
+    auto cellMarked = [many](int row, int column) {
+        return column >= 2 && SendMessageW(many, CompareGetMark, row, column - 2) != 0;
+    };
+    EXPECT_EQ(Joined(CutCells(manyList, {}, cellMarked)), "") << "the compare window of four";
+    // Marked against the majority: other cells bold.
+    SendMessageW(many, WM_COMMAND, IDM_MARK_MAJORITY, 0);
+    PumpMessages();
+    EXPECT_EQ(Joined(CutCells(manyList, {}, cellMarked)), "") << "the compare window of four, against the majority";
+    DestroyWindow(many);
 }
 
 TEST_F(ToolWindowTest, ABoardColumnTheUserSizedKeepsItsWidthWhenTheBoardIsMergedAgain)
