@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ struct BoardState {
 // smallest size.
 const ToolKind BoardKind = {
     L"Tarvik.Board", DeleteToolState<BoardState>, &BoardWindow, IDC_BOARD_ROWS, IDR_BOARDPOPUP, 250, 120,
+    IDC_BOARD_FILTER, IDM_BOARD_FINDFILTER,
 };
 
 HWND BoardRows(HWND window)
@@ -276,17 +278,25 @@ int InitialBoard(const BoardState& state)
     return most;
 }
 
+// The rows of the chosen board shown, and a cell's text as shown.
+int ShownRows(const BoardState& state)
+{
+    return ChosenBoard(state) ? static_cast<int>(state.shown.size()) : 0;
+}
+
+std::wstring ShownCell(const BoardState& state, int row, int column)
+{
+    bool fileText = false;
+    return CellText(state, static_cast<size_t>(row), column, fileText);
+}
+
 // The columns fitted to the texts of the chosen board's rows shown.
 void FitColumns(HWND window, BoardState& state)
 {
     if (!ChosenBoard(state))
         return;
-    FitColumnsToCells(BoardRows(window), BoardColumnTable, BoardColumnCount, static_cast<int>(state.shown.size()),
-                      [&state](int row, int column) {
-                          bool fileText = false;
-                          return CellText(state, static_cast<size_t>(row), column, fileText);
-                      },
-                      state.fitted);
+    FitColumnsToCells(BoardRows(window), BoardColumnTable, BoardColumnCount, ShownRows(state),
+                      [&state](int row, int column) { return ShownCell(state, row, column); }, state.fitted);
 }
 
 // Merges the list's replays again: the same board stays chosen (else the
@@ -337,7 +347,7 @@ void OnFilterChanged(HWND window, BoardState& state)
 }
 
 // Enter or a double click: the entry's first replay in the main window.
-void OpenItem(const BoardState& state, int item)
+void OpenItem(HWND, BoardState& state, int item)
 {
     if (!ChosenBoard(state) || item < 0 || item >= static_cast<int>(state.shown.size()))
         return;
@@ -349,18 +359,18 @@ void OpenItem(const BoardState& state, int item)
     OpenInMainWindow(ListRowPath(*row).c_str());
 }
 
-void OpenFocusedItem(HWND window, const BoardState& state)
+void OpenFocusedItem(HWND window, BoardState& state)
 {
     int item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (item < 0)
         item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    OpenItem(state, item);
+    OpenItem(window, state, item);
 }
 
 // Copy (Ctrl+C): the selected rows (every row shown when none is) under a
 // header line, tab-separated; the names and cars as the replays hold them
 // in the ANSI form. In the filter box, its own text.
-void CopyRows(HWND window, const BoardState& state)
+void CopyRows(HWND window, BoardState& state)
 {
     if (CopyFromFilter(GetDlgItem(window, IDC_BOARD_FILTER)) || !ChosenBoard(state))
         return;
@@ -399,8 +409,9 @@ void CopyRows(HWND window, const BoardState& state)
     PutClipboardTexts(window, text, bytes);
 }
 
-// Esc: empties the filter box when it has text, else closes the board.
-void OnEscape(HWND window)
+// Esc (the filter box's own taken): empties the filter box when it has
+// text, else closes the board.
+void OnEscape(HWND window, BoardState&)
 {
     HWND filter = GetDlgItem(window, IDC_BOARD_FILTER);
     if (GetWindowTextLengthW(filter) > 0)
@@ -418,101 +429,56 @@ void SetUpColumns(HWND window, BoardState& state)
     AttachCellTips(list);
 }
 
-void OnDisplayInfo(const BoardState& state, NMLVDISPINFOW* info)
+void OnEachDriver(HWND window, BoardState& state)
 {
-    LVITEMW& item = info->item;
-    if (!ChosenBoard(state) || item.iItem < 0 || item.iItem >= static_cast<int>(state.shown.size()) ||
-        item.iSubItem < 0 || item.iSubItem >= BoardColumnCount)
-        return;
-    bool fileText = false;
-    PutItemText(item, CellText(state, static_cast<size_t>(item.iItem), item.iSubItem, fileText).c_str());
+    state.eachDriver = IsDlgButtonChecked(window, IDC_BOARD_EACHDRIVER) == BST_CHECKED;
+    ShowChosen(window, state, FocusedEntry(window, state));
 }
 
-INT_PTR OnNotify(const BoardState& state, NMHDR* header)
+void OnInit(HWND window, BoardState& state)
 {
-    if (header->idFrom != IDC_BOARD_ROWS)
-        return FALSE;
-    switch (header->code) {
-    case LVN_GETDISPINFOW:
-        OnDisplayInfo(state, reinterpret_cast<NMLVDISPINFOW*>(header));
-        return TRUE;
-    case LVN_ITEMACTIVATE:
-        OpenItem(state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    FillToolMenu(window);
+    SetUpColumns(window, state);
+    AnchorControls(window, state.layout, BoardAnchorTable, BoardAnchorCount, IDC_BOARD_STATUS);
 }
 
-INT_PTR OnCommand(HWND window, BoardState& state, int id, int code)
+void OnSize(HWND window, BoardState& state)
 {
-    switch (id) {
-    case IDOK:
-    case IDM_OPENROW:
-        OpenFocusedItem(window, state);
-        return TRUE;
-    case IDCANCEL:
-        OnEscape(window);
-        return TRUE;
-    case IDC_BOARD_CHOOSER:
-        if (code == CBN_SELCHANGE)
-            OnChooserChanged(window, state);
-        return TRUE;
-    case IDC_BOARD_EACHDRIVER:
-        if (code == BN_CLICKED) {
-            state.eachDriver = IsDlgButtonChecked(window, IDC_BOARD_EACHDRIVER) == BST_CHECKED;
-            ShowChosen(window, state, FocusedEntry(window, state));
-        }
-        return TRUE;
-    case IDC_BOARD_FILTER:
-        if (code == EN_CHANGE)
-            OnFilterChanged(window, state);
-        return TRUE;
-    case IDM_BOARD_FINDFILTER:
-        FocusFilter(window, IDC_BOARD_FILTER);
-        return TRUE;
-    case IDM_COPY:
-        CopyRows(window, state);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    FollowAnchors(window, state.layout);
 }
 
-INT_PTR BoardDlgProc(HWND window, BoardState& state, UINT message, WPARAM wParam, LPARAM lParam)
+void OnDestroy(HWND window, BoardState& state)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        FillToolMenu(window);
-        SetUpColumns(window, state);
-        AnchorControls(window, state.layout, BoardAnchorTable, BoardAnchorCount, IDC_BOARD_STATUS);
-        return TRUE;
-    case WM_SIZE:
-        FollowAnchors(window, state.layout);
-        return TRUE;
-    case WM_NOTIFY: {
-        INT_PTR handled = OnNotify(state, reinterpret_cast<NMHDR*>(lParam));
-        SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
-        return handled;
-    }
-    case WM_COMMAND:
-        return OnCommand(window, state, LOWORD(wParam), HIWORD(wParam));
-    case WM_TIMER:
-        if (wParam == MergeTimer) {
-            KillTimer(window, MergeTimer);
-            state.mergeDue = false;
-            MergeBoards(window, state);
-        }
-        return TRUE;
-    case WM_DESTROY:
-        KillTimer(window, MergeTimer);
-        if (state.font)
-            DeleteObject(state.font);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    KillTimer(window, MergeTimer);
+    if (state.font)
+        DeleteObject(state.font);
 }
+
+// The merge that the list's changes made due.
+INT_PTR OnOther(HWND window, BoardState& state, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message != WM_TIMER || wParam != MergeTimer)
+        return FALSE;
+    KillTimer(window, MergeTimer);
+    state.mergeDue = false;
+    MergeBoards(window, state);
+    return TRUE;
+}
+
+// Its own commands; those the windows share by name below.
+const ToolCommand<BoardState> BoardCommandTable[] = {
+    {IDOK, AnyCode, OpenFocusedItem},
+    {IDC_BOARD_CHOOSER, CBN_SELCHANGE, OnChooserChanged},
+    {IDC_BOARD_EACHDRIVER, BN_CLICKED, OnEachDriver},
+};
+
+// Made, laid out, ended; Copy, Open, Esc and the filter; its rows; its own
+// commands and the merge made due.
+const ToolHandlers<BoardState> BoardHandlers = {
+    OnInit,  OnSize,   nullptr,         OnDestroy, CopyRows,  OpenFocusedItem, nullptr,
+    nullptr, OnEscape, OnFilterChanged, nullptr,   ShownRows, ShownCell,       OpenItem,
+    BoardCommandTable, static_cast<int>(std::size(BoardCommandTable)), OnOther,
+};
 
 // The open board's state, or null.
 BoardState* OpenBoard()
@@ -527,8 +493,8 @@ HWND OpenBoardWindow()
     if (!ListWindow)
         return nullptr;
     if (!BoardWindow) {
-        if (!MakeToolDialog(BoardKind, IDD_BOARD, ToolDialogProc<BoardState, BoardKind, BoardDlgProc>,
-                            new BoardState(), ListWindow))
+        if (!MakeToolWindow<BoardState, BoardKind, BoardHandlers>(IDD_BOARD, std::unique_ptr<BoardState>(new BoardState()),
+                                                                  ListWindow))
             return nullptr;
         FollowAnchors(BoardWindow, OpenBoard()->layout);
     }

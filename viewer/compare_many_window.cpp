@@ -11,6 +11,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,6 @@ const ToolColumn FirstColumnTable[FirstReplayColumn] = {
     {CompareFieldTitle, false, 86, 0},
 };
 const int ReplayWidth = 64;  // dialog units, until fitted
-
-const int Margin = 7;
-const int StripHeight = 20;
 
 // The marking modes, in the order of the combo box and of Alt+1 to Alt+3.
 enum MarkMode { MarkAgainstFirst, MarkAgainstLeft, MarkAgainstMajority, MarkModeCount };
@@ -448,34 +446,20 @@ bool OnTitleMenu(HWND window, LPARAM where)
     return true;
 }
 
+// Places the list and the strip under it in the window's client area.
 void PlaceControls(HWND window)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    const int margin = DialogUnitsX(window, Margin);
-    const int top = DialogUnitsY(window, Margin);
-    const int strip = DialogUnitsY(window, StripHeight);
-    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    MoveWindow(list, margin, top, client.right - 2 * margin, client.bottom - top - strip, TRUE);
-    const int controls[] = {IDC_COMPARE_ONLYDIFF, IDC_COMPARE_MARKS, IDC_COMPARE_STATUS};
-    const int stripTop = client.bottom - strip;
-    for (int id : controls) {
-        HWND control = GetDlgItem(window, id);
-        RECT rect;
-        GetWindowRect(control, &rect);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-        // A drop-down list's window is its closed box; its height as moved
-        // holds the list that drops from it.
-        const int height = rect.bottom - rect.top;
-        const int dropped = id == IDC_COMPARE_MARKS ? DialogUnitsY(window, 60) : 0;
-        int width = rect.right - rect.left;
-        if (id == IDC_COMPARE_STATUS)
-            width = client.right - margin - rect.left;
-        MoveWindow(control, rect.left, stripTop + (strip - height) / 2, width > 0 ? width : 0, height + dropped, TRUE);
-    }
+    PlaceCompareControls(window, {IDC_COMPARE_ONLYDIFF, IDC_COMPARE_MARKS, IDC_COMPARE_STATUS});
 }
 
-INT_PTR OnInit(HWND window, ManyState& state)
+// A new size: the titles' tips follow the list.
+void OnSize(HWND window, ManyState& state)
+{
+    PlaceControls(window);
+    ShowTitleTips(window, state);
+}
+
+void OnInit(HWND window, ManyState& state)
 {
     FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
@@ -491,19 +475,18 @@ INT_PTR OnInit(HWND window, ManyState& state)
     AttachCellTips(list);
     PlaceControls(window);
     ShowComparison(window, state);
-    return TRUE;
 }
 
 // A marked cell in bold and in the system's highlight colour (the text
 // colour of a selected row when its row is selected); the others as the
 // list draws them.
-INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
+LRESULT OnCustomDraw(const ManyState& state, NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return DialogAnswer(window, CDRF_NOTIFYITEMDRAW);
+        return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT:
-        return DialogAnswer(window, CDRF_NOTIFYSUBITEMDRAW);
+        return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         const size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
         HWND list = draw->nmcd.hdr.hwndFrom;
@@ -519,21 +502,19 @@ INT_PTR OnCustomDraw(HWND window, const ManyState& state, NMLVCUSTOMDRAW* draw)
                 (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) && GetFocus() == list;
             SelectObject(draw->nmcd.hdc, state.boldFont);
             draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT);
-            return DialogAnswer(window, CDRF_NEWFONT);
+            return CDRF_NEWFONT;
         }
         SelectObject(draw->nmcd.hdc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
         draw->clrText = replay && state.gone[column] ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT;
-        return DialogAnswer(window, CDRF_NEWFONT);
+        return CDRF_NEWFONT;
     }
     default:
-        return DialogAnswer(window, CDRF_DODEFAULT);
+        return CDRF_DODEFAULT;
     }
 }
 
 INT_PTR OnNotify(HWND window, ManyState& state, NMHDR* header)
 {
-    if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
-        return OnCustomDraw(window, state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
     // A click on a cell chooses its column (a right click before its menu).
     if (header->idFrom == IDC_COMPARE_LIST && (header->code == NM_CLICK || header->code == NM_RCLICK)) {
         const int column = reinterpret_cast<NMITEMACTIVATE*>(header)->iSubItem - FirstReplayColumn;
@@ -558,51 +539,33 @@ void SetMode(HWND window, ManyState& state, int mode)
     ShowComparison(window, state);
 }
 
-INT_PTR OnCommand(HWND window, ManyState& state, WPARAM wParam)
+void OnModeChosen(HWND window, ManyState& state)
 {
-    const int command = LOWORD(wParam);
-    switch (command) {
-    case IDC_COMPARE_ONLYDIFF:
-        ShowComparison(window, state);
-        return TRUE;
-    case IDC_COMPARE_MARKS:
-        if (HIWORD(wParam) == CBN_SELCHANGE)
-            SetMode(window, state,
-                    static_cast<int>(SendDlgItemMessageW(window, IDC_COMPARE_MARKS, CB_GETCURSEL, 0, 0)));
-        return TRUE;
-    case IDM_MARK_FIRST:
-    case IDM_MARK_LEFT:
-    case IDM_MARK_MAJORITY:
-        SetMode(window, state, command - IDM_MARK_FIRST);
-        return TRUE;
-    case IDM_COPY:
-        PutClipboardTexts(window, ManyCompareWindowText(window), ManyCompareWindowBytes(window));
-        return TRUE;
-    case IDM_OPENROW:
-        OpenInMainWindow(state.paths[state.current >= 0 ? state.current : 0].c_str());
-        return TRUE;
-    case IDM_FIELDS:
-        OpenFieldWindow(state.paths[state.current >= 0 ? state.current : 0].c_str(), window);
-        return TRUE;
-    case IDM_COLUMN_BASELINE:
-        MakeBaseline(window, state);
-        return TRUE;
-    case IDM_COLUMN_LEFT:
-    case IDM_COLUMN_RIGHT:
-        MoveColumn(window, state, command == IDM_COLUMN_LEFT ? -1 : 1);
-        return TRUE;
-    case IDM_COLUMN_REMOVE:
-        RemoveColumn(window, state);
-        return TRUE;
-    case IDCANCEL:
-        DestroyWindow(window);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    SetMode(window, state, static_cast<int>(SendDlgItemMessageW(window, IDC_COMPARE_MARKS, CB_GETCURSEL, 0, 0)));
 }
 
-INT_PTR OnDestroy(const ManyState& state)
+void OnCopy(HWND window, ManyState&)
+{
+    PutClipboardTexts(window, ManyCompareWindowText(window), ManyCompareWindowBytes(window));
+}
+
+// The column chosen, or the first.
+const PathString& ChosenPath(const ManyState& state)
+{
+    return state.paths[state.current >= 0 ? state.current : 0];
+}
+
+void OpenChosen(HWND, ManyState& state)
+{
+    OpenInMainWindow(ChosenPath(state).c_str());
+}
+
+void InspectChosen(HWND window, ManyState& state)
+{
+    OpenFieldWindow(ChosenPath(state).c_str(), window);
+}
+
+void OnDestroy(HWND, ManyState& state)
 {
     if (state.tip)
         DestroyWindow(state.tip);
@@ -610,46 +573,68 @@ INT_PTR OnDestroy(const ManyState& state)
         DeleteObject(state.boldFont);
     if (state.font)
         DeleteObject(state.font);
-    return FALSE;
 }
 
-INT_PTR ManyDlgProc(HWND window, ManyState& state, UINT message, WPARAM wParam, LPARAM lParam)
+// Whether the cell of item (a row shown) and replay column is marked.
+INT_PTR OnGetMark(HWND window, const ManyState& state, int item, int column)
+{
+    LVITEMW row = {};
+    row.mask = LVIF_PARAM;
+    row.iItem = item;
+    if (!SendDlgItemMessageW(window, IDC_COMPARE_LIST, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row)))
+        return DialogAnswer(window, 0);
+    return DialogAnswer(window, CellMarked(state, static_cast<size_t>(row.lParam), column) ? 1 : 0);
+}
+
+// The marking modes' and the column moves' keys (a command each), dropped
+// files, and the cells' marks asked for.
+INT_PTR OnOther(HWND window, ManyState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInit(window, state);
-    case WM_SIZE:
-        PlaceControls(window);
-        ShowTitleTips(window, state);
+    case WM_COMMAND: {
+        const int command = LOWORD(wParam);
+        if (command >= IDM_MARK_FIRST && command <= IDM_MARK_MAJORITY)
+            SetMode(window, state, command - IDM_MARK_FIRST);
+        else if (command == IDM_COLUMN_LEFT || command == IDM_COLUMN_RIGHT)
+            MoveColumn(window, state, command == IDM_COLUMN_LEFT ? -1 : 1);
+        else
+            return FALSE;
         return TRUE;
-    case WM_NOTIFY:
-        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
-    case WM_COMMAND:
-        return OnCommand(window, state, wParam);
+    }
     case WM_DROPFILES:
         AddColumns(window, state, TakeDroppedPaths(reinterpret_cast<HDROP>(wParam)));
         return TRUE;
-    case WM_DESTROY:
-        return OnDestroy(state);
-    case CompareGetMark: {
-        LVITEMW item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = static_cast<int>(wParam);
-        if (!SendDlgItemMessageW(window, IDC_COMPARE_LIST, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
-            return DialogAnswer(window, 0);
-        return DialogAnswer(window, CellMarked(state, static_cast<size_t>(item.lParam), static_cast<int>(lParam)) ? 1 : 0);
-    }
+    case CompareGetMark:
+        return OnGetMark(window, state, static_cast<int>(wParam), static_cast<int>(lParam));
     default:
         return FALSE;
     }
 }
+
+// Its own commands; those the windows share by name below.
+const ToolCommand<ManyState> ManyCommandTable[] = {
+    {IDC_COMPARE_ONLYDIFF, AnyCode, ShowComparison},
+    {IDC_COMPARE_MARKS, CBN_SELCHANGE, OnModeChosen},
+    {IDM_COLUMN_BASELINE, AnyCode, MakeBaseline},
+    {IDM_COLUMN_REMOVE, AnyCode, RemoveColumn},
+};
+
+// Made, laid out, notified (a cell or a title), ended; Copy, Open and
+// Fields of the column chosen, Esc (it closes) and no filter; its list
+// drawn; its own commands, the keys of the modes and the moves, dropped
+// files and the marks asked for.
+const ToolHandlers<ManyState> ManyHandlers = {
+    OnInit,  OnSize,  OnNotify, OnDestroy, OnCopy,           OpenChosen, InspectChosen,    nullptr,
+    nullptr, nullptr, OnCustomDraw, nullptr, nullptr, nullptr, ManyCommandTable,
+    static_cast<int>(std::size(ManyCommandTable)), OnOther,
+};
 
 // A title's context menu first; the rest as the tool windows answer.
 INT_PTR CALLBACK ManyWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CONTEXTMENU && OnTitleMenu(window, lParam))
         return TRUE;
-    return ToolDialogProc<ManyState, CompareManyKind, ManyDlgProc>(window, message, wParam, lParam);
+    return ToolWindowProc<ManyState, CompareManyKind, ManyHandlers>(window, message, wParam, lParam);
 }
 
 // Why a file has no values: it cannot be read, or it is too short to hold
@@ -720,7 +705,7 @@ HWND OpenManyCompareWindow(const std::vector<PathString>& paths, HWND owner)
         owner = MainDialog;
     if (paths.size() < 3 || paths.size() > MaxCompareColumns)
         return nullptr;
-    ManyState* state = new ManyState();
+    std::unique_ptr<ManyState> state(new ManyState());
     state->paths = paths;
     state->mode = MarkAgainstFirst;
     state->current = -1;
@@ -729,12 +714,12 @@ HWND OpenManyCompareWindow(const std::vector<PathString>& paths, HWND owner)
     for (const PathString& path : paths)
         state->why.push_back(WhyNotRead(path.c_str(), state->summaries[state->why.size()]));
     state->fields = CompareManySummaries(state->summaries);
-    return CreateToolDialog(CompareManyKind, IDD_COMPAREMANY, ManyWindowProc, state, owner);
+    return CreateToolDialog(CompareManyKind, IDD_COMPAREMANY, ManyWindowProc, state.release(), owner);
 }
 
 bool IsManyCompareWindow(HWND window)
 {
-    return window && StateOf(window) != nullptr;
+    return IsWindowOfKind(window, CompareManyKind);
 }
 
 void CloseManyCompareWindows()

@@ -4,12 +4,20 @@
 #include <commctrl.h>
 #include <stdio.h>
 
+#include "resource.h"
+#include "tool_window.h"
 #include "viewer.h"
 
 namespace {
 
 const char NoDifferencesText[] = "No differences";
 const char DifferCountFormat[] = "%d of %d fields differ";
+
+// Room kept around the controls, the height of the strip under the list,
+// and the height a drop-down list drops to, in dialog units.
+const int Margin = 7;
+const int StripHeight = 20;
+const int DroppedHeight = 60;
 
 }  // namespace
 
@@ -51,6 +59,34 @@ std::string CopiedText<std::string>(const std::wstring& text)
     return WideToAnsi(text);
 }
 
+void PlaceCompareControls(HWND window, std::initializer_list<int> strip)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    const int margin = DialogUnitsX(window, Margin);
+    const int top = DialogUnitsY(window, Margin);
+    const int height = DialogUnitsY(window, StripHeight);
+    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
+    MoveWindow(list, margin, top, client.right - 2 * margin, client.bottom - top - height, TRUE);
+    const int stripTop = client.bottom - height;
+    for (int id : strip) {
+        HWND control = GetDlgItem(window, id);
+        RECT rect;
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+        // A drop-down list's window is its closed box; its height as moved
+        // holds the list that drops from it.
+        const int own = rect.bottom - rect.top;
+        wchar_t name[16] = L"";
+        GetClassNameW(control, name, 16);
+        const int dropped = lstrcmpiW(name, L"ComboBox") == 0 ? DialogUnitsY(window, DroppedHeight) : 0;
+        int width = rect.right - rect.left;
+        if (id == IDC_COMPARE_STATUS)
+            width = client.right - margin - rect.left;
+        MoveWindow(control, rect.left, stripTop + (height - own) / 2, width > 0 ? width : 0, own + dropped, TRUE);
+    }
+}
+
 void SetCompareCell(HWND list, int row, int column, const std::wstring& text, LPARAM field)
 {
     LVITEMW item = {};
@@ -67,11 +103,8 @@ void SetCompareCell(HWND list, int row, int column, const std::wstring& text, LP
 
 HFONT MakeBoldFont(HWND list)
 {
-    HFONT font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-    if (!font)
-        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     LOGFONTW logFont;
-    if (!GetObjectW(font, sizeof logFont, &logFont))
+    if (!ControlFontOf(list, logFont))
         return nullptr;
     logFont.lfWeight = FW_BOLD;
     return CreateFontIndirectW(&logFont);

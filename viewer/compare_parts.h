@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 
 // NOT EQUAL TO.
@@ -38,6 +39,11 @@ template <>
 std::wstring CopiedText<std::wstring>(const std::wstring& text);
 template <>
 std::string CopiedText<std::string>(const std::wstring& text);
+
+// Places the list (IDC_COMPARE_LIST) in the window's client area and the
+// strip's controls under it, each where the template puts it across, the
+// status line (IDC_COMPARE_STATUS) to the right edge.
+void PlaceCompareControls(HWND window, std::initializer_list<int> strip);
 
 // Writes a cell: column 0 inserts row, holding field as its parameter; any
 // other column sets that subitem of row.

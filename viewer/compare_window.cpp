@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 
+#include <iterator>
 #include <vector>
 
 #include "compare.h"
@@ -31,11 +32,6 @@ const ToolColumn CompareColumnTable[CompareColumnCount] = {
     {L"", false, 12, 0},  {CompareFieldTitle, false, 86, 0}, {L"A", false, 76, 0},
     {L"B", false, 76, 0}, {L"Change", true, 44, 0},
 };
-
-// Room kept around the controls, and the height of the strip under the
-// list, in dialog units.
-const int Margin = 7;
-const int StripHeight = 20;
 
 struct CompareState {
     PathString paths[2];
@@ -144,31 +140,12 @@ void ShowComparison(HWND window, CompareState& state)
 }
 
 // Places the list and the strip under it in the window's client area.
-void PlaceControls(HWND window)
+void PlaceControls(HWND window, CompareState&)
 {
-    RECT client;
-    GetClientRect(window, &client);
-    const int margin = DialogUnitsX(window, Margin);
-    const int top = DialogUnitsY(window, Margin);
-    const int strip = DialogUnitsY(window, StripHeight);
-    HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    MoveWindow(list, margin, top, client.right - 2 * margin, client.bottom - top - strip, TRUE);
-    const int controls[] = {IDC_COMPARE_ONLYDIFF, IDC_COMPARE_SWAP, IDC_COMPARE_STATUS};
-    const int stripTop = client.bottom - strip;
-    for (int id : controls) {
-        HWND control = GetDlgItem(window, id);
-        RECT rect;
-        GetWindowRect(control, &rect);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-        const int height = rect.bottom - rect.top;
-        int width = rect.right - rect.left;
-        if (id == IDC_COMPARE_STATUS)
-            width = client.right - margin - rect.left;
-        MoveWindow(control, rect.left, stripTop + (strip - height) / 2, width > 0 ? width : 0, height, TRUE);
-    }
+    PlaceCompareControls(window, {IDC_COMPARE_ONLYDIFF, IDC_COMPARE_SWAP, IDC_COMPARE_STATUS});
 }
 
-INT_PTR OnInit(HWND window, CompareState& state)
+void OnInit(HWND window, CompareState& state)
 {
     FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
@@ -178,9 +155,8 @@ INT_PTR OnInit(HWND window, CompareState& state)
     InsertColumns(window, list, CompareColumnTable, CompareColumnCount);
     state.boldFont = MakeBoldFont(list);
     AttachCellTips(list);
-    PlaceControls(window);
+    PlaceControls(window, state);
     ShowComparison(window, state);
-    return TRUE;
 }
 
 // The rows shown of the list, from the first one visible.
@@ -246,41 +222,34 @@ void DrawNumbersRight(HWND list, const CompareState& state, HDC dc)
     SelectObject(dc, fontBefore);
 }
 
-INT_PTR OnCustomDraw(HWND window, const CompareState& state, NMLVCUSTOMDRAW* draw)
+LRESULT OnCustomDraw(const CompareState& state, NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return DialogAnswer(window, CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT);
+        return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
     case CDDS_POSTPAINT:
         DrawNumbersRight(draw->nmcd.hdr.hwndFrom, state, draw->nmcd.hdc);
-        return DialogAnswer(window, CDRF_DODEFAULT);
+        return CDRF_DODEFAULT;
     case CDDS_ITEMPREPAINT: {
         size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
         if (field < state.fields.size() && state.fields[field].differs && state.boldFont) {
             SelectObject(draw->nmcd.hdc, state.boldFont);
-            return DialogAnswer(window, CDRF_NEWFONT);
+            return CDRF_NEWFONT;
         }
-        return DialogAnswer(window, CDRF_DODEFAULT);
+        return CDRF_DODEFAULT;
     }
     default:
-        return DialogAnswer(window, CDRF_DODEFAULT);
+        return CDRF_DODEFAULT;
     }
 }
 
-INT_PTR OnNotify(HWND window, const CompareState& state, NMHDR* header)
-{
-    if (header->idFrom == IDC_COMPARE_LIST && header->code == NM_CUSTOMDRAW)
-        return OnCustomDraw(window, state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
-    return FALSE;
-}
-
-void OnCopy(HWND window)
+void OnCopy(HWND window, CompareState&)
 {
     PutClipboardTexts(window, CompareWindowText(window), CompareWindowBytes(window));
 }
 
 // Compare: this window's A with a replay the user picks.
-void OnCompare(HWND window, const CompareState& state)
+void OnCompare(HWND window, CompareState& state)
 {
     const wchar_t* path = AskForFileToCompare(window, PathA(state));
     if (path)
@@ -288,80 +257,59 @@ void OnCompare(HWND window, const CompareState& state)
 }
 
 // Open: A in the main window, as Load file loads it.
-void OnOpen(const CompareState& state)
+void OnOpen(HWND, CompareState& state)
 {
     LoadReplayPath(PathA(state).c_str());
     SetForegroundWindow(MainDialog);
 }
 
-INT_PTR OnCommand(HWND window, CompareState& state, int command)
+void OnSwap(HWND window, CompareState& state)
 {
-    switch (command) {
-    case IDC_COMPARE_ONLYDIFF:
-        ShowComparison(window, state);
-        return TRUE;
-    case IDC_COMPARE_SWAP:
-        state.swapped = !state.swapped;
-        ShowComparison(window, state);
-        return TRUE;
-    case IDM_COPY:
-        OnCopy(window);
-        return TRUE;
-    case IDM_COMPARE:
-        OnCompare(window, state);
-        return TRUE;
-    case IDM_OPENROW:
-        OnOpen(state);
-        return TRUE;
-    case IDM_FIELDS:
-        OpenFieldWindow(PathA(state).c_str(), window);
-        return TRUE;
-    case IDM_FIELDS_B:
-        OpenFieldWindow(PathB(state).c_str(), window);
-        return TRUE;
-    case IDCANCEL:
-        DestroyWindow(window);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    state.swapped = !state.swapped;
+    ShowComparison(window, state);
 }
 
-INT_PTR OnDrop(HWND window, HDROP drop)
+// Fields (Ctrl+I and Ctrl+Shift+I): the inspector of A or of B.
+void InspectA(HWND window, CompareState& state)
 {
-    OnDropFiles(drop, window);
-    return TRUE;
+    OpenFieldWindow(PathA(state).c_str(), window);
 }
 
-INT_PTR OnDestroy(const CompareState& state)
+void InspectB(HWND window, CompareState& state)
+{
+    OpenFieldWindow(PathB(state).c_str(), window);
+}
+
+void OnDestroy(HWND, CompareState& state)
 {
     if (state.boldFont)
         DeleteObject(state.boldFont);
     if (state.font)
         DeleteObject(state.font);
-    return FALSE;
 }
 
-INT_PTR CompareDlgProc(HWND window, CompareState& state, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR OnOther(HWND window, CompareState&, UINT message, WPARAM wParam, LPARAM)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        return OnInit(window, state);
-    case WM_SIZE:
-        PlaceControls(window);
-        return TRUE;
-    case WM_NOTIFY:
-        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
-    case WM_COMMAND:
-        return OnCommand(window, state, LOWORD(wParam));
-    case WM_DROPFILES:
-        return OnDrop(window, reinterpret_cast<HDROP>(wParam));
-    case WM_DESTROY:
-        return OnDestroy(state);
-    default:
+    if (message != WM_DROPFILES)
         return FALSE;
-    }
+    OnDropFiles(reinterpret_cast<HDROP>(wParam), window);
+    return TRUE;
 }
+
+// Its own commands; those the windows share by name below.
+const ToolCommand<CompareState> CompareCommandTable[] = {
+    {IDC_COMPARE_ONLYDIFF, AnyCode, ShowComparison},
+    {IDC_COMPARE_SWAP, AnyCode, OnSwap},
+    {IDM_FIELDS_B, AnyCode, InspectB},
+};
+
+// Made, laid out, ended; Copy, Open, Fields, Compare, Esc (it closes) and
+// no filter; its list drawn; its own commands and dropped files.
+const ToolHandlers<CompareState> CompareHandlers = {
+    OnInit,  PlaceControls, nullptr, OnDestroy, OnCopy,  OnOpen,  InspectA, OnCompare,
+    nullptr, nullptr,       OnCustomDraw, nullptr, nullptr, nullptr, CompareCommandTable,
+    static_cast<int>(std::size(CompareCommandTable)), OnOther,
+};
 
 // Loads path into summary; a file that cannot be read gets the message box.
 bool LoadForCompare(const PathChar* path, ReplaySummary& summary, HWND owner)
@@ -410,20 +358,17 @@ HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)
         BringToFront(found);
         return found;
     }
-    CompareState* state = new CompareState();
+    std::unique_ptr<CompareState> state(new CompareState());
     state->paths[0] = a;
     state->paths[1] = b;
-    if (!LoadForCompare(a, state->summaries[0], owner) || !LoadForCompare(b, state->summaries[1], owner)) {
-        delete state;
+    if (!LoadForCompare(a, state->summaries[0], owner) || !LoadForCompare(b, state->summaries[1], owner))
         return nullptr;
-    }
-    return CreateToolDialog(CompareKind, IDD_COMPARE, ToolDialogProc<CompareState, CompareKind, CompareDlgProc>, state,
-                            owner);
+    return CreateToolWindow<CompareState, CompareKind, CompareHandlers>(IDD_COMPARE, std::move(state), owner);
 }
 
 bool IsCompareWindow(HWND window)
 {
-    return window && StateOf(window) != nullptr;
+    return IsWindowOfKind(window, CompareKind);
 }
 
 void CloseCompareWindows()

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ struct FieldWindowState {
 // Its state, its list's context menu and its smallest size.
 const ToolKind FieldsKind = {
     L"Tarvik.Fields", DeleteToolState<FieldWindowState>, nullptr, IDC_FIELDS_LIST, IDR_FIELDSPOPUP, 300, 150,
+    IDC_FIELDS_FILTER, IDM_FIELDS_FINDFILTER,
 };
 
 FieldWindowState* StateOf(HWND window)
@@ -311,7 +313,7 @@ void OnCaretMoved(HWND window, FieldWindowState& state)
 
 // The list above, the hex view below it (as wide as its lines, or the
 // window when narrower), the status line at the bottom.
-void ArrangePanes(HWND window)
+void ArrangePanes(HWND window, FieldWindowState&)
 {
     RECT client;
     GetClientRect(window, &client);
@@ -340,7 +342,7 @@ void ShowCaption(HWND window, const FieldWindowState& state)
     SetWindowTextW(window, (name + CaptionEnd).c_str());
 }
 
-INT_PTR OnInit(HWND window, FieldWindowState& state)
+void OnInit(HWND window, FieldWindowState& state)
 {
     FillToolMenu(window);
     HWND list = ListOf(window);
@@ -350,38 +352,28 @@ INT_PTR OnInit(HWND window, FieldWindowState& state)
     FitColumns(window, state);
     HexBytes bytes = {state.bytes.data, static_cast<long>(Layout::FullSize), state.bytes.length};
     SendMessageW(HexOf(window), HexSetBytes, 0, reinterpret_cast<LPARAM>(&bytes));
-    ArrangePanes(window);
+    ArrangePanes(window, state);
     ShowCaption(window, state);
     ApplyFilter(window, state);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     ShowStatus(window, state);
-    return TRUE;
 }
 
-INT_PTR OnGetDispInfo(HWND window, const FieldWindowState& state, NMLVDISPINFOW* info)
-{
-    LVITEMW& item = info->item;
-    const bool inside = item.iItem >= 0 && item.iItem < static_cast<int>(state.shown.size()) &&
-                        item.iSubItem >= 0 && item.iSubItem < FieldColumnCount;
-    PutItemText(item, inside ? state.cells[state.shown[item.iItem]].cells[item.iSubItem].c_str() : L"");
-    return DialogAnswer(window, 0);
-}
-
-INT_PTR OnCustomDraw(HWND window, const FieldWindowState& state, NMLVCUSTOMDRAW* draw)
+LRESULT OnCustomDraw(const FieldWindowState& state, NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        return DialogAnswer(window, CDRF_NOTIFYITEMDRAW);
+        return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
         size_t index = static_cast<size_t>(draw->nmcd.dwItemSpec);
         if (index < state.shown.size() && state.cells[state.shown[index]].grey) {
             draw->clrText = GetSysColor(COLOR_GRAYTEXT);
-            return DialogAnswer(window, CDRF_NEWFONT);
+            return CDRF_NEWFONT;
         }
-        return DialogAnswer(window, CDRF_DODEFAULT);
+        return CDRF_DODEFAULT;
     }
     default:
-        return DialogAnswer(window, CDRF_DODEFAULT);
+        return CDRF_DODEFAULT;
     }
 }
 
@@ -394,21 +386,13 @@ void OnItemChanged(HWND window, FieldWindowState& state, const NMLISTVIEW* chang
         FrameRange(window, state, state.shown[change->iItem]);
 }
 
+// A row chosen in the list: its range framed.
 INT_PTR OnNotify(HWND window, FieldWindowState& state, NMHDR* header)
 {
-    if (header->idFrom != IDC_FIELDS_LIST)
+    if (header->idFrom != IDC_FIELDS_LIST || header->code != LVN_ITEMCHANGED)
         return FALSE;
-    switch (header->code) {
-    case LVN_GETDISPINFOW:
-        return OnGetDispInfo(window, state, reinterpret_cast<NMLVDISPINFOW*>(header));
-    case NM_CUSTOMDRAW:
-        return OnCustomDraw(window, state, reinterpret_cast<NMLVCUSTOMDRAW*>(header));
-    case LVN_ITEMCHANGED:
-        OnItemChanged(window, state, reinterpret_cast<NMLISTVIEW*>(header));
-        return DialogAnswer(window, 0);
-    default:
-        return FALSE;
-    }
+    OnItemChanged(window, state, reinterpret_cast<NMLISTVIEW*>(header));
+    return DialogAnswer(window, 0);
 }
 
 // The rows selected as Copy puts them: the header line of the titles, then
@@ -455,7 +439,7 @@ std::string SelectedRowsBytes(HWND window, const FieldWindowState& state)
 
 // Copy: in the hex view, the bytes it frames in hex; in the filter box, its
 // own text as an edit box copies it; elsewhere the selected rows.
-void OnCopy(HWND window, const FieldWindowState& state)
+void OnCopy(HWND window, FieldWindowState& state)
 {
     HWND focus = GetFocus();
     HWND filter = GetDlgItem(window, IDC_FIELDS_FILTER);
@@ -480,49 +464,29 @@ void OnCopy(HWND window, const FieldWindowState& state)
     PutClipboardTexts(window, SelectedRowsText(window, state), SelectedRowsBytes(window, state));
 }
 
-INT_PTR OnCommand(HWND window, FieldWindowState& state, int command, int code)
+// Its own command: the hex view's caret moved.
+const ToolCommand<FieldWindowState> FieldsCommandTable[] = {
+    {IDC_FIELDS_HEX, HexCaretMoved, OnCaretMoved},
+};
+
+// The ranges the filter keeps, and a cell's text.
+int ShownRows(const FieldWindowState& state)
 {
-    switch (command) {
-    case IDC_FIELDS_FILTER:
-        if (code == EN_CHANGE)
-            ApplyFilter(window, state);
-        return TRUE;
-    case IDC_FIELDS_HEX:
-        if (code == HexCaretMoved)
-            OnCaretMoved(window, state);
-        return TRUE;
-    case IDM_FIELDS_FINDFILTER:
-        FocusFilter(window, IDC_FIELDS_FILTER);
-        return TRUE;
-    case IDM_COPY:
-        OnCopy(window, state);
-        return TRUE;
-    case IDCANCEL:
-        // Esc: a filter box with text is emptied first.
-        if (!EscapeEmptiesFilter(GetDlgItem(window, IDC_FIELDS_FILTER)))
-            DestroyWindow(window);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return static_cast<int>(state.shown.size());
 }
 
-INT_PTR FieldsDlgProc(HWND window, FieldWindowState& state, UINT message, WPARAM wParam, LPARAM lParam)
+std::wstring ShownCell(const FieldWindowState& state, int row, int column)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        return OnInit(window, state);
-    case WM_SIZE:
-        ArrangePanes(window);
-        return TRUE;
-    case WM_NOTIFY:
-        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
-    case WM_COMMAND:
-        return OnCommand(window, state, LOWORD(wParam), HIWORD(wParam));
-    default:
-        return FALSE;
-    }
+    return state.cells[state.shown[row]].cells[column];
 }
+
+// Made, laid out, notified (a row chosen); Copy, Esc (it closes) and the
+// filter; its list drawn, its rows; the hex view's caret.
+const ToolHandlers<FieldWindowState> FieldsHandlers = {
+    OnInit,  ArrangePanes, OnNotify,     nullptr,   OnCopy,    nullptr, nullptr, nullptr,
+    nullptr, ApplyFilter,  OnCustomDraw, ShownRows, ShownCell, nullptr,
+    FieldsCommandTable, static_cast<int>(std::size(FieldsCommandTable)), nullptr,
+};
 
 // The inspector open on path, or null.
 HWND WindowOfPath(const PathChar* path)
@@ -543,12 +507,13 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
         BringToFront(found);
         return found;
     }
-    FieldWindowState* state = new FieldWindowState();
+    if (!RegisterHexView())
+        return nullptr;
+    std::unique_ptr<FieldWindowState> state(new FieldWindowState());
     state->path = path;
     state->current = -1;
     LoadResult result = ReadReplayFileWithFacts(path, state->bytes, state->facts);
     if (result.status != LoadStatus::Loaded) {
-        delete state;
         ShowCannotOpen(owner, path, result);
         return nullptr;
     }
@@ -557,17 +522,12 @@ HWND OpenFieldWindow(const PathChar* path, HWND owner)
     state->cells.reserve(state->ranges.size());
     for (const FieldRange& range : state->ranges)
         state->cells.push_back(MakeCells(*state, range));
-    if (!RegisterHexView()) {
-        delete state;
-        return nullptr;
-    }
-    return CreateToolDialog(FieldsKind, IDD_FIELDS, ToolDialogProc<FieldWindowState, FieldsKind, FieldsDlgProc>, state,
-                            owner);
+    return CreateToolWindow<FieldWindowState, FieldsKind, FieldsHandlers>(IDD_FIELDS, std::move(state), owner);
 }
 
 bool IsFieldWindow(HWND window)
 {
-    return window && StateOf(window) != nullptr;
+    return IsWindowOfKind(window, FieldsKind);
 }
 
 void RefreshFieldWindows()

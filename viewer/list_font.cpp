@@ -108,13 +108,18 @@ void FitListFontsToPage()
     EnumThreadWindows(GetCurrentThreadId(), FitWindowLists, reinterpret_cast<LPARAM>(&letters));
 }
 
-HFONT MakeListFont(HWND control, bool boldMustShow)
+bool ControlFontOf(HWND control, LOGFONTW& font)
 {
     HFONT own = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     if (!own)
         own = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return GetObjectW(own, sizeof font, &font) != 0;
+}
+
+HFONT MakeListFont(HWND control, bool boldMustShow)
+{
     LOGFONTW font;
-    if (!GetObjectW(own, sizeof font, &font))
+    if (!ControlFontOf(control, font))
         return nullptr;
     // The first version of the structure, which every system takes.
     NONCLIENTMETRICSW metrics = {};

@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "anchored_controls.h"
@@ -92,7 +93,10 @@ struct ListState {
 
 // Its state (one list at a time), its rows' context menu (the lists' own)
 // and its smallest size.
-const ToolKind ListKind = {L"Tarvik.List", DeleteToolState<ListState>, &ListWindow, IDC_LIST_ROWS, 0, 250, 120};
+const ToolKind ListKind = {
+    L"Tarvik.List", DeleteToolState<ListState>, &ListWindow, IDC_LIST_ROWS, 0, 250, 120,
+    IDC_LIST_FILTER, IDM_LIST_FINDFILTER,
+};
 
 // The texts of a column measured when the columns are fitted: of all the
 // rows, and of a scan's first rows (soon to be fitted again).
@@ -549,7 +553,7 @@ void OnColumnClick(HWND window, ListState& state, int column)
     Rearrange(window, state);
 }
 
-void OpenRow(const ListState& state, int item)
+void OpenRow(HWND, ListState& state, int item)
 {
     if (item < 0 || item >= static_cast<int>(state.shown.size()))
         return;
@@ -557,13 +561,13 @@ void OpenRow(const ListState& state, int item)
 }
 
 // Of several rows selected, the focused one opens (or the first).
-void OpenSelectedRow(HWND window, const ListState& state)
+void OpenSelectedRow(HWND window, ListState& state)
 {
     int item = static_cast<int>(
         SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED | LVNI_FOCUSED));
     if (item < 0)
         item = static_cast<int>(SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    OpenRow(state, item);
+    OpenRow(window, state, item);
 }
 
 // The rows selected (indices into state.rows), in the order shown.
@@ -578,7 +582,7 @@ std::vector<int> SelectedRows(HWND window, const ListState& state)
 // Compare (Ctrl+D): two rows selected, the first in the list as A; three
 // to MaxCompareColumns, a column each in the list's order. For any other
 // number of rows a beep, and the status line says why.
-void CompareSelectedRows(HWND window, const ListState& state)
+void CompareSelectedRows(HWND window, ListState& state)
 {
     std::vector<int> selected = SelectedRows(window, state);
     if (selected.size() < 2 || selected.size() > MaxCompareColumns) {
@@ -605,7 +609,7 @@ void CompareSelectedRows(HWND window, const ListState& state)
 }
 
 // Fields (Ctrl+I): an inspector for each selected row.
-void InspectSelectedRows(HWND window, const ListState& state)
+void InspectSelectedRows(HWND window, ListState& state)
 {
     for (int row : SelectedRows(window, state))
         OpenFieldWindow(PathOfRow(state, state.rows[row]).c_str(), window);
@@ -613,7 +617,7 @@ void InspectSelectedRows(HWND window, const ListState& state)
 
 // Copy (Ctrl+C): the selected rows with a header line; in the filter box,
 // its own text as an edit box copies it.
-void CopySelectedRows(HWND window, const ListState& state)
+void CopySelectedRows(HWND window, ListState& state)
 {
     if (CopyFromFilter(GetDlgItem(window, IDC_LIST_FILTER)))
         return;
@@ -626,11 +630,8 @@ void CopySelectedRows(HWND window, const ListState& state)
 // otherwise closes the list, as Ctrl+W does.
 void OnEscape(HWND window, ListState& state)
 {
+    // The filter box with the focus and text has taken it already.
     HWND filter = GetDlgItem(window, IDC_LIST_FILTER);
-    if (GetFocus() == filter && GetWindowTextLengthW(filter) > 0) {
-        SetWindowTextW(filter, L"");
-        return;
-    }
     if (state.scanning && state.scan)
         CancelListScan(state.scan);
     else if (GetWindowTextLengthW(filter) > 0)
@@ -639,106 +640,77 @@ void OnEscape(HWND window, ListState& state)
         DestroyWindow(window);
 }
 
-LRESULT OnDisplayInfo(const ListState& state, NMLVDISPINFOW* info)
-{
-    LVITEMW& item = info->item;
-    if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= static_cast<int>(state.shown.size()) ||
-        item.iSubItem < 0 || item.iSubItem >= ListColumnCount)
-        return 0;
-    PutItemText(item, RowText(state.rows[state.shown[item.iItem]], item.iSubItem));
-    return 0;
-}
-
+// A click on a title sorts by its column. A dialog procedure answers
+// through DWLP_MSGRESULT.
 INT_PTR OnNotify(HWND window, ListState& state, NMHDR* header)
 {
-    if (header->idFrom != IDC_LIST_ROWS)
+    if (header->idFrom != IDC_LIST_ROWS || header->code != LVN_COLUMNCLICK)
         return FALSE;
-    switch (header->code) {
-    case LVN_GETDISPINFOW:
-        OnDisplayInfo(state, reinterpret_cast<NMLVDISPINFOW*>(header));
-        return TRUE;
-    case LVN_COLUMNCLICK:
-        OnColumnClick(window, state, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
-        return TRUE;
-    case LVN_ITEMACTIVATE:
-        OpenRow(state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    OnColumnClick(window, state, reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+    return DialogAnswer(window, 0);
 }
 
-INT_PTR OnListCommand(HWND window, ListState& state, int id, int code)
+// The rows shown, and a cell's text.
+int ShownRows(const ListState& state)
 {
-    switch (id) {
-    case IDOK:
-        OpenSelectedRow(window, state);
-        return TRUE;
-    case IDCANCEL:
-        OnEscape(window, state);
-        return TRUE;
-    case IDC_LIST_CANCEL:
-        if (state.scan)
-            CancelListScan(state.scan);
-        return TRUE;
-    case IDC_LIST_FILTER:
-        if (code == EN_CHANGE)
-            OnFilterChanged(window, state);
-        return TRUE;
-    case IDC_LIST_SUBFOLDERS:
-        if (code == BN_CLICKED) {
-            state.recursive = IsDlgButtonChecked(window, IDC_LIST_SUBFOLDERS) == BST_CHECKED;
-            RescanListWindow();
-        }
-        return TRUE;
-    case IDM_LIST_FINDFILTER:
-        FocusFilter(window, IDC_LIST_FILTER);
-        return TRUE;
-    case IDM_LIST_RESCAN:
-        RescanListWindow();
-        return TRUE;
-    case IDM_OPENFOLDER:
-        OnOpenFolder(window);
-        return TRUE;
-    case IDM_OPENROW:
-        OpenSelectedRow(window, state);
-        return TRUE;
-    case IDM_COMPARE:
-        CompareSelectedRows(window, state);
-        return TRUE;
-    case IDM_COPY:
-        CopySelectedRows(window, state);
-        return TRUE;
-    case IDM_FIELDS:
-        InspectSelectedRows(window, state);
-        return TRUE;
-    case IDM_BESTTIMES:
-        OpenBoardWindow();
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return static_cast<int>(state.shown.size());
 }
 
-INT_PTR ListDlgProc(HWND window, ListState& state, UINT message, WPARAM wParam, LPARAM lParam)
+std::wstring ShownCell(const ListState& state, int row, int column)
+{
+    return RowText(state.rows[state.shown[row]], column);
+}
+
+void OnCancelScan(HWND, ListState& state)
+{
+    if (state.scan)
+        CancelListScan(state.scan);
+}
+
+void OnSubfolders(HWND window, ListState& state)
+{
+    state.recursive = IsDlgButtonChecked(window, IDC_LIST_SUBFOLDERS) == BST_CHECKED;
+    RescanListWindow();
+}
+
+void OnRescan(HWND, ListState&)
+{
+    RescanListWindow();
+}
+
+void OnFolder(HWND window, ListState&)
+{
+    OnOpenFolder(window);
+}
+
+void OnBestTimes(HWND, ListState&)
+{
+    OpenBoardWindow();
+}
+
+void OnInit(HWND window, ListState& state)
+{
+    FillToolMenu(window);
+    SetUpColumns(window, state);
+    AnchorControls(window, state.layout, AnchorTable, AnchorCount, IDC_LIST_STATUS);
+}
+
+// The scan thread ends before the window and its rows go; so does the
+// board of its replays.
+void OnDestroy(HWND window, ListState& state)
+{
+    StopScan(state);
+    StopWatch(window, state);
+    if (BoardWindow)
+        DestroyWindow(BoardWindow);
+    if (state.font)
+        DeleteObject(state.font);
+}
+
+// The scan's and the watch's batches, and dropped files.
+INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        FillToolMenu(window);
-        SetUpColumns(window, state);
-        AnchorControls(window, state.layout, AnchorTable, AnchorCount, IDC_LIST_STATUS);
-        return TRUE;
-    case WM_SIZE:
-        ArrangeControls(window, state);
-        return TRUE;
-    case WM_NOTIFY: {
-        // A dialog procedure answers through DWLP_MSGRESULT.
-        INT_PTR handled = OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
-        SetWindowLongPtrW(window, DWLP_MSGRESULT, 0);
-        return handled;
-    }
-    case WM_COMMAND:
-        return OnListCommand(window, state, LOWORD(wParam), HIWORD(wParam));
     case ScanMessage:
         OnScanBatch(window, state, wParam);
         return TRUE;
@@ -748,20 +720,29 @@ INT_PTR ListDlgProc(HWND window, ListState& state, UINT message, WPARAM wParam, 
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return TRUE;
-    case WM_DESTROY:
-        // The scan thread ends before the window and its rows go; so
-        // does the board of its replays.
-        StopScan(state);
-        StopWatch(window, state);
-        if (BoardWindow)
-            DestroyWindow(BoardWindow);
-        if (state.font)
-            DeleteObject(state.font);
-        return TRUE;
     default:
         return FALSE;
     }
 }
+
+// Its own commands; those the windows share by name below.
+const ToolCommand<ListState> ListCommandTable[] = {
+    {IDOK, AnyCode, OpenSelectedRow},
+    {IDC_LIST_CANCEL, AnyCode, OnCancelScan},
+    {IDC_LIST_SUBFOLDERS, BN_CLICKED, OnSubfolders},
+    {IDM_LIST_RESCAN, AnyCode, OnRescan},
+    {IDM_OPENFOLDER, AnyCode, OnFolder},
+    {IDM_BESTTIMES, AnyCode, OnBestTimes},
+};
+
+// Made, laid out, notified (a title clicked), ended; Copy, Open, Fields and
+// Compare of the rows selected, Esc and the filter; its rows; its own
+// commands, the scan's and the watch's batches and dropped files.
+const ToolHandlers<ListState> ListHandlers = {
+    OnInit,           ArrangeControls,     OnNotify,            OnDestroy, CopySelectedRows, OpenSelectedRow,
+    InspectSelectedRows, CompareSelectedRows, OnEscape, OnFilterChanged, nullptr, ShownRows, ShownCell, OpenRow,
+    ListCommandTable, static_cast<int>(std::size(ListCommandTable)), OnOther,
+};
 
 // The folder's own name for the caption: its last part.
 PathString FolderName(const PathString& folder)
@@ -783,8 +764,8 @@ ListState* OpenList()
 HWND OpenListWindow(const PathChar* folder)
 {
     if (!ListWindow) {
-        if (!MakeToolDialog(ListKind, IDD_LIST, ToolDialogProc<ListState, ListKind, ListDlgProc>, new ListState(),
-                            MainDialog))
+        if (!MakeToolWindow<ListState, ListKind, ListHandlers>(IDD_LIST, std::unique_ptr<ListState>(new ListState()),
+                                                               MainDialog))
             return nullptr;
         ArrangeControls(ListWindow, *OpenList());
     }

@@ -68,6 +68,11 @@ void* ToolStateOf(HWND window, const ToolKind& kind)
     return window ? GetPropW(window, kind.name) : nullptr;
 }
 
+bool IsWindowOfKind(HWND window, const ToolKind& kind)
+{
+    return ToolStateOf(window, kind) != nullptr;
+}
+
 std::vector<HWND> WindowsOfKind(const ToolKind& kind)
 {
     std::vector<HWND> windows;
@@ -241,6 +246,12 @@ void InsertColumns(HWND window, HWND list, const ToolColumn* table, int count, i
         SendMessageW(list, LVM_INSERTCOLUMNW, first + k, reinterpret_cast<LPARAM>(&lvc));
     }
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+}
+
+int ColumnCountOf(HWND list)
+{
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    return header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
 namespace {

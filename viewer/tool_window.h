@@ -1,8 +1,10 @@
 // What the list, compare, inspector and board windows share: each
-// window's state kept one way, finding the windows of a kind, bringing one
-// to the front, placing a new one beside the window that opened it, dialog
+// window's state kept one way, its messages given to its handlers (the
+// commands the windows share, their lists' drawing and rows, their own
+// commands from a table), finding the windows of a kind, bringing one to
+// the front, placing a new one beside the window that opened it, dialog
 // units and the smallest size, list columns from a table fitted to their
-// texts, the filter box's Esc, and each window's keys.
+// texts, the filter box and its Esc, and each window's keys.
 #ifndef TARVIK_TOOL_WINDOW_H
 #define TARVIK_TOOL_WINDOW_H
 
@@ -12,10 +14,12 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "path_char.h"
+#include "resource.h"
 
 // --- The windows of a kind, and each window's state ---
 
@@ -31,6 +35,8 @@ struct ToolKind {
     int popupMenu;  // the list's context menu (0: the lists' own)
     int minimumWidth;  // the smallest size, in dialog units
     int minimumHeight;
+    int filterId = 0;    // its filter box (0: none)
+    int findFilter = 0;  // the command that takes the focus there (Ctrl+F)
 };
 
 template <typename State>
@@ -47,6 +53,9 @@ State* ToolState(HWND window, const ToolKind& kind)
 {
     return static_cast<State*>(ToolStateOf(window, kind));
 }
+
+// Whether window is one of kind.
+bool IsWindowOfKind(HWND window, const ToolKind& kind);
 
 // Every top-level window of this thread of kind, in the order the system
 // lists them.
@@ -122,6 +131,9 @@ struct ToolColumn {
 // Inserts the columns of table into a report list from column first on,
 // full-row selection on.
 void InsertColumns(HWND window, HWND list, const ToolColumn* table, int count, int first = 0);
+
+// The number of columns of a report list.
+int ColumnCountOf(HWND list);
 
 // The digit that is widest in list's font.
 wchar_t WidestDigit(HWND list);
@@ -199,5 +211,200 @@ INT_PTR OnToolMenuPopup(HMENU menu);
 
 // The accelerator table id, loaded once for the run.
 HACCEL ToolAccelerators(int id);
+
+// --- A window's own handlers ---
+
+// A command of a window's own (its menus', keys' and controls'): id, the
+// notification code it answers (AnyCode: every one), and what it does.
+const int AnyCode = -1;
+
+template <typename State>
+struct ToolCommand {
+    int id;
+    int code;
+    void (*run)(HWND window, State& state);
+};
+
+// What is a window's own, each called with its state (null: none).
+template <typename State>
+struct ToolHandlers {
+    void (*init)(HWND window, State& state);                      // made (WM_INITDIALOG)
+    void (*layout)(HWND window, State& state);                    // a new size (WM_SIZE)
+    INT_PTR (*notify)(HWND window, State& state, NMHDR* header);  // WM_NOTIFY: the procedure's result
+    void (*end)(HWND window, State& state);                       // WM_DESTROY: what it holds besides its state
+    // The commands the kinds share: Copy (IDM_COPY), Open (IDM_OPENROW),
+    // Fields (IDM_FIELDS), Compare (IDM_COMPARE), Esc (IDCANCEL, when the
+    // filter box does not take it; null: the window closes), and the text
+    // of the filter box (Kind.filterId) changed.
+    void (*copy)(HWND window, State& state);
+    void (*open)(HWND window, State& state);
+    void (*inspect)(HWND window, State& state);
+    void (*compare)(HWND window, State& state);
+    void (*escape)(HWND window, State& state);
+    void (*filterChanged)(HWND window, State& state);
+    // Its list (Kind.listId) drawn (NM_CUSTOMDRAW: the list's answer); its
+    // rows when the list is virtual: how many, a cell's text (asked only
+    // of those), a row activated (a double click, Enter).
+    LRESULT (*draw)(const State& state, NMLVCUSTOMDRAW* draw);
+    int (*rows)(const State& state);
+    std::wstring (*cell)(const State& state, int row, int column);
+    void (*activate)(HWND window, State& state, int row);
+    // Its own commands, searched in order.
+    const ToolCommand<State>* commands;
+    int commandCount;
+    // Any other message (a command not named above too): the procedure's
+    // result.
+    INT_PTR (*other)(HWND window, State& state, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+// The handler of a command the kinds share (id from a menu or a key), or
+// null.
+template <typename State>
+void (*SharedCommand(const ToolHandlers<State>& handlers, int id))(HWND, State&)
+{
+    switch (id) {
+    case IDM_COPY:
+        return handlers.copy;
+    case IDM_OPENROW:
+        return handlers.open;
+    case IDM_FIELDS:
+        return handlers.inspect;
+    case IDM_COMPARE:
+        return handlers.compare;
+    default:
+        return nullptr;
+    }
+}
+
+// Esc: a filter box with text is emptied first (the window stays); then
+// the window's own Esc, or it closes.
+template <typename State>
+void OnToolEscape(HWND window, State& state, const ToolKind& kind, const ToolHandlers<State>& handlers)
+{
+    if (kind.filterId && EscapeEmptiesFilter(GetDlgItem(window, kind.filterId)))
+        return;
+    if (handlers.escape)
+        handlers.escape(window, state);
+    else
+        DestroyWindow(window);
+}
+
+// A command of a window of kind: true when the kit or the window's
+// handlers answered it.
+template <typename State>
+bool OnToolCommand(HWND window, State& state, const ToolKind& kind, const ToolHandlers<State>& handlers, int id,
+                   int code)
+{
+    if (id == IDCANCEL) {
+        OnToolEscape(window, state, kind, handlers);
+        return true;
+    }
+    if (kind.filterId && id == kind.findFilter) {
+        FocusFilter(window, kind.filterId);
+        return true;
+    }
+    if (kind.filterId && id == kind.filterId && code == EN_CHANGE && handlers.filterChanged) {
+        handlers.filterChanged(window, state);
+        return true;
+    }
+    if (void (*run)(HWND, State&) = SharedCommand(handlers, id)) {
+        run(window, state);
+        return true;
+    }
+    for (int k = 0; k < handlers.commandCount; k++) {
+        const ToolCommand<State>& command = handlers.commands[k];
+        if (command.id == id && (command.code == AnyCode || command.code == code)) {
+            command.run(window, state);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A notification from the list of a window of kind that its handlers
+// answer (drawn, a cell's text, a row activated): true, with the
+// procedure's result.
+template <typename State>
+bool OnToolList(HWND window, State& state, const ToolKind& kind, const ToolHandlers<State>& handlers, NMHDR* header,
+                INT_PTR& result)
+{
+    if (header->idFrom != static_cast<UINT_PTR>(kind.listId))
+        return false;
+    if (header->code == NM_CUSTOMDRAW && handlers.draw) {
+        result = DialogAnswer(window, handlers.draw(state, reinterpret_cast<NMLVCUSTOMDRAW*>(header)));
+        return true;
+    }
+    if (!handlers.rows)
+        return false;
+    if (header->code == LVN_GETDISPINFOW && handlers.cell) {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+        const bool inside = item.iItem >= 0 && item.iItem < handlers.rows(state) && item.iSubItem >= 0 &&
+                            item.iSubItem < ColumnCountOf(header->hwndFrom);
+        PutItemText(item, inside ? handlers.cell(state, item.iItem, item.iSubItem).c_str() : L"");
+    } else if (header->code == LVN_ITEMACTIVATE && handlers.activate) {
+        handlers.activate(window, state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+    } else {
+        return false;
+    }
+    result = DialogAnswer(window, 0);
+    return true;
+}
+
+// The messages of a window of Kind answered by its Handlers.
+template <typename State, const ToolKind& Kind, const ToolHandlers<State>& Handlers>
+INT_PTR OnOwnMessage(HWND window, State& state, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        if (Handlers.init)
+            Handlers.init(window, state);
+        return TRUE;
+    case WM_SIZE:
+        if (Handlers.layout)
+            Handlers.layout(window, state);
+        return TRUE;
+    case WM_NOTIFY: {
+        INT_PTR result = FALSE;
+        if (OnToolList(window, state, Kind, Handlers, reinterpret_cast<NMHDR*>(lParam), result))
+            return result;
+        return Handlers.notify ? Handlers.notify(window, state, reinterpret_cast<NMHDR*>(lParam)) : FALSE;
+    }
+    case WM_COMMAND:
+        if (OnToolCommand(window, state, Kind, Handlers, LOWORD(wParam), HIWORD(wParam)))
+            return TRUE;
+        break;
+    case WM_DESTROY:
+        if (Handlers.end)
+            Handlers.end(window, state);
+        return FALSE;
+    default:
+        break;
+    }
+    return Handlers.other ? Handlers.other(window, state, message, wParam, lParam) : FALSE;
+}
+
+// The dialog procedure of a tool window of Kind whose own messages go to
+// its Handlers.
+template <typename State, const ToolKind& Kind, const ToolHandlers<State>& Handlers>
+INT_PTR CALLBACK ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ToolDialogProc<State, Kind, OnOwnMessage<State, Kind, Handlers>>(window, message, wParam, lParam);
+}
+
+// The dialog templateId as a window of Kind whose own messages go to its
+// Handlers, with state as its own, placed beside opener: made, not yet
+// shown (MakeToolWindow), or shown in front (CreateToolWindow); null when
+// it cannot be made.
+template <typename State, const ToolKind& Kind, const ToolHandlers<State>& Handlers>
+HWND MakeToolWindow(int templateId, std::unique_ptr<State> state, HWND opener)
+{
+    return MakeToolDialog(Kind, templateId, ToolWindowProc<State, Kind, Handlers>, state.release(), opener);
+}
+
+template <typename State, const ToolKind& Kind, const ToolHandlers<State>& Handlers>
+HWND CreateToolWindow(int templateId, std::unique_ptr<State> state, HWND opener)
+{
+    return CreateToolDialog(Kind, templateId, ToolWindowProc<State, Kind, Handlers>, state.release(), opener);
+}
 
 #endif

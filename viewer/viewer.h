@@ -223,6 +223,10 @@ int CellTextPadding(HWND list);
 // none; the caller deletes it.
 HFONT MakeListFont(HWND control, bool boldMustShow = false);
 
+// The font control draws its text in (the system's GUI font when it has
+// none set), into font; false when it cannot be read.
+bool ControlFontOf(HWND control, LOGFONTW& font);
+
 // The replay texts' code page has changed: each list of this thread's
 // windows but the main one whose font lacks a letter of it (or of the
 // system's) takes a face that has them, as MakeListFont would choose now.
