@@ -467,7 +467,6 @@ INT_PTR OnOther(HWND window, BoardState& state, UINT message, WPARAM wParam, LPA
 
 // Its own commands; those the windows share by name below.
 const ToolCommand<BoardState> BoardCommandTable[] = {
-    {IDOK, AnyCode, OpenFocusedItem},
     {IDC_BOARD_CHOOSER, CBN_SELCHANGE, OnChooserChanged},
     {IDC_BOARD_EACHDRIVER, BN_CLICKED, OnEachDriver},
 };
@@ -477,7 +476,7 @@ const ToolCommand<BoardState> BoardCommandTable[] = {
 const ToolHandlers<BoardState> BoardHandlers = {
     OnInit,  OnSize,   nullptr,         OnDestroy, CopyRows,  OpenFocusedItem, nullptr,
     nullptr, OnEscape, OnFilterChanged, nullptr,   ShownRows, ShownCell,       OpenItem,
-    BoardCommandTable, static_cast<int>(std::size(BoardCommandTable)), OnOther,
+    nullptr, CommandsOf(BoardCommandTable), OnOther,
 };
 
 // The open board's state, or null.

@@ -586,8 +586,14 @@ INT_PTR OnGetMark(HWND window, const ManyState& state, int item, int column)
     return DialogAnswer(window, CellMarked(state, static_cast<size_t>(row.lParam), column) ? 1 : 0);
 }
 
-// The marking modes' and the column moves' keys (a command each), dropped
-// files, and the cells' marks asked for.
+// Dropped replays: columns more.
+void OnDrop(HWND window, ManyState& state, HDROP drop)
+{
+    AddColumns(window, state, TakeDroppedPaths(drop));
+}
+
+// The marking modes' and the column moves' keys (a command each), and the
+// cells' marks asked for.
 INT_PTR OnOther(HWND window, ManyState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -601,9 +607,6 @@ INT_PTR OnOther(HWND window, ManyState& state, UINT message, WPARAM wParam, LPAR
             return FALSE;
         return TRUE;
     }
-    case WM_DROPFILES:
-        AddColumns(window, state, TakeDroppedPaths(reinterpret_cast<HDROP>(wParam)));
-        return TRUE;
     case CompareGetMark:
         return OnGetMark(window, state, static_cast<int>(wParam), static_cast<int>(lParam));
     default:
@@ -621,12 +624,11 @@ const ToolCommand<ManyState> ManyCommandTable[] = {
 
 // Made, laid out, notified (a cell or a title), ended; Copy, Open and
 // Fields of the column chosen, Esc (it closes) and no filter; its list
-// drawn; its own commands, the keys of the modes and the moves, dropped
-// files and the marks asked for.
+// drawn; dropped replays; its own commands, the keys of the modes and the
+// moves and the marks asked for.
 const ToolHandlers<ManyState> ManyHandlers = {
     OnInit,  OnSize,  OnNotify, OnDestroy, OnCopy,           OpenChosen, InspectChosen,    nullptr,
-    nullptr, nullptr, OnCustomDraw, nullptr, nullptr, nullptr, ManyCommandTable,
-    static_cast<int>(std::size(ManyCommandTable)), OnOther,
+    nullptr, nullptr, OnCustomDraw, nullptr, nullptr, nullptr, OnDrop, CommandsOf(ManyCommandTable), OnOther,
 };
 
 // A title's context menu first; the rest as the tool windows answer.

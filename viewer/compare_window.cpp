@@ -288,12 +288,10 @@ void OnDestroy(HWND, CompareState& state)
         DeleteObject(state.font);
 }
 
-INT_PTR OnOther(HWND window, CompareState&, UINT message, WPARAM wParam, LPARAM)
+// Dropped replays: a pair of them compared (OnDropFiles).
+void OnDrop(HWND window, CompareState&, HDROP drop)
 {
-    if (message != WM_DROPFILES)
-        return FALSE;
-    OnDropFiles(reinterpret_cast<HDROP>(wParam), window);
-    return TRUE;
+    OnDropFiles(drop, window);
 }
 
 // Its own commands; those the windows share by name below.
@@ -307,8 +305,7 @@ const ToolCommand<CompareState> CompareCommandTable[] = {
 // no filter; its list drawn; its own commands and dropped files.
 const ToolHandlers<CompareState> CompareHandlers = {
     OnInit,  PlaceControls, nullptr, OnDestroy, OnCopy,  OnOpen,  InspectA, OnCompare,
-    nullptr, nullptr,       OnCustomDraw, nullptr, nullptr, nullptr, CompareCommandTable,
-    static_cast<int>(std::size(CompareCommandTable)), OnOther,
+    nullptr, nullptr,       OnCustomDraw, nullptr, nullptr, nullptr, OnDrop, CommandsOf(CompareCommandTable), nullptr,
 };
 
 // Loads path into summary; a file that cannot be read gets the message box.

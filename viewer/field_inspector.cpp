@@ -485,7 +485,7 @@ std::wstring ShownCell(const FieldWindowState& state, int row, int column)
 const ToolHandlers<FieldWindowState> FieldsHandlers = {
     OnInit,  ArrangePanes, OnNotify,     nullptr,   OnCopy,    nullptr, nullptr, nullptr,
     nullptr, ApplyFilter,  OnCustomDraw, ShownRows, ShownCell, nullptr,
-    FieldsCommandTable, static_cast<int>(std::size(FieldsCommandTable)), nullptr,
+    nullptr, CommandsOf(FieldsCommandTable), nullptr,
 };
 
 // The inspector open on path, or null.

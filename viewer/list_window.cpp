@@ -707,7 +707,13 @@ void OnDestroy(HWND window, ListState& state)
         DeleteObject(state.font);
 }
 
-// The scan's and the watch's batches, and dropped files.
+// Files dropped on the list: opened as on any window (OnDropFiles).
+void OnDrop(HWND, ListState&, HDROP drop)
+{
+    OnDropFiles(drop);
+}
+
+// The scan's and the watch's batches.
 INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
@@ -717,9 +723,6 @@ INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPAR
     case WatchMessage:
         OnWatchBatch(window, state, wParam);
         return TRUE;
-    case WM_DROPFILES:
-        OnDropFiles(reinterpret_cast<HDROP>(wParam));
-        return TRUE;
     default:
         return FALSE;
     }
@@ -727,7 +730,6 @@ INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPAR
 
 // Its own commands; those the windows share by name below.
 const ToolCommand<ListState> ListCommandTable[] = {
-    {IDOK, AnyCode, OpenSelectedRow},
     {IDC_LIST_CANCEL, AnyCode, OnCancelScan},
     {IDC_LIST_SUBFOLDERS, BN_CLICKED, OnSubfolders},
     {IDM_LIST_RESCAN, AnyCode, OnRescan},
@@ -737,11 +739,11 @@ const ToolCommand<ListState> ListCommandTable[] = {
 
 // Made, laid out, notified (a title clicked), ended; Copy, Open, Fields and
 // Compare of the rows selected, Esc and the filter; its rows; its own
-// commands, the scan's and the watch's batches and dropped files.
+// dropped files; its own commands, the scan's and the watch's batches.
 const ToolHandlers<ListState> ListHandlers = {
     OnInit,           ArrangeControls,     OnNotify,            OnDestroy, CopySelectedRows, OpenSelectedRow,
     InspectSelectedRows, CompareSelectedRows, OnEscape, OnFilterChanged, nullptr, ShownRows, ShownCell, OpenRow,
-    ListCommandTable, static_cast<int>(std::size(ListCommandTable)), OnOther,
+    OnDrop, CommandsOf(ListCommandTable), OnOther,
 };
 
 // The folder's own name for the caption: its last part.

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <initializer_list>
@@ -225,6 +226,19 @@ struct ToolCommand {
     void (*run)(HWND window, State& state);
 };
 
+// A table of commands, as the handlers hold it.
+template <typename State>
+struct ToolCommands {
+    const ToolCommand<State>* table;
+    int count;
+};
+
+template <typename State, size_t Count>
+constexpr ToolCommands<State> CommandsOf(const ToolCommand<State> (&table)[Count])
+{
+    return ToolCommands<State>{table, static_cast<int>(Count)};
+}
+
 // What is a window's own, each called with its state (null: none).
 template <typename State>
 struct ToolHandlers {
@@ -244,14 +258,16 @@ struct ToolHandlers {
     void (*filterChanged)(HWND window, State& state);
     // Its list (Kind.listId) drawn (NM_CUSTOMDRAW: the list's answer); its
     // rows when the list is virtual: how many, a cell's text (asked only
-    // of those), a row activated (a double click, Enter).
+    // of those), a row activated (a double click; Enter in the window is
+    // Open then).
     LRESULT (*draw)(const State& state, NMLVCUSTOMDRAW* draw);
     int (*rows)(const State& state);
     std::wstring (*cell)(const State& state, int row, int column);
     void (*activate)(HWND window, State& state, int row);
-    // Its own commands, searched in order.
-    const ToolCommand<State>* commands;
-    int commandCount;
+    // Files dropped on it (WM_DROPFILES).
+    void (*drop)(HWND window, State& state, HDROP drop);
+    // Its own commands, searched in order (CommandsOf a table).
+    ToolCommands<State> commands;
     // Any other message (a command not named above too): the procedure's
     // result.
     INT_PTR (*other)(HWND window, State& state, UINT message, WPARAM wParam, LPARAM lParam);
@@ -311,8 +327,13 @@ bool OnToolCommand(HWND window, State& state, const ToolKind& kind, const ToolHa
         run(window, state);
         return true;
     }
-    for (int k = 0; k < handlers.commandCount; k++) {
-        const ToolCommand<State>& command = handlers.commands[k];
+    // Enter in a window whose rows open: Open.
+    if (id == IDOK && handlers.activate && handlers.open) {
+        handlers.open(window, state);
+        return true;
+    }
+    for (int k = 0; k < handlers.commands.count; k++) {
+        const ToolCommand<State>& command = handlers.commands.table[k];
         if (command.id == id && (command.code == AnyCode || command.code == code)) {
             command.run(window, state);
             return true;
@@ -377,6 +398,11 @@ INT_PTR OnOwnMessage(HWND window, State& state, UINT message, WPARAM wParam, LPA
         if (Handlers.end)
             Handlers.end(window, state);
         return FALSE;
+    case WM_DROPFILES:
+        if (!Handlers.drop)
+            break;
+        Handlers.drop(window, state, reinterpret_cast<HDROP>(wParam));
+        return TRUE;
     default:
         break;
     }
