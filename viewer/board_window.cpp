@@ -12,8 +12,9 @@
 #include <string.h>
 
 #include <algorithm>
-#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anchored_controls.h"
@@ -197,7 +198,8 @@ void ShowBoardStatus(HWND window, const BoardState& state)
 EntryKey FocusedEntry(HWND window, const BoardState& state)
 {
     EntryKey key;
-    int item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    int item = static_cast<int>(
+        SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (ChosenBoard(state) && item >= 0 && item < static_cast<int>(state.shown.size())) {
         const BoardEntry& entry = EntryAt(state, static_cast<size_t>(item));
         key.text = *entry.text;
@@ -361,9 +363,10 @@ void OpenItem(HWND, BoardState& state, int item)
 
 void OpenFocusedItem(HWND window, BoardState& state)
 {
-    int item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    HWND rows = BoardRows(window);
+    int item = static_cast<int>(SendMessageW(rows, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (item < 0)
-        item = static_cast<int>(SendMessageW(BoardRows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        item = static_cast<int>(SendMessageW(rows, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     OpenItem(window, state, item);
 }
 
@@ -492,8 +495,8 @@ HWND OpenBoardWindow()
     if (!ListWindow)
         return nullptr;
     if (!BoardWindow) {
-        if (!MakeToolWindow<BoardState, BoardKind, BoardHandlers>(IDD_BOARD, std::unique_ptr<BoardState>(new BoardState()),
-                                                                  ListWindow))
+        std::unique_ptr<BoardState> made(new BoardState());
+        if (!MakeToolWindow<BoardState, BoardKind, BoardHandlers>(IDD_BOARD, std::move(made), ListWindow))
             return nullptr;
         FollowAnchors(BoardWindow, OpenBoard()->layout);
     }

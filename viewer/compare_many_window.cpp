@@ -11,7 +11,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,7 +266,9 @@ void FitColumns(HWND window, ManyState& state)
         static_cast<int>(state.fields.size()),
         [&state](int row, int column) { return ListCellText(state, static_cast<size_t>(row), column); }, state.fitted,
         state.boldFont,
-        [&state](int row, int column) { return CellMarked(state, static_cast<size_t>(row), column - FirstReplayColumn); });
+        [&state](int row, int column) {
+            return CellMarked(state, static_cast<size_t>(row), column - FirstReplayColumn);
+        });
 }
 
 void ShowCaption(HWND window, const ManyState& state)

@@ -6,7 +6,8 @@
 #include <commctrl.h>
 #include <stdio.h>
 
-#include <iterator>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "compare.h"
@@ -109,8 +110,9 @@ void FitColumns(HWND window, CompareState& state)
 {
     FitColumnsToCells(
         GetDlgItem(window, IDC_COMPARE_LIST), CompareColumnTable, CompareColumnCount,
-        static_cast<int>(state.fields.size()), [&state](int row, int column) { return CellText(state.fields[row], column); },
-        state.fitted, state.boldFont, [&state](int row, int) { return state.fields[row].differs; });
+        static_cast<int>(state.fields.size()),
+        [&state](int row, int column) { return CellText(state.fields[row], column); }, state.fitted, state.boldFont,
+        [&state](int row, int) { return state.fields[row].differs; });
 }
 
 // The one function that writes the window's rows, caption and status from

@@ -8,8 +8,9 @@
 #include <commctrl.h>
 #include <stdio.h>
 
-#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "field_dump.h"

@@ -15,7 +15,7 @@
 #include <string.h>
 
 #include <algorithm>
-#include <iterator>
+#include <memory>
 #include <utility>
 
 #include "anchored_controls.h"
@@ -598,8 +598,8 @@ void CompareSelectedRows(HWND window, ListState& state)
         return;
     }
     if (selected.size() == 2) {
-        OpenCompareWindow(PathOfRow(state, state.rows[selected[0]]).c_str(), PathOfRow(state, state.rows[selected[1]]).c_str(),
-                          window);
+        OpenCompareWindow(PathOfRow(state, state.rows[selected[0]]).c_str(),
+                          PathOfRow(state, state.rows[selected[1]]).c_str(), window);
         return;
     }
     std::vector<PathString> paths;
@@ -766,8 +766,8 @@ ListState* OpenList()
 HWND OpenListWindow(const PathChar* folder)
 {
     if (!ListWindow) {
-        if (!MakeToolWindow<ListState, ListKind, ListHandlers>(IDD_LIST, std::unique_ptr<ListState>(new ListState()),
-                                                               MainDialog))
+        std::unique_ptr<ListState> made(new ListState());
+        if (!MakeToolWindow<ListState, ListKind, ListHandlers>(IDD_LIST, std::move(made), MainDialog))
             return nullptr;
         ArrangeControls(ListWindow, *OpenList());
     }

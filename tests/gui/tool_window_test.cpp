@@ -113,7 +113,8 @@ std::vector<std::string> CutCells(HWND list, const std::vector<int>& skip = {},
         for (int row = 0; row < rows; row++) {
             std::wstring text = ListViewCell(list, row, column);
             const bool inBold = bold && bold(row, column);
-            if (!text.empty() && OwnWidthOf(list, text, RightAligned(list, column), inBold ? boldFont : nullptr) > width)
+            HFONT font = inBold ? boldFont : nullptr;
+            if (!text.empty() && OwnWidthOf(list, text, RightAligned(list, column), font) > width)
                 cut.push_back(WideToUtf8(title) + ": " + WideToUtf8(text) + (inBold ? " (bold)" : "") + " in " +
                               std::to_string(width));
         }
