@@ -304,7 +304,7 @@ const ToolCommand<CompareState> CompareCommandTable[] = {
 };
 
 // Made, laid out, ended; Copy, Open, Fields, Compare, Esc (it closes) and
-// no filter; its list drawn; its own commands and dropped files.
+// no filter; its list drawn; dropped replays; its own commands.
 const ToolHandlers<CompareState> CompareHandlers = {
     OnInit,  PlaceControls, nullptr, OnDestroy, OnCopy,  OnOpen,  InspectA, OnCompare,
     nullptr, nullptr,       OnCustomDraw, nullptr, nullptr, nullptr, OnDrop, CommandsOf(CompareCommandTable), nullptr,

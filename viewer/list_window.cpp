@@ -738,8 +738,8 @@ const ToolCommand<ListState> ListCommandTable[] = {
 };
 
 // Made, laid out, notified (a title clicked), ended; Copy, Open, Fields and
-// Compare of the rows selected, Esc and the filter; its rows; its own
-// dropped files; its own commands, the scan's and the watch's batches.
+// Compare of the rows selected, Esc and the filter; its rows; dropped
+// files; its own commands, the scan's and the watch's batches.
 const ToolHandlers<ListState> ListHandlers = {
     OnInit,           ArrangeControls,     OnNotify,            OnDestroy, CopySelectedRows, OpenSelectedRow,
     InspectSelectedRows, CompareSelectedRows, OnEscape, OnFilterChanged, nullptr, ShownRows, ShownCell, OpenRow,
