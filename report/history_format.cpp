@@ -48,19 +48,6 @@ void PutChangesLine(TextBuffer& b, const std::vector<FieldComparison>& changes, 
     }
 }
 
-void AppendNumber(std::string& out, long long value)
-{
-    char digits[24];
-    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end.ptr);
-}
-
-void Spill(const BoardsSpill& spill, std::string& text)
-{
-    if (spill)
-        spill(text);
-}
-
 // A track's name: the table's (the program's own Windows-1252 text), or the
 // identifier as the replay stores it.
 void AppendTrackName(std::string& out, const HistoryPool& pool, const PooledReplay& key, const CodePage& page)
@@ -158,7 +145,7 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
         out += ", ";
         AppendShownText(out, pool.cars[timeline.car], page);
         out += ": ";
-        AppendNumber(out, static_cast<long long>(timeline.entries.size()));
+        AppendDecimal(out, static_cast<long long>(timeline.entries.size()));
         out += timeline.entries.size() == 1 ? " replay\n" : " replays\n";
         TextBuffer b;
         BeginText(b, out);
@@ -185,7 +172,7 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
             PutChar(b, '\n');
         }
         FlushText(b);
-        Spill(spill, out);
+        SpillText(spill, out);
     }
 }
 
@@ -243,7 +230,7 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
         JsonEndArray(json);
         JsonEndObject(json);
         JsonFlushDocument(json);
-        Spill(spill, out);
+        SpillText(spill, out);
     }
     JsonEndDocument(json);
     out += '\n';
@@ -296,12 +283,12 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
             out += ',';
             out += facts.date;
             out += ',';
-            AppendNumber(out, facts.summary.laps);
+            AppendDecimal(out, facts.summary.laps);
             out += ',';
             if (entry.hasBest) {
                 out += facts.best;
                 out += ',';
-                AppendNumber(out, entry.bestTicks);
+                AppendDecimal(out, entry.bestTicks);
             } else {
                 out += ',';
             }
@@ -314,7 +301,7 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
             AppendCsvText(out, text);
             out += Crlf;
         }
-        Spill(spill, out);
+        SpillText(spill, out);
     }
 }
 
@@ -329,13 +316,13 @@ void AppendProgressionsText(std::string& out, const HistoryPool& pool,
             out += '\n';
         AppendTrackText(out, pool, progression.key, page);
         out += ": ";
-        AppendNumber(out, progression.replays);
+        AppendDecimal(out, progression.replays);
         out += progression.replays == 1 ? " replay, " : " replays, ";
         size_t steps = progression.steps.size();
         if (steps == 0) {
             out += "no record\n";
         } else {
-            AppendNumber(out, static_cast<long long>(steps));
+            AppendDecimal(out, static_cast<long long>(steps));
             out += steps == 1 ? " step\n" : " steps\n";
         }
         for (const ProgressionStep& step : progression.steps) {
@@ -359,12 +346,12 @@ void AppendProgressionsText(std::string& out, const HistoryPool& pool,
                 out += "  (";
                 out += gain;
                 out += " faster, ";
-                AppendNumber(out, step.gainTicks);
+                AppendDecimal(out, step.gainTicks);
                 out += step.gainTicks == 1 ? " tick)" : " ticks)";
             }
             out += '\n';
         }
-        Spill(spill, out);
+        SpillText(spill, out);
     }
 }
 
@@ -411,7 +398,7 @@ void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
         JsonEndArray(json);
         JsonEndObject(json);
         JsonFlushDocument(json);
-        Spill(spill, out);
+        SpillText(spill, out);
     }
     JsonEndDocument(json);
     out += '\n';

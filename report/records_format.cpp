@@ -19,19 +19,6 @@ const char* const BoardsCsvColumnTable[] = {
     "Track", "Direction", "Track Replays", "Place", "Name", "Car", "Time", "Ticks", "Replays", "Files",
 };
 
-void AppendNumber(std::string& out, long long value)
-{
-    char digits[24];
-    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end.ptr);
-}
-
-void Spill(const BoardsSpill& spill, std::string& text)
-{
-    if (spill)
-        spill(text);
-}
-
 // 4583 as "4,583".
 void AppendGroupedNumber(std::string& out, unsigned long long value)
 {
@@ -71,6 +58,19 @@ void AppendUtf8Field(std::string& out, const std::string& utf8)
 
 }  // namespace
 
+void AppendDecimal(std::string& out, long long value)
+{
+    char digits[24];
+    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end.ptr);
+}
+
+void SpillText(const BoardsSpill& spill, std::string& text)
+{
+    if (spill)
+        spill(text);
+}
+
 // The one decoding of a replay's texts for every writer of this file.
 void ReplayTextAsUtf8(std::string& out, const char* replayText, const CodePage& page)
 {
@@ -86,7 +86,7 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
             out += '\n';
         AppendTrackText(out, board, page);
         out += ": ";
-        AppendNumber(out, board.replays);
+        AppendDecimal(out, board.replays);
         out += board.replays == 1 ? " replay\n" : " replays\n";
         for (size_t k = 0; k < board.entries.size(); k++) {
             const BoardEntry& entry = board.entries[k];
@@ -97,7 +97,7 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
                 out += "  ";
             else if (k + 1 < 100)
                 out += ' ';
-            AppendNumber(out, static_cast<long long>(k + 1));
+            AppendDecimal(out, static_cast<long long>(k + 1));
             out += ". ";
             out += time;
             out += "  ";
@@ -106,7 +106,7 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
             ReplayTextAsUtf8(out, e.car, page);
             out += "  (";
             if (entry.holderCount > 1) {
-                AppendNumber(out, entry.holderCount);
+                AppendDecimal(out, entry.holderCount);
                 out += " replays: ";
             }
             for (uint32_t h = 0; h < entry.holderCount; h++) {
@@ -116,7 +116,7 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
             }
             out += ")\n";
         }
-        Spill(spill, out);
+        SpillText(spill, out);
     }
 }
 
@@ -163,7 +163,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         JsonEndArray(json);
         JsonEndObject(json);
         JsonFlushDocument(json);
-        Spill(spill, out);
+        SpillText(spill, out);
     }
     JsonEndDocument(json);
     out += '\n';
@@ -192,9 +192,9 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             if (board.direction)
                 out += board.direction;
             out += ',';
-            AppendNumber(out, board.replays);
+            AppendDecimal(out, board.replays);
             out += ',';
-            AppendNumber(out, static_cast<long long>(k + 1));
+            AppendDecimal(out, static_cast<long long>(k + 1));
             out += ',';
             // The names and cars go to spreadsheets: guarded as --csv
             // guards its text cells.
@@ -212,9 +212,9 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             FormatRecordTime(entry.ticks, time, sizeof time);
             out += time;
             out += ',';
-            AppendNumber(out, entry.ticks);
+            AppendDecimal(out, entry.ticks);
             out += ',';
-            AppendNumber(out, entry.holderCount);
+            AppendDecimal(out, entry.holderCount);
             out += ',';
             text.clear();
             for (uint32_t h = 0; h < entry.holderCount; h++) {
@@ -227,7 +227,7 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             AppendUtf8Field(out, text);
             out += Crlf;
         }
-        Spill(spill, out);
+        SpillText(spill, out);
     }
 }
 
@@ -237,7 +237,7 @@ void AppendCopiesText(std::string& out, const std::vector<std::vector<uint32_t>>
     for (size_t g = 0; g < groups.size(); g++) {
         if (g > 0)
             out += '\n';
-        AppendNumber(out, static_cast<long long>(groups[g].size()));
+        AppendDecimal(out, static_cast<long long>(groups[g].size()));
         out += " copies, ";
         AppendGroupedNumber(out, sizes[groups[g][0]]);
         out += sizes[groups[g][0]] == 1 ? " byte each:\n" : " bytes each:\n";

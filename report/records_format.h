@@ -25,6 +25,13 @@ void ReplayTextAsUtf8(std::string& out, const char* replayText, const CodePage& 
 // may write out and empty it (null: the whole text stays in out).
 typedef std::function<void(std::string& text)> BoardsSpill;
 
+// value in decimal digits onto the end of out.
+void AppendDecimal(std::string& out, long long value);
+
+// Hands text to spill, when there is one (the writers' way of letting a
+// caller take what they have written so far).
+void SpillText(const BoardsSpill& spill, std::string& text);
+
 // A block per board, the boards apart by an empty line:
 //   Schwarzwald, Forward: 12 replays
 //     1. 01:35:62  M.Keller, Lancia Stratos  (a.rpl)
