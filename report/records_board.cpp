@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "aliases.h"
 #include "field_reader.h"
 #include "track_table.h"
 
@@ -286,4 +287,43 @@ std::vector<uint32_t> EachDriversBest(const RecordBoard& board)
             best.push_back(k);
     }
     return best;
+}
+
+std::vector<uint32_t> EachDriversBest(const RecordBoard& board, const Aliases* aliases, const CodePage& page)
+{
+    if (!aliases || aliases->shown.empty())
+        return EachDriversBest(board);
+    // Names compared as shown, in UTF-8: a stored name decoded, or its alias.
+    std::vector<uint32_t> best;
+    std::unordered_set<std::string> seen;
+    std::string shown;
+    for (uint32_t k = 0; k < board.entries.size(); k++) {
+        const char* name = board.entries[k].text->name;
+        shown.clear();
+        if (const std::string* alias = AliasOf(*aliases, name))
+            shown = *alias;
+        else
+            AppendDecodedUtf8(shown, name, page);
+        if (seen.insert(shown).second)
+            best.push_back(k);
+    }
+    return best;
+}
+
+RecordBoard BoardOfEntries(const RecordBoard& board, const std::vector<uint32_t>& entries)
+{
+    RecordBoard part;
+    memcpy(part.track, board.track, sizeof part.track);
+    part.trackKnown = board.trackKnown;
+    part.direction = board.direction;
+    part.replays = board.replays;
+    part.entries.reserve(entries.size());
+    for (uint32_t k : entries) {
+        BoardEntry entry = board.entries[k];
+        entry.firstHolder = static_cast<uint32_t>(part.holders.size());
+        part.holders.insert(part.holders.end(), board.holders.begin() + board.entries[k].firstHolder,
+                            board.holders.begin() + board.entries[k].firstHolder + entry.holderCount);
+        part.entries.push_back(entry);
+    }
+    return part;
 }

@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "replay_summary.h"
+#include "replay_text.h"
+
+struct Aliases;
 
 // A name and car as stored (the replay's bytes), kept once however many
 // records hold them.
@@ -108,5 +111,14 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
 // time, and of equal times the car first by bytes), in board order.
 // Returns indices of board.entries.
 std::vector<uint32_t> EachDriversBest(const RecordBoard& board);
+
+// The same with the names shown: a name aliases gives another name to show
+// (its left names in page's bytes) counts as that name, so that one
+// driver's spellings are one driver; null or no aliases: as above.
+std::vector<uint32_t> EachDriversBest(const RecordBoard& board, const Aliases* aliases, const CodePage& page);
+
+// A board of some of board's entries (indices, in the order given) with
+// their holders, placed 1, 2, 3 ... in that order; the rest as board's.
+RecordBoard BoardOfEntries(const RecordBoard& board, const std::vector<uint32_t>& entries);
 
 #endif

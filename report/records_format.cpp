@@ -42,15 +42,6 @@ void AppendTrackName(std::string& out, const RecordBoard& board, const CodePage&
         ReplayTextAsUtf8(out, board.track, page);
 }
 
-void AppendTrackText(std::string& out, const RecordBoard& board, const CodePage& page)
-{
-    AppendTrackName(out, board, page);
-    if (!board.trackKnown)
-        out += " (unknown track)";
-    out += ", ";
-    out += board.direction ? board.direction : "no direction";
-}
-
 void AppendUtf8Field(std::string& out, const std::string& utf8)
 {
     AppendCsvField(out, utf8.data(), utf8.size());
@@ -77,14 +68,32 @@ void ReplayTextAsUtf8(std::string& out, const char* replayText, const CodePage& 
     AppendDecodedUtf8(out, replayText, page);
 }
 
+void AppendShownName(std::string& out, const char* stored, const CodePage& page, const Aliases* aliases)
+{
+    if (const std::string* alias = aliases ? AliasOf(*aliases, stored) : nullptr)
+        out += *alias;
+    else
+        ReplayTextAsUtf8(out, stored, page);
+}
+
+void AppendBoardTitle(std::string& out, const RecordBoard& board, const CodePage& page)
+{
+    AppendTrackName(out, board, page);
+    if (!board.trackKnown)
+        out += " (unknown track)";
+    out += ", ";
+    out += board.direction ? board.direction : "no direction";
+}
+
 void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
-                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
+                      const Aliases* aliases)
 {
     for (size_t b = 0; b < boards.size(); b++) {
         const RecordBoard& board = boards[b];
         if (b > 0)
             out += '\n';
-        AppendTrackText(out, board, page);
+        AppendBoardTitle(out, board, page);
         out += ": ";
         AppendDecimal(out, board.replays);
         out += board.replays == 1 ? " replay\n" : " replays\n";
@@ -101,7 +110,7 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
             out += ". ";
             out += time;
             out += "  ";
-            ReplayTextAsUtf8(out, e.name, page);
+            AppendShownName(out, e.name, page, aliases);
             out += ", ";
             ReplayTextAsUtf8(out, e.car, page);
             out += "  (";
@@ -121,7 +130,8 @@ void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
 }
 
 void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
-                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
+                      const Aliases* aliases)
 {
     JsonWriter json;
     JsonBeginDocument(json, out, JsonValue::Array);
@@ -143,8 +153,14 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
             JsonBeginObject(json, nullptr);
             JsonNumber(json, "place", static_cast<long long>(k + 1));
             text.clear();
-            ReplayTextAsUtf8(text, e.name, page);
+            AppendShownName(text, e.name, page, aliases);
             JsonUtf8String(json, "name", text.data(), text.size());
+            if (aliases && AliasOf(*aliases, e.name)) {
+                std::string stored;
+                ReplayTextAsUtf8(stored, e.name, page);
+                if (stored != text)
+                    JsonUtf8String(json, "stored_name", stored.data(), stored.size());
+            }
             text.clear();
             ReplayTextAsUtf8(text, e.car, page);
             JsonUtf8String(json, "car", text.data(), text.size());
@@ -170,7 +186,8 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
 }
 
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
-                     const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page)
+                     const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
+                      const Aliases* aliases)
 {
     bool firstColumn = true;
     for (const char* column : BoardsCsvColumnTable) {
@@ -199,7 +216,7 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
             // The names and cars go to spreadsheets: guarded as --csv
             // guards its text cells.
             text.clear();
-            ReplayTextAsUtf8(text, e.name, page);
+            AppendShownName(text, e.name, page, aliases);
             DefuseCell(text);
             AppendUtf8Field(out, text);
             out += ',';

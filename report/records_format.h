@@ -16,10 +16,20 @@
 #include "replay_text.h"
 #include <vector>
 
+#include "aliases.h"
 #include "records_board.h"
 
 // Appends the UTF-8 form of a replay's text (its bytes, NUL-terminated).
 void ReplayTextAsUtf8(std::string& out, const char* replayText, const CodePage& page);
+
+// Appends a record's name as shown: the name aliases gives it (null: none),
+// else its bytes decoded as ReplayTextAsUtf8 decodes them.
+void AppendShownName(std::string& out, const char* stored, const CodePage& page, const Aliases* aliases);
+
+// Appends "Schwarzwald, Forward": the board's track (a track the table
+// does not know with "(unknown track)" after its name) and direction ("no
+// direction" for none), as every form names a board.
+void AppendBoardTitle(std::string& out, const RecordBoard& board, const CodePage& page);
 
 // Called by the board writers after each board with the text so far; it
 // may write out and empty it (null: the whole text stays in out).
@@ -40,13 +50,14 @@ void SpillText(const BoardsSpill& spill, std::string& text);
 // its name; one of the replays that state no direction "no direction".
 void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
                       const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr,
-                      const CodePage& page = ProgramCodePage());
+                      const CodePage& page = ProgramCodePage(), const Aliases* aliases = nullptr);
 
 // One array: [{"track", "direction" (null for none), "replays", "records":
-// [{"place", "name", "car", "time", "ticks", "replays": [files]}]}].
+// [{"place", "name", "car", "time", "ticks", "replays": [files]}]}]; an
+// entry whose name aliases changes has "stored_name" after "name".
 void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
                       const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr,
-                      const CodePage& page = ProgramCodePage());
+                      const CodePage& page = ProgramCodePage(), const Aliases* aliases = nullptr);
 
 // RFC 4180 as --csv writes it: a header row, then a row per entry: Track,
 // Direction (empty for none), Track Replays (the board's), Place, Name,
@@ -54,7 +65,9 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
 // line of the field).
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
                      const std::vector<std::string>& fileNames, const BoardsSpill& spill = nullptr,
-                     const CodePage& page = ProgramCodePage());
+                     const CodePage& page = ProgramCodePage(), const Aliases* aliases = nullptr);
+
+// Names are shown as aliases gives them (null: as stored).
 
 // The groups of copies (CopyGroups' lists of file indices); sizes[i] is
 // file i's size. Text: a block per group, "3 copies, 4,583 bytes each:"

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "copy_groups.h"
+#include "dump_aliases.h"
 #include "dump_errors.h"
 #include "history_format.h"
 #include "native_path.h"
 #include "records_board.h"
 #include "records_format.h"
+#include "records_html.h"
 #include "replay_scan.h"
 
 namespace {
@@ -35,6 +37,7 @@ struct BoardsRun {
     std::vector<KeptFile> files;
     RecordPool pool;
     HistoryPool history;  // --history and --progression: the replays with their dates
+    Aliases aliases;
     int status = DumpAllRead;
 };
 
@@ -208,13 +211,22 @@ void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
     PoolOrder pool = OrderOfPool(run, run.pool.replays.size(), order, firstOf);
     const std::vector<std::string>& names = pool.names;
     std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, pool.rank, pool.firstOf);
+    const CodePage& page = *run.options->replayTexts;
+    const Aliases* aliases = run.options->aliases ? &run.aliases : nullptr;
+    if (run.options->perDriver) {
+        for (RecordBoard& board : boards)
+            board = BoardOfEntries(board, EachDriversBest(board, aliases, page));
+    }
     BoardsSpill spill = SpillTo(out);
     if (run.options->form == DumpForm::Json)
-        AppendBoardsJson(text, boards, names, spill, *run.options->replayTexts);
+        AppendBoardsJson(text, boards, names, spill, page, aliases);
     else if (run.options->form == DumpForm::Csv)
-        AppendBoardsCsv(text, boards, names, spill, *run.options->replayTexts);
+        AppendBoardsCsv(text, boards, names, spill, page, aliases);
+    else if (run.options->form == DumpForm::Html)
+        AppendBoardsHtml(text, boards, run.options->perDriver ? "Each driver's best" : "Best times", spill, page,
+                         aliases);
     else
-        AppendBoardsText(text, boards, names, spill, *run.options->replayTexts);
+        AppendBoardsText(text, boards, names, spill, page, aliases);
 }
 
 void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
@@ -254,6 +266,9 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
     BoardsRun run;
     run.options = &options;
     run.err = err;
+    int trouble = LoadDumpAliases(options, run.aliases, err);
+    if (trouble >= 0)
+        return trouble;
     // Room for the files named (a folder's are counted as they come).
     size_t named = static_cast<size_t>(argc - options.first);
     run.files.reserve(named);

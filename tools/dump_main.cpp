@@ -77,6 +77,8 @@ void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
     case DumpForm::Csv:
         AppendSummaryCsvRow(run.buffer, path, summary, *run.replayTexts, run.cells);
         break;
+    case DumpForm::Html:
+        break;  // only with --records
     }
     run.printed++;
     if (run.buffer.size() >= FlushSize)

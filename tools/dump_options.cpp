@@ -40,7 +40,8 @@ void HistoryConflict(const DumpOptions& options, const char* csv, char* what, si
 const char UsageText[] =
     "Usage: tarvik-dump [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --diff [--json | --csv | --csv-raw] [-r] FILE|FOLDER...\n"
-    "       tarvik-dump --records [--json | --csv] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --records [--per-driver] [--json | --csv | --html]\n"
+    "                   [--aliases FILE] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --copies [--json] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --history [--json | --csv] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --progression [--json] [-r] FILE|FOLDER...\n"
@@ -69,6 +70,17 @@ const char UsageText[] =
     "  --records       the best times of all the replays: a board for each track\n"
     "                  and direction, each entry (name, car, time) once, by time,\n"
     "                  with the replays that hold it (copies once)\n"
+    "  --per-driver    with --records: each driver's best, one entry per name\n"
+    "                  (that driver's best time on the track and direction,\n"
+    "                  with its car), placed 1, 2, 3 ... in order\n"
+    "  --html          with --records: one HTML5 page, a table per board (no\n"
+    "                  script, no URL; every name escaped)\n"
+    "  --aliases FILE  with --records: the names to show, from a UTF-8 file\n"
+    "                  of lines \"Anna L. = Anna Lindqvist\" (the name as a\n"
+    "                  replay stores it, then the name to show; blank lines\n"
+    "                  and lines starting with # left out); a file or a line\n"
+    "                  that cannot be read ends the run with status 2. JSON\n"
+    "                  adds \"stored_name\" where a name shown differs\n"
     "  --copies        the groups of files whose bytes are the same, each\n"
     "                  named by its first file in natural order\n"
     "  --history       each driver's setups in time: for each driver, car,\n"
@@ -135,6 +147,50 @@ void ListCodePages(FILE* out)
     }
 }
 
+// --per-driver, --html and --aliases FILE: true when arg is one of them
+// (at moved past its value), with status set to DumpTrouble when it is
+// missing its value.
+bool ParseBoardsOption(int argc, char** argv, int& at, DumpOptions& options, bool& html, int& status, FILE* err)
+{
+    const char* arg = argv[at];
+    if (strcmp(arg, "--per-driver") == 0) {
+        options.perDriver = true;
+    } else if (strcmp(arg, "--html") == 0) {
+        html = true;
+    } else if (strcmp(arg, "--aliases") == 0 || strncmp(arg, "--aliases=", 10) == 0) {
+        const char* file = arg[9] == '=' ? arg + 10 : nullptr;
+        if (!file) {
+            if (at + 1 >= argc) {
+                status = DumpBadUsage(err, "--aliases takes a file", nullptr);
+                return true;
+            }
+            file = argv[++at];
+        }
+        options.aliases = file;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// What --per-driver, --html and --aliases go with; -1 when all is well,
+// else the status of bad usage.
+int CheckBoardsOptions(const DumpOptions& options, bool html, bool json, const char* csv, FILE* err)
+{
+    if (html && (json || csv)) {
+        char what[64];
+        snprintf(what, sizeof what, "--html and %s cannot go together", json ? "--json" : csv);
+        return DumpBadUsage(err, what, nullptr);
+    }
+    const char* alone = html ? "--html" : options.perDriver ? "--per-driver" : options.aliases ? "--aliases" : nullptr;
+    if (alone && !options.records) {
+        char what[64];
+        snprintf(what, sizeof what, "%s goes with --records", alone);
+        return DumpBadUsage(err, what, nullptr);
+    }
+    return -1;
+}
+
 int BadEncoding(FILE* err, const char* name)
 {
     fprintf(err, "tarvik-dump: unknown encoding '%s'; one of:", name);
@@ -166,6 +222,8 @@ const CodePage& DefaultReplayCodePage()
 int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FILE* err)
 {
     bool json = false;
+    bool html = false;
+    int status = -1;
     const char* csv = nullptr;  // --csv or --csv-raw, as given
     int first = 1;
     for (; first < argc; first++) {
@@ -209,6 +267,9 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             options.replayTexts = CodePageNamed(name);
             if (!options.replayTexts)
                 return BadEncoding(err, name);
+        } else if (ParseBoardsOption(argc, argv, first, options, html, status, err)) {
+            if (status >= 0)
+                return status;
         } else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             fputs(UsageText, out);
             return DumpAllRead;
@@ -236,6 +297,9 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         snprintf(what, sizeof what, "%s and %s cannot go together", options.copies ? "--copies" : "--fields", csv);
         return DumpBadUsage(err, what, nullptr);
     }
+    status = CheckBoardsOptions(options, html, json, csv, err);
+    if (status >= 0)
+        return status;
     int files = argc - first;
     if (options.diff && files <= 0)
         return DumpBadUsage(err, DiffTakesTwo, nullptr);
@@ -243,7 +307,7 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         return DumpBadUsage(err, nullptr, nullptr);
     if (!options.replayTexts)
         options.replayTexts = &DefaultReplayCodePage();
-    options.form = json ? DumpForm::Json : csv ? DumpForm::Csv : DumpForm::Text;
+    options.form = json ? DumpForm::Json : csv ? DumpForm::Csv : html ? DumpForm::Html : DumpForm::Text;
     options.first = first;
     return -1;
 }

@@ -6,7 +6,7 @@
 
 #include "replay_text.h"
 
-enum class DumpForm { Text, Json, Csv };
+enum class DumpForm { Text, Json, Csv, Html };
 
 struct DumpOptions {
     DumpForm form = DumpForm::Text;
@@ -18,6 +18,8 @@ struct DumpOptions {
     bool copies = false;     // --copies: the groups of copies
     bool history = false;      // --history: each driver's setups by date
     bool progression = false;  // --progression: how each track's fastest record fell
+    bool perDriver = false;  // --per-driver: each driver's best on each board
+    const char* aliases = nullptr;  // --aliases FILE: the names to show (as given)
     int first = 0;           // argv index of the first file
     // The code page of the replays' texts (--encoding): by default the
     // system's (DefaultReplayCodePage).

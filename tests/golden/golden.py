@@ -70,7 +70,8 @@ def expand(tokens, sets, where):
 def fixture_path(pool, fixture):
     if fixture == "sample":
         return SAMPLE
-    path = os.path.join(pool, fixture + ".rpl")
+    # A fixture named with its extension is a text file (an aliases file).
+    path = os.path.join(pool, fixture if "." in fixture else fixture + ".rpl")
     if not os.path.exists(path):
         sys.exit(f"no fixture '{fixture}' (make-golden-replays wrote no {fixture}.rpl)")
     return path

@@ -1,8 +1,10 @@
-// make-golden-replays FOLDER: the replays that tarvik-dump's golden outputs
-// are made from (tests/golden/cases.txt lays them out per case), written
-// from field values, each with a date of its own (its last-write time). Each differs from the believable replay (which is
+// make-golden-replays FOLDER: the replays (and aliases files) that
+// tarvik-dump's golden outputs are made from (tests/golden/cases.txt lays
+// them out per case), written from field values, each replay with a date of
+// its own (its last-write time). Each differs from the believable replay (which is
 // samples/schwarzwald.rpl) in what its cases show.
 #include <stdio.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -122,6 +124,47 @@ ReplayFixture NamelessFixture()
     return f;
 }
 
+// Names made of markup and quotes, control characters and bytes that
+// Windows-1252 leaves undefined (0x81, 0x8D), and one driver under three
+// spellings (the aliases files below merge them).
+ReplayFixture MarkupFixture()
+{
+    ReplayFixture f = BelievableFixture();
+    const FixtureRecord records[8] = {
+        {"<script>alert(1)</script>", "Audi & Co", 5800, 5800},
+        {"\"><img src=x onerror=alert(1)>", "'quoted'", 5850, 5850},
+        {"Anna L.", "Audi Quattro", 5900, 5900},
+        {"Anna Lindqvist", "Audi Quattro", 5950, 5950},
+        {"Ctrl\x01\x1F\x7Fname", "Bad\x81\x8D byte", 6000, 6000},
+        {"ANNA", "Lancia 037", 6100, 6100},
+        {"B\xF6rje", "Saab 96", 6200, 6200},
+        {"Anna L.", "Lancia 037", 6300, 6300},
+    };
+    for (int k = 0; k < 8; k++)
+        f.records[k] = records[k];
+    return f;
+}
+
+// The aliases files of the cases: UTF-8 text, as a league writes them.
+struct GoldenText {
+    const char* name;
+    const char* text;
+};
+
+const GoldenText GoldenTextTable[] = {
+    {"aliases.txt",
+     "# The league's names\n"
+     "Anna L. = Anna Lindqvist\r\n"
+     "ANNA = Anna Lindqvist\n"
+     "\n"
+     "  B\xC3\xB6rje   =  <b>B\xC3\xB6rje</b> \"B\" & 'co'  \n"
+     "<script>alert(1)</script> = Script Kiddie\n"},
+    // Line 4 has no '=': the run stops there.
+    {"bad-aliases.txt", "Anna L. = Anna Lindqvist\n# a comment\n\nAnna Lindqvist\n"},
+    // A name on the left twice.
+    {"twice-aliases.txt", "Anna L. = Anna Lindqvist\nANNA = Anna\nAnna L. = Anna\n"},
+};
+
 struct GoldenFile {
     const char* name;  // written as NAME.rpl
     ReplayFixture (*fixture)();
@@ -142,6 +185,7 @@ const GoldenFile GoldenFileTable[] = {
     {"setup3", Setup3Fixture, -1, 0, 1777802400},  // 2026-05-03T10:00:00Z
     {"rival", RivalFixture, -1, 0, 1777680000},    // 2026-05-02T00:00:00Z
     {"nameless", NamelessFixture, -1, 0, 1777680000},
+    {"markup", MarkupFixture, -1, 0, 1776261600},
 };
 
 }  // namespace
@@ -159,6 +203,14 @@ int main(int argc, char** argv)
         bytes.insert(bytes.end(), static_cast<size_t>(file.extra), 0xAB);
         std::string path = std::string(argv[1]) + "/" + file.name + ".rpl";
         if (!WriteBytes(path, bytes) || !SetFileDate(path, file.date)) {
+            fprintf(stderr, "make-golden-replays: cannot write '%s'\n", path.c_str());
+            return 1;
+        }
+    }
+    for (const GoldenText& file : GoldenTextTable) {
+        std::string path = std::string(argv[1]) + "/" + file.name;
+        const char* text = file.text;
+        if (!WriteBytes(path, std::vector<unsigned char>(text, text + strlen(text)))) {
             fprintf(stderr, "make-golden-replays: cannot write '%s'\n", path.c_str());
             return 1;
         }
