@@ -68,12 +68,12 @@ void AppendHtmlText(std::string& out, const char* text, size_t size)
     }
 }
 
-std::string HtmlTableOfRows(const std::string& rows)
+std::string HtmlTableOfRows(const std::string& rows, size_t titleLine)
 {
     std::string table = "<table>\r\n";
     size_t at = 0;
-    bool header = true;
-    while (at < rows.size()) {
+    for (size_t line = 0; at < rows.size(); line++) {
+        bool header = line == titleLine;
         size_t end = rows.find('\n', at);
         if (end == std::string::npos)
             end = rows.size();
@@ -96,7 +96,6 @@ std::string HtmlTableOfRows(const std::string& rows)
             from = cellEnd + 1;
         }
         table += "</tr>\r\n";
-        header = false;
         at = end + 1;
     }
     table += "</table>";

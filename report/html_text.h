@@ -18,10 +18,10 @@ inline void AppendHtmlText(std::string& out, const std::string& text)
     AppendHtmlText(out, text.data(), text.size());
 }
 
-// Tab-separated rows (UTF-8, lines ended by LF or CRLF; the first line the
-// header) as one <table>: the header's cells <th>, the others' <td>, every
-// cell's text escaped.
-std::string HtmlTableOfRows(const std::string& rows);
+// Tab-separated rows (UTF-8, lines ended by LF or CRLF) as one <table>:
+// the cells of line titleLine (from 0; the column titles) <th>, the
+// others' <td>, every cell's text escaped.
+std::string HtmlTableOfRows(const std::string& rows, size_t titleLine = 0);
 
 // The clipboard's HTML form of fragment (UTF-8 markup): the header of
 // CF_HTML (Version, StartHTML, EndHTML, StartFragment, EndFragment, byte

@@ -4,8 +4,10 @@
 // the boards, each with its number of replays; the chosen board in a
 // virtual list view: Place, Name, Car, Time, the replays that hold the
 // entry and the first of them. A filter on names and cars, "Each driver's
-// best", Copy, Enter to open the first replay. The board follows the list:
-// when the list's rows change it is merged again, shortly after.
+// best", Copy, Enter to open the first replay. The names are shown as the
+// folder's aliases file gives them (list_aliases.h). The board follows the
+// list: when the list's rows or its aliases change it is merged again,
+// shortly after.
 #include "viewer.h"
 
 #include <commctrl.h>
@@ -19,6 +21,7 @@
 
 #include "anchored_controls.h"
 #include "board_source.h"
+#include "list_aliases.h"
 #include "list_rows.h"
 #include "record_time.h"
 #include "resource.h"
@@ -147,7 +150,7 @@ std::wstring CellText(const BoardState& state, size_t item, int column, bool& fi
         return GroupedNumber(state.shown[item] + 1);
     case NameColumn:
         fileText = true;
-        return TextToWide(entry.text->name, true);
+        return ShownRecordName(entry.text->name);
     case CarColumn:
         fileText = true;
         return TextToWide(entry.text->car, true);
@@ -192,6 +195,9 @@ void ShowBoardStatus(HWND window, const BoardState& state)
         if (ListScanRunning())
             text += L" (reading\x2026)";
     }
+    std::wstring aliases = ListAliasesProblem();
+    if (!aliases.empty())
+        text += L"; " + aliases;
     SetDlgItemTextW(window, IDC_BOARD_STATUS, text.c_str());
 }
 
@@ -219,7 +225,7 @@ bool EntryMatches(const BoardState& state, const BoardEntry& entry)
 {
     if (state.words.empty())
         return true;
-    std::wstring folded = FoldedText(TextToWide(entry.text->name, true) + L'\0' + TextToWide(entry.text->car, true));
+    std::wstring folded = FoldedText(ShownRecordName(entry.text->name) + L'\0' + TextToWide(entry.text->car, true));
     for (const std::wstring& word : state.words)
         if (folded.find(word) == std::wstring::npos)
             return false;
@@ -235,7 +241,7 @@ void ShowChosen(HWND window, BoardState& state, const EntryKey& keep)
     state.shown.clear();
     if (board) {
         if (state.eachDriver) {
-            state.places = EachDriversBest(*board);
+            state.places = EachDriversBest(*board, ListAliases(), ReplayTextPage());
         } else {
             state.places.resize(board->entries.size());
             for (uint32_t k = 0; k < state.places.size(); k++)
@@ -396,7 +402,7 @@ void CopyRows(HWND window, BoardState& state)
         for (int column = 0; column < BoardColumnCount; column++) {
             bool fileText = false;
             std::wstring cell = CellText(state, at, column, fileText);
-            std::string cellBytes = column == NameColumn  ? std::string(entry.text->name)
+            std::string cellBytes = column == NameColumn  ? ShownRecordNameBytes(entry.text->name)
                                     : column == CarColumn ? std::string(entry.text->car)
                                                           : WideToAnsi(cell);
             if (IsTextColumn(column)) {
@@ -409,7 +415,7 @@ void CopyRows(HWND window, BoardState& state)
             bytes += column + 1 < BoardColumnCount ? '\t' : '\n';
         }
     }
-    PutClipboardTexts(window, text, bytes);
+    PutClipboardTable(window, text, bytes);
 }
 
 // Esc (the filter box's own taken): empties the filter box when it has
@@ -423,13 +429,24 @@ void OnEscape(HWND window, BoardState&)
         DestroyWindow(window);
 }
 
+// A name that the aliases show otherwise: the name as stored, in its tip.
+std::wstring NameTip(HWND list, int row, int column)
+{
+    const BoardState* state = ToolState<BoardState>(GetParent(list), BoardKind);
+    if (column != NameColumn || !state || !ChosenBoard(*state) || row < 0 ||
+        row >= static_cast<int>(state->shown.size()))
+        return std::wstring();
+    std::wstring stored = StoredNameWhenAliased(EntryAt(*state, static_cast<size_t>(row)).text->name);
+    return stored.empty() ? stored : L"Stored in the replay as: " + stored;
+}
+
 void SetUpColumns(HWND window, BoardState& state)
 {
     HWND list = GetDlgItem(window, IDC_BOARD_ROWS);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     state.font = GiveListFont(window, list, {IDC_BOARD_FILTER, IDC_BOARD_CHOOSER});
     InsertColumns(window, list, BoardColumnTable, BoardColumnCount);
-    AttachCellTips(list);
+    AttachCellTips(list, NameTip);
 }
 
 void OnEachDriver(HWND window, BoardState& state)

@@ -1,6 +1,7 @@
 // Tooltips for the cells of a report list that are too narrow for their
 // text: the list's mouse moves go to a tooltip of its own, whose one tool
-// is the cell under the mouse while that cell is cut. The tooltip is made
+// is the cell under the mouse while that cell is cut (or has a note of the
+// list's own). The tooltip is made
 // on the first move, so that a window that is never pointed at pays
 // nothing for it.
 #include "viewer.h"
@@ -16,6 +17,7 @@ const UINT_PTR TipToolId = 1;
 const int TipTextSize = 1024;
 
 struct CellTips {
+    CellTipNote note = nullptr;
     HWND tooltip = nullptr;
     int row = -1;
     int column = -1;
@@ -85,6 +87,9 @@ void FollowMouse(HWND list, CellTips& tips, LPARAM where)
         int needed = static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
         if (!text.empty() && needed + CellTextPadding(list) > rect.right - rect.left)
             tips.text = text;
+        std::wstring note = tips.note ? tips.note(list, row, column) : std::wstring();
+        if (!note.empty())
+            tips.text += (tips.text.empty() ? L"" : L"\n") + note;
     }
     if (tips.text.empty())
         SetRectEmpty(&rect);
@@ -150,9 +155,10 @@ int CellTextPadding(HWND list)
     return 4 * GetSystemMetrics(SM_CXEDGE) + 4;
 }
 
-void AttachCellTips(HWND list)
+void AttachCellTips(HWND list, CellTipNote note)
 {
     CellTips* tips = new CellTips;
+    tips->note = note;
     if (!SetWindowSubclass(list, CellTipsProc, TipsSubclassId, reinterpret_cast<DWORD_PTR>(tips)))
         delete tips;
 }

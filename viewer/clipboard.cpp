@@ -1,8 +1,12 @@
 // Copy: the program's text on the clipboard, in UTF-16 and in the ANSI code
-// page, with CRLF line ends. Nothing else is ever written.
+// page, with CRLF line ends; a list's rows also as an HTML table. Nothing
+// else is ever written.
 #include "viewer.h"
 
 #include <string.h>
+
+#include "html_text.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -65,7 +69,8 @@ bool PutClipboardText(HWND owner, const std::wstring& text)
     return PutClipboardTexts(owner, text, WideToAnsi(text));
 }
 
-bool PutClipboardTexts(HWND owner, const std::wstring& text, const std::string& bytes)
+// The texts, and the HTML form when html is not empty.
+static bool PutForms(HWND owner, const std::wstring& text, const std::string& bytes, const std::string& html)
 {
     const std::wstring wide = WithCrLf(text);
     const std::string ansi = WithCrLf(bytes);
@@ -73,7 +78,24 @@ bool PutClipboardTexts(HWND owner, const std::wstring& text, const std::string& 
         return false;
     bool done = EmptyClipboard() &&
                 SetFormat(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)) &&
-                SetFormat(CF_TEXT, ansi.c_str(), ansi.size() + 1);
+                SetFormat(CF_TEXT, ansi.c_str(), ansi.size() + 1) &&
+                (html.empty() || SetFormat(HtmlClipboardFormat(), html.c_str(), html.size() + 1));
     CloseClipboard();
     return done;
+}
+
+bool PutClipboardTexts(HWND owner, const std::wstring& text, const std::string& bytes)
+{
+    return PutForms(owner, text, bytes, std::string());
+}
+
+bool PutClipboardTable(HWND owner, const std::wstring& text, const std::string& bytes, size_t titleLine)
+{
+    return PutForms(owner, text, bytes, ClipboardHtml(HtmlTableOfRows(WideToUtf8(text), titleLine)));
+}
+
+UINT HtmlClipboardFormat()
+{
+    static UINT format = RegisterClipboardFormatW(L"HTML Format");
+    return format;
 }

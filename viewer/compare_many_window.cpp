@@ -546,9 +546,11 @@ void OnModeChosen(HWND window, ManyState& state)
     SetMode(window, state, static_cast<int>(SendDlgItemMessageW(window, IDC_COMPARE_MARKS, CB_GETCURSEL, 0, 0)));
 }
 
-void OnCopy(HWND window, ManyState&)
+// A line per file, then the column titles.
+void OnCopy(HWND window, ManyState& state)
 {
-    PutClipboardTexts(window, ManyCompareWindowText(window), ManyCompareWindowBytes(window));
+    PutClipboardTable(window, ManyCompareWindowText(window), ManyCompareWindowBytes(window),
+                      static_cast<size_t>(ColumnCount(state)));
 }
 
 // The column chosen, or the first.

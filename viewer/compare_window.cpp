@@ -247,7 +247,8 @@ LRESULT OnCustomDraw(const CompareState& state, NMLVCUSTOMDRAW* draw)
 
 void OnCopy(HWND window, CompareState&)
 {
-    PutClipboardTexts(window, CompareWindowText(window), CompareWindowBytes(window));
+    // The two files' lines, then the column titles.
+    PutClipboardTable(window, CompareWindowText(window), CompareWindowBytes(window), 2);
 }
 
 // Compare: this window's A with a replay the user picks.

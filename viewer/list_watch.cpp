@@ -10,8 +10,10 @@
 #include <atomic>
 #include <unordered_map>
 
+#include "aliases.h"
 #include "replay_layout.h"
 #include "scan_rows.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -108,11 +110,18 @@ struct ListWatch {
     bool relistDue = false;  // a sub-folder came, went or was renamed
     FolderIdentity identity;
     std::vector<WatchChange> out;  // made this round, not yet handed over
+    // The aliases file of the folder as last looked at: there or not, its
+    // size and time (unknown until the first look, which so tells).
+    bool aliasesKnown = false;
+    bool aliasesThere = false;
+    WIN32_FILE_ATTRIBUTE_DATA aliasesData = {};
+    bool aliasesChanged = false;  // since the last hand-over
 
     CRITICAL_SECTION lock;
     // Guarded by lock:
     std::vector<WatchChange> ready;
     bool readyGone = false;
+    bool readyAliases = false;
     bool posted = false;
 };
 
@@ -309,6 +318,30 @@ void LookAtPending(ListWatch* watch)
     }
 }
 
+// Looks at the folder's aliases file: changed when it came, went, or has
+// another size or time than last seen.
+void LookAtAliases(ListWatch* watch)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    PathString path = watch->folder + L"\\" + Utf8ToWide(AliasesFileName);
+    bool there = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) != 0;
+    bool same = watch->aliasesKnown && there == watch->aliasesThere &&
+                (!there || (data.nFileSizeLow == watch->aliasesData.nFileSizeLow &&
+                            data.nFileSizeHigh == watch->aliasesData.nFileSizeHigh &&
+                            CompareFileTime(&data.ftLastWriteTime, &watch->aliasesData.ftLastWriteTime) == 0));
+    watch->aliasesKnown = true;
+    watch->aliasesThere = there;
+    watch->aliasesData = data;
+    if (!same)
+        watch->aliasesChanged = true;
+}
+
+// A notification's name (below the folder) is the aliases file's.
+bool IsAliasesName(const PathString& name)
+{
+    return lstrcmpiW(name.c_str(), Utf8ToWide(AliasesFileName).c_str()) == 0;
+}
+
 // Lists the folder again (names, sizes and times) and merges by name: the
 // rows of files gone go, files new or of another size or time are looked
 // at; nothing else is read. False when the folder cannot be listed.
@@ -320,6 +353,7 @@ bool Relist(ListWatch* watch)
     std::vector<FoundFile> files;
     ScanResult result;
     PathPrefix base;
+    LookAtAliases(watch);
     if (!ListReplayFiles(watch->folder.c_str(), options, base, files, result))
         return result.cancelled;
     watch->base = base;
@@ -446,6 +480,8 @@ bool TakeNotifications(ListWatch* watch)
         const FILE_NOTIFY_INFORMATION* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(start + offset);
         PathString name(info->FileName, info->FileNameLength / sizeof(WCHAR));
         bool replay = HasReplayExtension(name.c_str());
+        if (IsAliasesName(name))
+            LookAtAliases(watch);
         switch (info->Action) {
         case FILE_ACTION_RENAMED_OLD_NAME:
             oldName = replay ? name : PathString();
@@ -486,12 +522,14 @@ bool TakeNotifications(ListWatch* watch)
 // Hands the changes of this round to the window.
 void HandOver(ListWatch* watch, bool force)
 {
-    if (watch->out.empty() && !force)
+    if (watch->out.empty() && !force && !watch->aliasesChanged)
         return;
     EnterCriticalSection(&watch->lock);
     for (WatchChange& change : watch->out)
         watch->ready.push_back(std::move(change));
     watch->readyGone = watch->gone;
+    watch->readyAliases = watch->readyAliases || watch->aliasesChanged;
+    watch->aliasesChanged = false;
     bool post = !watch->posted;
     watch->posted = true;
     LeaveCriticalSection(&watch->lock);
@@ -628,6 +666,8 @@ void TakeWatchBatch(ListWatch* watch, WatchBatch& batch)
     EnterCriticalSection(&watch->lock);
     batch.changes.swap(watch->ready);
     batch.folderGone = watch->readyGone;
+    batch.aliasesChanged = watch->readyAliases;
+    watch->readyAliases = false;
     watch->posted = false;
     LeaveCriticalSection(&watch->lock);
 }

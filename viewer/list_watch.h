@@ -1,7 +1,9 @@
 // The list window's watch of its folder: a thread of its own that follows
 // the folder (and its tree when the list includes sub-folders) with
 // ReadDirectoryChangesW, and lists it again on overflow, on error, every
-// 30 seconds and when it comes back after being gone. The thread reads a
+// 30 seconds and when it comes back after being gone; and the folder's
+// aliases file (tarvik-aliases.txt), looked at when a notification names
+// it and at each listing. The thread reads a
 // file that appeared or changed once it is complete, makes its row and
 // hands the changes over in batches: like the scan thread it never calls
 // into a window, it posts the window a message (wParam: the watch's number)
@@ -37,6 +39,7 @@ struct WatchChange {
 struct WatchBatch {
     std::vector<WatchChange> changes;  // in the order they happened
     bool folderGone = false;           // the folder is not there now
+    bool aliasesChanged = false;       // its aliases file came, went or changed
 };
 
 // Starts watching folder on a thread of its own. The rows the window holds

@@ -20,6 +20,7 @@
 
 #include "anchored_controls.h"
 #include "board_source.h"
+#include "list_aliases.h"
 #include "list_copies.h"
 #include "list_follow.h"
 #include "list_rows.h"
@@ -339,9 +340,13 @@ void OnWatchBatch(HWND window, ListState& state, WPARAM number)
                                                   KeysOfRows(state.rows, now));
     if (sameAsChanged)
         InvalidateRect(Rows(window), nullptr, FALSE);
+    if (batch.aliasesChanged)
+        ReadListAliases(state.folder);
     if (!batch.changes.empty()) {
         RowsChanged(state);
         FollowManyCompareFiles();
+    } else if (batch.aliasesChanged) {
+        ListRecordsChanged();
     }
     if (batch.folderGone != state.folderGone) {
         state.folderGone = batch.folderGone;
@@ -357,6 +362,7 @@ void StartScan(HWND window, ListState& state)
 {
     StopScan(state);
     StopWatch(window, state);
+    ReadListAliases(state.folder);
     state.rows.clear();
     state.shown.clear();
     state.done = 0;
@@ -623,7 +629,7 @@ void CopySelectedRows(HWND window, ListState& state)
         return;
     std::vector<int> selected = SelectedRows(window, state);
     if (!selected.empty())
-        PutClipboardTexts(window, RowsAsText(state.rows, selected), RowsAsBytes(state.rows, selected));
+        PutClipboardTable(window, RowsAsText(state.rows, selected), RowsAsBytes(state.rows, selected));
 }
 
 // Esc: in a filter box with text, empties it; during a scan, stops it;

@@ -206,7 +206,9 @@ void ShowRowMenu(HWND window, HWND list, LPARAM where, int menu = 0);
 
 // Gives a report list a tooltip that shows the whole text of the cell under
 // the mouse when its column is too narrow for it; removed with the list.
-void AttachCellTips(HWND list);
+// note, when given, adds a line of the list's own about a cell ("" none).
+typedef std::wstring (*CellTipNote)(HWND list, int row, int column);
+void AttachCellTips(HWND list, CellTipNote note = nullptr);
 
 // What a report list's cell needs beside its text's width (its margins),
 // in pixels.
@@ -356,6 +358,15 @@ bool PutClipboardText(HWND owner, const std::wstring& text);
 // The same with CF_TEXT given as bytes (LF line ends become CRLF): a
 // replay's texts as the file holds them.
 bool PutClipboardTexts(HWND owner, const std::wstring& text, const std::string& bytes);
+
+// The same for rows of a list (tab-separated, line titleLine from 0 the
+// column titles), with the same rows as an HTML table too (CF_HTML, "HTML
+// Format"), every cell escaped, so that a paste into a forum editor, a word
+// processor or a spreadsheet keeps the table.
+bool PutClipboardTable(HWND owner, const std::wstring& text, const std::string& bytes, size_t titleLine = 0);
+
+// The clipboard format of HTML.
+UINT HtmlClipboardFormat();
 
 // --- Command line (command_line.cpp) ---
 
