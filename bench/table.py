@@ -183,6 +183,16 @@ if have("history.files", "history.csv_ms"):
                          f"{ms(fig['history.csv_ms'])} (`tarvik-dump --csv` of the same files, "
                          f"{fig['history.csv_mb']:.1f} MB out)",
                          times(fig[key], fig["history.csv_ms"]), goal))
+if have("league.files", "league.json_ms", "league.html_ms"):
+    rows.append((f"tarvik-dump --records --html, {fig['league.files']:,.0f} replays (median of "
+                 f"{fig['league.rounds']:.0f})", ms(fig["league.html_ms"]),
+                 f"{ms(fig['league.json_ms'])} (`tarvik-dump --records --json` of the same files)",
+                 times(fig["league.html_ms"], fig["league.json_ms"]), "≤ 1.2×"))
+if have("league.large_files", "league.board_ms", "league.aliases_ms"):
+    rows.append((f"tarvik-dump --records --aliases (a file of {fig['league.alias_lines']:,.0f} lines), a folder of "
+                 f"{fig['league.large_files']:,.0f} replays (median of {fig['league.rounds']:.0f})",
+                 ms(fig["league.aliases_ms"]), f"{ms(fig['league.board_ms'])} (the same board without aliases)",
+                 times(fig["league.aliases_ms"], fig["league.board_ms"]), "≤ 1.05×"))
 if have("diff.files", "diff.csv_ms"):
     files = f"{fig['diff.files']:,.0f}"
     for mode, label, goal in (("diff_json", "tarvik-dump --diff --json", "≤ 1.3×"),
