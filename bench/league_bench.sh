@@ -28,7 +28,7 @@ mkdir "$work/small" "$work/large"
   echo "# the league's drivers"
   printf '%s\n' "M.Keller = Max Keller" "Anna L. = Anna Lindqvist" "J.Dupont = Jean Dupont" \
     "S.Rossi = Sara Rossi" "T.Haas = Tom Haas" "E.Berg = Eva Berg"
-  for ((k = 0; k < 993; k++)); do
+  for ((k = 0; k < 994; k++)); do
     printf 'Driver %04d = League Driver %04d\n' "$k" "$k"
   done
 } >"$work/aliases.txt"

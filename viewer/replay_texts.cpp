@@ -37,6 +37,9 @@ void ChooseReplayTextPage(const CodePage& page)
     ShowSummary(MainDialog, MainWindowSummary());
     FitListFontsToPage();
     RefreshListTexts();
+    // The aliases' names are read in the code page too: the board is
+    // merged again with them.
+    ListRecordsChanged();
     RefreshCompareWindows();
     RefreshFieldWindows();
 }
