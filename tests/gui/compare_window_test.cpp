@@ -403,6 +403,13 @@ TEST_F(CompareWindowTest, CopyInTheCompareWindowPutsTheRowsShownInBothFormats)
     EXPECT_EQ(Narrow(ClipboardUnicode()), expected);
     EXPECT_TRUE(ClipboardHoldsOwnAnsiText());
     EXPECT_EQ(ClipboardAnsi(), expected);
+    // The same rows as an HTML table, the column titles its header row.
+    std::string html = ClipboardHtmlForm();
+    EXPECT_NE(html.find("<tr><th>Field</th><th>A</th><th>B</th><th>Change</th></tr>\r\n"
+                        "<tr><td>Gear 4</td><td>0.00</td><td>0.15</td><td>+0.15</td></tr>\r\n"
+                        "<tr><td>Brake Balance</td><td>25</td><td>32</td><td>+7</td></tr>\r\n</table>"),
+              std::string::npos)
+        << html;
 
     // Every row: the header and one line for each field.
     SendDlgItemMessageW(window, IDC_COMPARE_ONLYDIFF, BM_CLICK, 0, 0);

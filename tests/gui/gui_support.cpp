@@ -322,6 +322,21 @@ std::string ClipboardAnsi()
     return text;
 }
 
+std::string ClipboardHtmlForm()
+{
+    std::string form;
+    if (!OpenClipboard(nullptr))
+        return form;
+    HANDLE data = GetClipboardData(RegisterClipboardFormatW(L"HTML Format"));
+    const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    if (locked) {
+        form = locked;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return form;
+}
+
 void EmptyTheClipboard()
 {
     if (OpenClipboard(nullptr)) {

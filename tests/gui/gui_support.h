@@ -86,6 +86,8 @@ HWND FileNameBox(HWND dialog);
 // opened, "" when it holds none), and the clipboard emptied.
 std::wstring ClipboardUnicode();
 std::string ClipboardAnsi();
+// The clipboard's HTML form (CF_HTML) as it is stored, or "" when none.
+std::string ClipboardHtmlForm();
 void EmptyTheClipboard();
 
 // The compare windows of this thread, and its field inspectors.

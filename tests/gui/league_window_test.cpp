@@ -55,22 +55,6 @@ void EachDriversBest(bool on)
                  reinterpret_cast<LPARAM>(GetDlgItem(BoardWindow, IDC_BOARD_EACHDRIVER)));
 }
 
-// The clipboard's HTML form as it is stored, or "" when there is none.
-std::string ClipboardHtmlForm()
-{
-    std::string form;
-    if (!OpenClipboard(nullptr))
-        return form;
-    HANDLE data = GetClipboardData(RegisterClipboardFormatW(L"HTML Format"));
-    const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
-    if (locked) {
-        form = locked;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return form;
-}
-
 size_t Offset(const std::string& form, const char* field)
 {
     size_t at = form.find(field);
