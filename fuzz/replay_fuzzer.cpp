@@ -38,6 +38,7 @@
 #include "json_writer.h"
 #include "records_board.h"
 #include "records_format.h"
+#include "records_html.h"
 #include "replay_date.h"
 #include "replay_history.h"
 #include "replay_summary.h"
@@ -498,6 +499,38 @@ void CheckDumpCommandLine(unsigned char pick)
     Require((status == 0) == errors.empty(), "tarvik-dump's error stream and exit status disagree");
 }
 
+// The boards as a page: UTF-8 with no control character but its line ends,
+// every '<' one of the page's own tags (no text of a replay is markup), a
+// row per entry.
+void CheckBoardsHtml(const std::vector<RecordBoard>& boards)
+{
+    static const char* const PageTagTable[] = {
+        "<!DOCTYPE html>", "<html lang=\"en\">", "</html>", "<head>", "</head>", "<meta charset=\"utf-8\">",
+        "<title>", "</title>", "<style>", "</style>", "<body>", "</body>", "<h1>", "</h1>", "<table>", "</table>",
+        "<caption>", "</caption>", "<thead>", "</thead>", "<tbody>", "</tbody>", "<tr>", "</tr>",
+        "<th scope=\"col\">", "</th>", "<td class=\"number\">", "<td>", "</td>",
+    };
+    std::string page;
+    AppendBoardsHtml(page, boards, "Best times");
+    Require(IsValidUtf8(page), "the boards' page is not UTF-8");
+    size_t rows = 0;
+    size_t entries = 0;
+    for (const RecordBoard& board : boards)
+        entries += board.entries.size();
+    for (size_t at = 0; at < page.size(); at++) {
+        unsigned char c = static_cast<unsigned char>(page[at]);
+        Require(c >= 0x20 || c == '\n', "a control character on the boards' page");
+        if (c != '<')
+            continue;
+        bool own = false;
+        for (const char* tag : PageTagTable)
+            own = own || page.compare(at, strlen(tag), tag) == 0;
+        Require(own, "markup on the boards' page that is not the page's own");
+        rows += page.compare(at, 9, "<tr><td c") == 0;
+    }
+    Require(rows == entries, "the boards' page has not a row per entry");
+}
+
 // Two replays' records merged into boards: every record with a name is on
 // its board; each entry is there once, in order of time, name and car (as
 // bytes), held by one replay or both. With written, the boards as JSON too,
@@ -572,6 +605,7 @@ void CheckRecordsMerge(const ReplaySummary& a, const char* pathA, const ReplaySu
                 Require(shown["replays"][0] == std::string(pathB), "an entry's replays out of natural order");
         }
     }
+    CheckBoardsHtml(boards);
 }
 
 // A date from the input's bytes: eight of them from at on (wrapping round),

@@ -146,6 +146,10 @@ ReplayFixture WithRecords(std::vector<FixtureRecord> records)
     return f;
 }
 
+// A change of the folder is seen through its notifications, and at the
+// latest by the watch's listing every 30 seconds.
+const DWORD WatchLimitMs = 35000;
+
 class LeagueBoardTest : public ViewerTest {
 protected:
     std::string Folder() { return dir.File("league"); }
@@ -206,12 +210,13 @@ TEST_F(LeagueBoardTest, TheAliasesMergeADriversSpellingsAndAreFollowedAsTheFileC
 
     // A bad line: named in the status line, the other lines still apply.
     WriteAliases("ANNA = Anna Lindqvist\nAnna L.\n");
-    EXPECT_TRUE(RunUntil([] { return Status() == L"3 entries from 2 replays; tarvik-aliases.txt line 2: no '='"; }))
+    EXPECT_TRUE(RunUntil([] { return Status() == L"3 entries from 2 replays; tarvik-aliases.txt line 2: no '='"; },
+                         WatchLimitMs))
         << Status();
     EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"1|Anna Lindqvist|Lada", L"2|Anna L.|Audi", L"3|Bo|Bravo"}));
     // The file goes: the names as stored.
     ASSERT_TRUE(DeleteFileA(In("tarvik-aliases.txt").c_str()));
-    EXPECT_TRUE(RunUntil([] { return Rows().size() == 4; })) << Status();
+    EXPECT_TRUE(RunUntil([] { return Rows().size() == 4; }, WatchLimitMs)) << Status();
     EXPECT_EQ(Rows()[0], L"1|ANNA|Lada");
     EXPECT_EQ(Status(), L"4 entries from 2 replays");
 }
@@ -257,6 +262,50 @@ TEST_F(LeagueBoardTest, NamesOfMarkupAndABinaryAliasesFileNeverBecomeMarkup)
     std::wstring listText = ClipboardUnicode();
     ASSERT_FALSE(listText.empty());
     EXPECT_EQ(HtmlRowsAsText(ClipboardHtmlForm()), listText);
+}
+
+// Aliases files that say nothing, or that cannot be read, read again with
+// F5: the board's names and its status line.
+struct BadAliasesCase {
+    const char* what;
+    std::string text;
+    std::vector<std::wstring> names;  // the board's, in order
+    const wchar_t* problem;           // the status line's end ("" none)
+};
+
+TEST_F(LeagueBoardTest, EveryAliasesFileGivesAClearStatusAndNeverACrash)
+{
+    WriteIn("a.rpl", WithRecords({{"Ann", "Audi", 6000, 0}, {"Bo", "Ford", 6100, 0}}));
+    std::string big;
+    for (int k = 0; big.size() < 10u << 20; k++)
+        big += "driver " + std::to_string(k) + " = Driver " + std::to_string(k) + "\n";
+    big += "Bo = Robert\n";
+    const BadAliasesCase cases[] = {
+        {"empty", "", {L"Ann", L"Bo"}, L""},
+        {"a loop is none", "Ann = Bo\nBo = Ann\n", {L"Bo", L"Ann"}, L""},
+        {"a name twice", "Ann = A\nAnn = B\n", {L"A", L"Bo"},
+         L"; tarvik-aliases.txt line 2: a name before '=' given already on line 1"},
+        {"a line of 100,000 characters", std::string(100000, 'x') + " = y\nBo = Robert\n", {L"Ann", L"Robert"},
+         L"; tarvik-aliases.txt line 1: a name before '=' longer than a replay stores"},
+        {"not UTF-8", "J\xF6rg = x\n\xFF\xFE = y\n", {L"Ann", L"Bo"},
+         L"; tarvik-aliases.txt line 1: not UTF-8 (and 1 more line)"},
+        {"10 MB", big, {L"Ann", L"Robert"}, L""},
+    };
+    WriteAliases("");
+    OpenListAndBoard();
+    for (const BadAliasesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAliases(c.text);
+        SetForegroundWindow(ListWindow);
+        PressKey(ListRowsControl(), VK_F5);
+        ASSERT_TRUE(WaitForListScan());
+        std::wstring status = L"2 entries from 1 replay" + std::wstring(c.problem);
+        EXPECT_TRUE(RunUntil([&] { return Status() == status; })) << Status();
+        std::vector<std::wstring> names;
+        for (int row = 0; row < static_cast<int>(Rows().size()); row++)
+            names.push_back(ListViewCell(BoardList(), row, 1));
+        EXPECT_EQ(names, c.names);
+    }
 }
 
 }  // namespace
