@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "list_aliases.h"
 #include "list_rows.h"
 #include "records_board.h"
 
@@ -23,6 +24,9 @@ void ListRecordOrder(std::vector<uint32_t>& rank, std::vector<uint32_t>& firstOf
 
 // The row of a pooled replay now, or null when it is gone.
 const ListRow* ListRowOfPooled(uint32_t pooled);
+
+// The list's aliases file (list_aliases.h), or null when no list is open.
+FolderAliases* ListFolderAliases();
 
 // The path of a list row's file.
 PathString ListRowPath(const ListRow& row);

@@ -150,7 +150,7 @@ std::wstring CellText(const BoardState& state, size_t item, int column, bool& fi
         return GroupedNumber(state.shown[item] + 1);
     case NameColumn:
         fileText = true;
-        return ShownRecordName(entry.text->name);
+        return ShownRecordName(ListFolderAliases(), entry.text->name);
     case CarColumn:
         fileText = true;
         return TextToWide(entry.text->car, true);
@@ -195,7 +195,7 @@ void ShowBoardStatus(HWND window, const BoardState& state)
         if (ListScanRunning())
             text += L" (reading\x2026)";
     }
-    std::wstring aliases = ListAliasesProblem();
+    std::wstring aliases = AliasesProblem(ListFolderAliases());
     if (!aliases.empty())
         text += L"; " + aliases;
     SetDlgItemTextW(window, IDC_BOARD_STATUS, text.c_str());
@@ -225,7 +225,7 @@ bool EntryMatches(const BoardState& state, const BoardEntry& entry)
 {
     if (state.words.empty())
         return true;
-    std::wstring folded = FoldedText(ShownRecordName(entry.text->name) + L'\0' + TextToWide(entry.text->car, true));
+    std::wstring folded = FoldedText(ShownRecordName(ListFolderAliases(), entry.text->name) + L'\0' + TextToWide(entry.text->car, true));
     for (const std::wstring& word : state.words)
         if (folded.find(word) == std::wstring::npos)
             return false;
@@ -241,7 +241,7 @@ void ShowChosen(HWND window, BoardState& state, const EntryKey& keep)
     state.shown.clear();
     if (board) {
         if (state.eachDriver) {
-            state.places = EachDriversBest(*board, ListAliases(), ReplayTextPage());
+            state.places = EachDriversBest(*board, CurrentAliases(ListFolderAliases()), ReplayTextPage());
         } else {
             state.places.resize(board->entries.size());
             for (uint32_t k = 0; k < state.places.size(); k++)
@@ -402,7 +402,7 @@ void CopyRows(HWND window, BoardState& state)
         for (int column = 0; column < BoardColumnCount; column++) {
             bool fileText = false;
             std::wstring cell = CellText(state, at, column, fileText);
-            std::string cellBytes = column == NameColumn  ? ShownRecordNameBytes(entry.text->name)
+            std::string cellBytes = column == NameColumn  ? ShownRecordNameBytes(ListFolderAliases(), entry.text->name)
                                     : column == CarColumn ? std::string(entry.text->car)
                                                           : WideToAnsi(cell);
             if (IsTextColumn(column)) {
@@ -436,7 +436,7 @@ std::wstring NameTip(HWND list, int row, int column)
     if (column != NameColumn || !state || !ChosenBoard(*state) || row < 0 ||
         row >= static_cast<int>(state->shown.size()))
         return std::wstring();
-    std::wstring stored = StoredNameWhenAliased(EntryAt(*state, static_cast<size_t>(row)).text->name);
+    std::wstring stored = StoredNameWhenAliased(ListFolderAliases(), EntryAt(*state, static_cast<size_t>(row)).text->name);
     return stored.empty() ? stored : L"Stored in the replay as: " + stored;
 }
 

@@ -1,5 +1,5 @@
-// The list's one aliases file: its bytes as last read, and their reading in
-// the code page of replay texts, made again when that changes.
+// A folder's aliases file: its bytes as last read, and their reading in the
+// code page of replay texts, made again when that changes.
 #include "list_aliases.h"
 
 #include <errno.h>
@@ -14,51 +14,36 @@ namespace {
 // The largest aliases file the list reads.
 const size_t ListAliasesLimit = 16u << 20;
 
-struct ListAliasesState {
-    bool there = false;
-    int error = 0;  // the file is there and could not be read
-    std::string bytes;
-    int page = 0;  // the code page aliases was read in; 0 not yet
-    Aliases aliases;
-};
-
-ListAliasesState Names;
-
-const Aliases* Current()
-{
-    if (!Names.there || Names.error)
-        return nullptr;
-    const CodePage& page = ReplayTextPage();
-    if (Names.page != page.number) {
-        Names.aliases = ParseAliases(Names.bytes.data(), Names.bytes.size(), page);
-        Names.page = page.number;
-    }
-    return &Names.aliases;
-}
-
 }  // namespace
 
-void ReadListAliases(const PathString& folder)
+void ReadFolderAliases(FolderAliases& names, const PathString& folder)
 {
-    Names = ListAliasesState{};
+    names = FolderAliases{};
     PathString path = folder + L"\\" + Utf8ToWide(AliasesFileName);
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return;
-    Names.there = true;
-    Names.error = ReadWholeFile(path.c_str(), ListAliasesLimit, Names.bytes);
+    names.there = true;
+    names.error = ReadWholeFile(path.c_str(), ListAliasesLimit, names.bytes);
 }
 
-const Aliases* ListAliases()
+const Aliases* CurrentAliases(FolderAliases* names)
 {
-    return Current();
+    if (!names || !names->there || names->error)
+        return nullptr;
+    const CodePage& page = ReplayTextPage();
+    if (names->page != page.number) {
+        names->aliases = ParseAliases(names->bytes.data(), names->bytes.size(), page);
+        names->page = page.number;
+    }
+    return &names->aliases;
 }
 
-std::wstring ListAliasesProblem()
+std::wstring AliasesProblem(FolderAliases* names)
 {
-    if (Names.there && Names.error)
+    if (names && names->there && names->error)
         return Utf8ToWide(std::string(AliasesFileName) + ": cannot be read (" +
-                          (Names.error == EFBIG ? std::string("larger than 16 MB") : strerror(Names.error)) + ")");
-    const Aliases* aliases = Current();
+                          (names->error == EFBIG ? std::string("larger than 16 MB") : strerror(names->error)) + ")");
+    const Aliases* aliases = CurrentAliases(names);
     if (!aliases || aliases->problems.empty())
         return std::wstring();
     std::string text = AliasProblemText(AliasesFileName, aliases->problems[0]);
@@ -68,16 +53,16 @@ std::wstring ListAliasesProblem()
     return Utf8ToWide(text);
 }
 
-std::wstring ShownRecordName(const char* stored)
+std::wstring ShownRecordName(FolderAliases* names, const char* stored)
 {
-    const Aliases* aliases = Current();
+    const Aliases* aliases = CurrentAliases(names);
     const std::string* alias = aliases ? AliasOf(*aliases, stored) : nullptr;
     return alias ? Utf8ToWide(*alias) : TextToWide(stored, true);
 }
 
-std::string ShownRecordNameBytes(const char* stored)
+std::string ShownRecordNameBytes(FolderAliases* names, const char* stored)
 {
-    const Aliases* aliases = Current();
+    const Aliases* aliases = CurrentAliases(names);
     const std::string* alias = aliases ? AliasOf(*aliases, stored) : nullptr;
     if (!alias)
         return stored;
@@ -86,9 +71,9 @@ std::string ShownRecordNameBytes(const char* stored)
     return bytes;
 }
 
-std::wstring StoredNameWhenAliased(const char* stored)
+std::wstring StoredNameWhenAliased(FolderAliases* names, const char* stored)
 {
-    const Aliases* aliases = Current();
+    const Aliases* aliases = CurrentAliases(names);
     const std::string* alias = aliases ? AliasOf(*aliases, stored) : nullptr;
     if (!alias)
         return std::wstring();

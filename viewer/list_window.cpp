@@ -88,6 +88,7 @@ struct ListState {
     // once the rows have changed.
     RecordPool pool;
     CopyKeys copyKeys;  // every read row's size and hash, for the copies
+    FolderAliases aliases;  // the folder's tarvik-aliases.txt
     std::vector<int32_t> rowOfPooled;
     bool rowOfPooledStale = true;
 };
@@ -341,7 +342,7 @@ void OnWatchBatch(HWND window, ListState& state, WPARAM number)
     if (sameAsChanged)
         InvalidateRect(Rows(window), nullptr, FALSE);
     if (batch.aliasesChanged)
-        ReadListAliases(state.folder);
+        ReadFolderAliases(state.aliases, state.folder);
     if (!batch.changes.empty()) {
         RowsChanged(state);
         FollowManyCompareFiles();
@@ -362,7 +363,7 @@ void StartScan(HWND window, ListState& state)
 {
     StopScan(state);
     StopWatch(window, state);
-    ReadListAliases(state.folder);
+    ReadFolderAliases(state.aliases, state.folder);
     state.rows.clear();
     state.shown.clear();
     state.done = 0;
@@ -850,6 +851,12 @@ bool ListScanRunning()
 {
     const ListState* state = OpenList();
     return state && state->scanning;
+}
+
+FolderAliases* ListFolderAliases()
+{
+    ListState* state = OpenList();
+    return state ? &state->aliases : nullptr;
 }
 
 const RecordPool& ListRecordPool()
