@@ -9,15 +9,32 @@
 
 namespace {
 
-const char NoEquals[] = "no '='";
-const char NoStoredName[] = "no name before '='";
-const char NoShownName[] = "no name after '='";
-const char NotUtf8Line[] = "not UTF-8";
-const char ControlCharacter[] = "a control character";
-const char StoredTooLong[] = "a name before '=' longer than a replay stores";
-const char ShownTooLong[] = "a name after '=' longer than 255 bytes";
-const char NotInCodePage[] = "a name before '=' with a character the replays' code page lacks";
-const char GivenTwice[] = "a name before '=' given already on line";
+// Each fault's words, in the order of AliasFault; the numbers that some
+// of them end with are added where the problem is worded.
+const char* const AliasFaultTable[] = {
+    "no '='",
+    "no name before '='",
+    "no name after '='",
+    "not UTF-8",
+    "a control character",
+    "a name before '=' longer than a replay stores",
+    "a name after '=' longer than",  // AliasShownMax bytes
+    "a name before '=' with a character the replays' code page lacks",
+    "a name before '=' given already on line",  // the first line
+};
+
+// A line's fault, or none.
+struct LineResult {
+    bool bad;
+    AliasFault fault;
+};
+
+const LineResult LineRead = {false, AliasFault::NoEquals};
+
+LineResult Fault(AliasFault fault)
+{
+    return LineResult{true, fault};
+}
 
 bool IsSpace(char c)
 {
@@ -33,18 +50,18 @@ void Trim(const char*& begin, const char*& end)
         end--;
 }
 
-// The reason a line's bytes cannot be read, or null: each character UTF-8
+// Why a line's bytes cannot be read, or LineRead: each character UTF-8
 // and none a control character (a tab is a space).
-const char* LineTextProblem(const char* line, size_t size)
+LineResult LineTextProblem(const char* line, size_t size)
 {
     for (size_t i = 0; i < size;) {
         uint32_t c = NextUtf8(line, size, i);
         if (c == NotUtf8)
-            return NotUtf8Line;
+            return Fault(AliasFault::TextNotUtf8);
         if ((c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0))
-            return ControlCharacter;
+            return Fault(AliasFault::ControlCharacter);
     }
-    return nullptr;
+    return LineRead;
 }
 
 // The UTF-8 name in page's bytes; false when page lacks a character.
@@ -63,14 +80,15 @@ bool InCodePage(const char* name, size_t size, const CodePage& page, std::string
 
 // One line that says something (not blank, no comment): its problem, or
 // the alias added.
-const char* ReadLine(Aliases& aliases, std::unordered_map<std::string, size_t>& lineOf, const char* line,
-                     size_t size, size_t number, const CodePage& page, size_t& firstLine)
+LineResult ReadLine(Aliases& aliases, std::unordered_map<std::string, size_t>& lineOf, const char* line,
+                    size_t size, size_t number, const CodePage& page, size_t& firstLine)
 {
-    if (const char* problem = LineTextProblem(line, size))
-        return problem;
+    LineResult text = LineTextProblem(line, size);
+    if (text.bad)
+        return text;
     const char* equals = static_cast<const char*>(memchr(line, '=', size));
     if (!equals)
-        return NoEquals;
+        return Fault(AliasFault::NoEquals);
     const char* storedBegin = line;
     const char* storedEnd = equals;
     const char* shownBegin = equals + 1;
@@ -78,23 +96,23 @@ const char* ReadLine(Aliases& aliases, std::unordered_map<std::string, size_t>& 
     Trim(storedBegin, storedEnd);
     Trim(shownBegin, shownEnd);
     if (storedBegin == storedEnd)
-        return NoStoredName;
+        return Fault(AliasFault::NoStoredName);
     if (shownBegin == shownEnd)
-        return NoShownName;
+        return Fault(AliasFault::NoShownName);
     if (static_cast<size_t>(shownEnd - shownBegin) > AliasShownMax)
-        return ShownTooLong;
+        return Fault(AliasFault::ShownTooLong);
     std::string stored;
     if (!InCodePage(storedBegin, static_cast<size_t>(storedEnd - storedBegin), page, stored))
-        return NotInCodePage;
+        return Fault(AliasFault::NotInCodePage);
     if (stored.size() > static_cast<size_t>(Layout::RecordTextWidth))
-        return StoredTooLong;
+        return Fault(AliasFault::StoredTooLong);
     auto placed = lineOf.emplace(stored, number);
     if (!placed.second) {
         firstLine = placed.first->second;
-        return GivenTwice;
+        return Fault(AliasFault::GivenTwice);
     }
     aliases.shown.emplace(std::move(stored), std::string(shownBegin, shownEnd));
-    return nullptr;
+    return LineRead;
 }
 
 }  // namespace
@@ -119,9 +137,9 @@ Aliases ParseAliases(const char* text, size_t size, const CodePage& page)
         if (begin == end || *begin == '#')
             continue;
         size_t firstLine = 0;
-        const char* problem = ReadLine(aliases, lineOf, line, length, number, page, firstLine);
-        if (problem)
-            aliases.problems.push_back(AliasProblem{number, problem, firstLine});
+        LineResult read = ReadLine(aliases, lineOf, line, length, number, page, firstLine);
+        if (read.bad)
+            aliases.problems.push_back(AliasProblem{number, read.fault, firstLine});
     }
     return aliases;
 }
@@ -139,8 +157,11 @@ const std::string* AliasOf(const Aliases& aliases, const char* stored)
 
 std::string AliasProblemText(const char* fileName, const AliasProblem& problem)
 {
-    std::string text = std::string(fileName) + " line " + std::to_string(problem.line) + ": " + problem.reason;
-    if (problem.firstLine > 0)
+    std::string text = std::string(fileName) + " line " + std::to_string(problem.line) + ": " +
+                       AliasFaultTable[static_cast<int>(problem.fault)];
+    if (problem.fault == AliasFault::ShownTooLong)
+        text += " " + std::to_string(AliasShownMax) + " bytes";
+    else if (problem.fault == AliasFault::GivenTwice)
         text += " " + std::to_string(problem.firstLine);
     return text;
 }

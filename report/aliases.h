@@ -27,10 +27,23 @@ constexpr char AliasesFileName[] = "tarvik-aliases.txt";
 // The longest name to show, in bytes of UTF-8.
 constexpr size_t AliasShownMax = 255;
 
+// What is wrong with a line (AliasProblemText words it).
+enum class AliasFault {
+    NoEquals,
+    NoStoredName,
+    NoShownName,
+    TextNotUtf8,
+    ControlCharacter,
+    StoredTooLong,
+    ShownTooLong,
+    NotInCodePage,
+    GivenTwice,
+};
+
 struct AliasProblem {
-    size_t line;         // from 1
-    const char* reason;  // "no '='"
-    size_t firstLine;    // for a name given twice: the line it was first on
+    size_t line;  // from 1
+    AliasFault fault;
+    size_t firstLine;  // for a name given twice: the line it was first on
 };
 
 struct Aliases {

@@ -42,7 +42,8 @@ std::wstring AliasesProblem(FolderAliases* names)
 {
     if (names && names->there && names->error)
         return Utf8ToWide(std::string(AliasesFileName) + ": cannot be read (" +
-                          (names->error == EFBIG ? std::string("larger than 16 MB") : strerror(names->error)) + ")");
+                          (names->error == EFBIG ? "larger than " + std::to_string(ListAliasesLimit >> 20) + " MB"
+                                                : std::string(strerror(names->error))) + ")");
     const Aliases* aliases = CurrentAliases(names);
     if (!aliases || aliases->problems.empty())
         return std::wstring();
