@@ -115,6 +115,46 @@ LineResult ReadLine(Aliases& aliases, std::unordered_map<std::string, size_t>& l
     return LineRead;
 }
 
+// A name's hash: its slot's bytes, eight at a time.
+size_t HashStored(const char (&stored)[Layout::RecordTextWidth + 1])
+{
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    size_t at = 0;
+    for (; at + 8 <= sizeof stored; at += 8) {
+        uint64_t word;
+        memcpy(&word, stored + at, sizeof word);
+        h = (h ^ word) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; at < sizeof stored; at++)
+        h = (h ^ static_cast<unsigned char>(stored[at])) * 0x100000001B3ull;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
+// The slot of key: the one that holds it, or the empty one where it goes.
+size_t SlotOf(const std::vector<AliasSlot>& slots, const char (&key)[Layout::RecordTextWidth + 1])
+{
+    size_t mask = slots.size() - 1;
+    size_t slot = HashStored(key) & mask;
+    while (slots[slot].shown && memcmp(slots[slot].stored, key, sizeof key) != 0)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void MakeSlots(Aliases& aliases)
+{
+    size_t size = 16;
+    while (size < 2 * aliases.shown.size())
+        size *= 2;
+    aliases.slots.assign(size, AliasSlot{});
+    for (const auto& name : aliases.shown) {
+        AliasSlot slot = {};
+        memcpy(slot.stored, name.first.data(), name.first.size());  // at most RecordTextWidth
+        slot.shown = &name.second;
+        aliases.slots[SlotOf(aliases.slots, slot.stored)] = slot;
+    }
+}
+
 }  // namespace
 
 Aliases ParseAliases(const char* text, size_t size, const CodePage& page)
@@ -141,18 +181,23 @@ Aliases ParseAliases(const char* text, size_t size, const CodePage& page)
         if (read.bad)
             aliases.problems.push_back(AliasProblem{number, read.fault, firstLine});
     }
+    if (!aliases.shown.empty())
+        MakeSlots(aliases);
     return aliases;
 }
 
 const std::string* AliasOf(const Aliases& aliases, const char* stored)
 {
-    if (aliases.shown.empty())
+    if (aliases.slots.empty())
         return nullptr;
     const char* begin = stored;
     const char* end = stored + strlen(stored);
     Trim(begin, end);
-    auto found = aliases.shown.find(std::string(begin, end));
-    return found == aliases.shown.end() ? nullptr : &found->second;
+    if (end - begin > Layout::RecordTextWidth)
+        return nullptr;  // longer than any left name
+    char key[Layout::RecordTextWidth + 1] = {};
+    memcpy(key, begin, static_cast<size_t>(end - begin));
+    return aliases.slots[SlotOf(aliases.slots, key)].shown;
 }
 
 std::string AliasProblemText(const char* fileName, const AliasProblem& problem)

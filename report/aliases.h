@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "replay_layout.h"
 #include "replay_text.h"
 
 // The name of the aliases file that the viewer reads in a list's folder.
@@ -46,11 +47,21 @@ struct AliasProblem {
     size_t firstLine;  // for a name given twice: the line it was first on
 };
 
+// A left name as the lookup keeps it: zero past its end, as a board's
+// texts are, so that it is hashed and compared a word at a time.
+struct AliasSlot {
+    char stored[Layout::RecordTextWidth + 1];
+    const std::string* shown;  // into Aliases::shown; null: an empty slot
+};
+
 struct Aliases {
     // A stored name (trimmed, in the code page's bytes) -> the name to show
     // (UTF-8).
     std::unordered_map<std::string, std::string> shown;
     std::vector<AliasProblem> problems;  // in the order of the lines
+    // The same names in an open hash table, at most half full, for
+    // AliasOf (every name of a board is looked up).
+    std::vector<AliasSlot> slots;
 };
 
 // Reads the text of an aliases file (size bytes, a UTF-8 byte order mark
