@@ -264,6 +264,30 @@ TEST_F(LeagueBoardTest, NamesOfMarkupAndABinaryAliasesFileNeverBecomeMarkup)
     EXPECT_EQ(HtmlRowsAsText(ClipboardHtmlForm()), listText);
 }
 
+// The left names in the code page of replay texts: a Cyrillic name matches
+// the bytes of a replay where that is 1251 (the system's, or View > Replay
+// texts), and cannot be put into 1252, which the status line says.
+TEST_F(LeagueBoardTest, TheLeftNamesAreMatchedInTheReplayTextsCodePage)
+{
+    const char* anna = "\xC0\xED\xED\xE0";  // Анна in Windows-1251
+    WriteIn("a.rpl", WithRecords({{anna, "Lada", 6000, 0}, {"B\xF6rje", "Saab", 6100, 0}}));
+    WriteAliases("\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 = Anna S.\nB\xC3\xB6rje = Borje\n");  // Анна, Börje
+    OpenListAndBoard();
+    const CodePage& system = ReplayTextPage();
+    for (int number : {system.number, system.number == 1251 ? 1252 : 1251}) {
+        SCOPED_TRACE(number);
+        ChooseReplayTextPage(*FindCodePage(number));
+        std::wstring lacks = L"; tarvik-aliases.txt line " + std::wstring(number == 1251 ? L"2" : L"1") +
+                             L": a name before '=' with a character the replays' code page lacks";
+        EXPECT_TRUE(RunUntil([&] { return Status() == L"2 entries from 1 replay" + lacks; })) << Status();
+        std::vector<std::wstring> want = number == 1251
+                                             ? std::vector<std::wstring>{L"1|Anna S.|Lada", L"2|" + TextToWide("B\xF6rje", true) + L"|Saab"}
+                                             : std::vector<std::wstring>{L"1|" + TextToWide(anna, true) + L"|Lada", L"2|Borje|Saab"};
+        EXPECT_TRUE(RunUntil([&] { return Rows() == want; })) << Rows()[0];
+    }
+    ChooseReplayTextPage(system);
+}
+
 // Aliases files that say nothing, or that cannot be read, read again with
 // F5: the board's names and its status line.
 struct BadAliasesCase {
