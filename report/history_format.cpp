@@ -79,6 +79,34 @@ void AppendShownText(std::string& out, const std::string& text, const CodePage& 
         ReplayTextAsUtf8(out, text.c_str(), page);
 }
 
+// A driver's or record's name as shown ("-" when empty): its alias, or the
+// name as stored.
+void AppendNameShown(std::string& out, const char* stored, const CodePage& page, const Aliases* aliases)
+{
+    const std::string* alias = aliases ? AliasOf(*aliases, stored) : nullptr;
+    if (alias)
+        out += *alias;
+    else
+        AppendShownText(out, stored, page);
+}
+
+// A name as shown under key, and as stored under storedKey where the two
+// differ.
+void JsonShownName(JsonWriter& json, const char* key, const char* storedKey, const char* stored,
+                   const CodePage& page, const Aliases* aliases)
+{
+    const std::string* alias = aliases ? AliasOf(*aliases, stored) : nullptr;
+    if (!alias) {
+        JsonText(json, key, stored, page);
+        return;
+    }
+    JsonUtf8String(json, key, alias->data(), alias->size());
+    std::string text;
+    ReplayTextAsUtf8(text, stored, page);
+    if (text != *alias)
+        JsonUtf8String(json, storedKey, text.data(), text.size());
+}
+
 // What the writers show of a timeline's entry, made as they walk it: the
 // summary of the entry before is kept for its changes.
 struct EntryFacts {
@@ -132,7 +160,8 @@ void AppendChangesLine(std::string& out, const std::vector<FieldComparison>& cha
 
 void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
                          const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page)
+                         const CodePage& page,
+                         const Aliases* aliases)
 {
     EntryFacts facts;
     for (size_t t = 0; t < timelines.size(); t++) {
@@ -141,7 +170,7 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
             out += '\n';
         AppendTrackText(out, pool, timeline.key, page);
         out += "; ";
-        AppendShownText(out, pool.drivers[timeline.driver], page);
+        AppendNameShown(out, pool.drivers[timeline.driver].c_str(), page, aliases);
         out += ", ";
         AppendShownText(out, pool.cars[timeline.car], page);
         out += ": ";
@@ -178,7 +207,8 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
 
 void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
                          const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page)
+                         const CodePage& page,
+                         const Aliases* aliases)
 {
     JsonWriter json;
     JsonBeginDocument(json, out, JsonValue::Array);
@@ -194,7 +224,7 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
             JsonUtf8String(json, "direction", direction, strlen(direction));
         else
             JsonNull(json, "direction");
-        JsonText(json, "driver", pool.drivers[timeline.driver].c_str(), page);
+        JsonShownName(json, "driver", "stored_driver", pool.drivers[timeline.driver].c_str(), page, aliases);
         JsonText(json, "car", pool.cars[timeline.car].c_str(), page);
         JsonBeginArray(json, "replays");
         for (size_t k = 0; k < timeline.entries.size(); k++) {
@@ -238,7 +268,8 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
 
 void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                        const CodePage& page)
+                        const CodePage& page,
+                         const Aliases* aliases)
 {
     bool firstColumn = true;
     for (const char* column : TimelinesCsvColumnTable) {
@@ -258,7 +289,10 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
         AppendTrackName(track, pool, timeline.key, page);
         DefuseCell(track);
         driver.clear();
-        ReplayTextAsUtf8(driver, pool.drivers[timeline.driver].c_str(), page);
+        if (const std::string* alias = aliases ? AliasOf(*aliases, pool.drivers[timeline.driver].c_str()) : nullptr)
+            driver = *alias;
+        else
+            ReplayTextAsUtf8(driver, pool.drivers[timeline.driver].c_str(), page);
         DefuseCell(driver);
         car.clear();
         ReplayTextAsUtf8(car, pool.cars[timeline.car].c_str(), page);
@@ -308,7 +342,8 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
 void AppendProgressionsText(std::string& out, const HistoryPool& pool,
                             const std::vector<Progression>& progressions,
                             const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page)
+                            const CodePage& page,
+                         const Aliases* aliases)
 {
     for (size_t p = 0; p < progressions.size(); p++) {
         const Progression& progression = progressions[p];
@@ -337,7 +372,7 @@ void AppendProgressionsText(std::string& out, const HistoryPool& pool,
             out += "  ";
             out += time;
             out += "  ";
-            ReplayTextAsUtf8(out, step.text->name, page);
+            AppendNameShown(out, step.text->name, page, aliases);
             out += ", ";
             AppendShownText(out, step.text->car, page);
             if (step.hasGain) {
@@ -358,7 +393,8 @@ void AppendProgressionsText(std::string& out, const HistoryPool& pool,
 void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
                             const std::vector<Progression>& progressions,
                             const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page)
+                            const CodePage& page,
+                         const Aliases* aliases)
 {
     JsonWriter json;
     JsonBeginDocument(json, out, JsonValue::Array);
@@ -383,7 +419,7 @@ void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
                 JsonNull(json, "date");
             const std::string& name = fileNames[step.replay];
             JsonUtf8String(json, "file", name.data(), name.size());
-            JsonText(json, "name", step.text->name, page);
+            JsonShownName(json, "name", "stored_name", step.text->name, page, aliases);
             JsonText(json, "car", step.text->car, page);
             char time[TimeTextSize];
             FormatRecordTime(step.ticks, time, sizeof time);

@@ -4,7 +4,10 @@
 //
 // fileNames[i] names the pool's replay i, as given, meant as UTF-8 (JSON
 // and CSV replace bytes that are not by U+FFFD); dates as UTC text
-// (replay_date.h); the replays' own texts decoded from page.
+// (replay_date.h); the replays' own texts decoded from page; drivers' and
+// records' names shown as aliases gives them (null: as stored), JSON's
+// "stored_driver" and "stored_name" after them where the name shown
+// differs from the name as stored.
 #ifndef TARVIK_HISTORY_FORMAT_H
 #define TARVIK_HISTORY_FORMAT_H
 
@@ -31,7 +34,7 @@ void AppendChangesLine(std::string& out, const std::vector<FieldComparison>& cha
 // An empty driver or car shows as "-".
 void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
                          const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page);
+                         const CodePage& page, const Aliases* aliases = nullptr);
 
 // One array: [{"track", "direction" (null for none), "driver", "car",
 // "replays": [{"file", "date" (null out of range), "laps", "best", "ticks"
@@ -39,7 +42,7 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
 // "to"}]}]}].
 void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
                          const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page);
+                         const CodePage& page, const Aliases* aliases = nullptr);
 
 // RFC 4180 as --csv writes it: a header row, then a row per replay: Track,
 // Direction, Driver, Car, File, Date, Laps, Best, Ticks, New Best ("new
@@ -47,7 +50,7 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
 // guards them.
 void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                        const CodePage& page);
+                        const CodePage& page, const Aliases* aliases = nullptr);
 
 // A block per track and direction, the blocks apart by an empty line:
 //   Schwarzwald, Forward: 4 replays, 2 steps
@@ -56,13 +59,13 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
 void AppendProgressionsText(std::string& out, const HistoryPool& pool,
                             const std::vector<Progression>& progressions,
                             const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page);
+                            const CodePage& page, const Aliases* aliases = nullptr);
 
 // One array: [{"track", "direction", "steps": [{"date", "file", "name",
 // "car", "time", "ticks", "gain_ticks" (null for the first)}]}].
 void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
                             const std::vector<Progression>& progressions,
                             const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page);
+                            const CodePage& page, const Aliases* aliases = nullptr);
 
 #endif

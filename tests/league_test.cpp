@@ -243,7 +243,8 @@ TEST_F(LeagueDump, AFileOrALineThatCannotBeReadStopsTheRunBeforeAnyOutput)
     // What the options go with.
     const std::vector<std::string> usage[] = {
         {"--html", a}, {"--per-driver", a}, {"--aliases", "x.txt", a}, {"--records", "--html", "--json", a},
-        {"--records", "--csv", "--html", a}, {"--records", "--aliases"},
+        {"--records", "--csv", "--html", a}, {"--records", "--aliases"}, {"--copies", "--aliases", "x.txt", a},
+        {"--history", "--per-driver", a},
     };
     for (const std::vector<std::string>& args : usage) {
         DumpResult r = RunDumpInProcess(args);

@@ -188,21 +188,22 @@ void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const
     PoolOrder pool = OrderOfPool(run, run.history.replays.size(), order, firstOf);
     BoardsSpill spill = SpillTo(out);
     const CodePage& page = *run.options->replayTexts;
+    const Aliases* aliases = run.options->aliases ? &run.aliases : nullptr;
     if (run.options->progression) {
         std::vector<Progression> progressions = AllProgressions(run.history, pool.rank, pool.firstOf);
         if (run.options->form == DumpForm::Json)
-            AppendProgressionsJson(text, run.history, progressions, pool.names, spill, page);
+            AppendProgressionsJson(text, run.history, progressions, pool.names, spill, page, aliases);
         else
-            AppendProgressionsText(text, run.history, progressions, pool.names, spill, page);
+            AppendProgressionsText(text, run.history, progressions, pool.names, spill, page, aliases);
         return;
     }
     std::vector<Timeline> timelines = AllTimelines(run.history, pool.rank, pool.firstOf);
     if (run.options->form == DumpForm::Json)
-        AppendTimelinesJson(text, run.history, timelines, pool.names, spill, page);
+        AppendTimelinesJson(text, run.history, timelines, pool.names, spill, page, aliases);
     else if (run.options->form == DumpForm::Csv)
-        AppendTimelinesCsv(text, run.history, timelines, pool.names, spill, page);
+        AppendTimelinesCsv(text, run.history, timelines, pool.names, spill, page, aliases);
     else
-        AppendTimelinesText(text, run.history, timelines, pool.names, spill, page);
+        AppendTimelinesText(text, run.history, timelines, pool.names, spill, page, aliases);
 }
 
 void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,

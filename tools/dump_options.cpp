@@ -43,8 +43,9 @@ const char UsageText[] =
     "       tarvik-dump --records [--per-driver] [--json | --csv | --html]\n"
     "                   [--aliases FILE] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --copies [--json] [-r] FILE|FOLDER...\n"
-    "       tarvik-dump --history [--json | --csv] [-r] FILE|FOLDER...\n"
-    "       tarvik-dump --progression [--json] [-r] FILE|FOLDER...\n"
+    "       tarvik-dump --history [--json | --csv] [--aliases FILE] [-r]\n"
+    "                   FILE|FOLDER...\n"
+    "       tarvik-dump --progression [--json] [--aliases FILE] [-r] FILE|FOLDER...\n"
     "       tarvik-dump --fields [--json] [-r] FILE|FOLDER...\n"
     "Print the track, driver, car, direction, laps, tuning and track records\n"
     "that replay files (.rpl) hold, as the Tarvik window shows them.\n"
@@ -75,12 +76,13 @@ const char UsageText[] =
     "                  with its car), placed 1, 2, 3 ... in order\n"
     "  --html          with --records: one HTML5 page, a table per board (no\n"
     "                  script, no URL; every name escaped)\n"
-    "  --aliases FILE  with --records: the names to show, from a UTF-8 file\n"
-    "                  of lines \"Anna L. = Anna Lindqvist\" (the name as a\n"
-    "                  replay stores it, then the name to show; blank lines\n"
-    "                  and lines starting with # left out); a file or a line\n"
-    "                  that cannot be read ends the run with status 2. JSON\n"
-    "                  adds \"stored_name\" where a name shown differs\n"
+    "  --aliases FILE  with --records, --history and --progression: the names\n"
+    "                  to show, from a UTF-8 file of lines \"Anna L. = Anna\n"
+    "                  Lindqvist\" (the name as a replay stores it, then the\n"
+    "                  name to show; blank lines and lines starting with #\n"
+    "                  left out); a file or a line that cannot be read ends\n"
+    "                  the run with status 2. JSON adds \"stored_name\" (in\n"
+    "                  --history \"stored_driver\") where a name shown differs\n"
     "  --copies        the groups of files whose bytes are the same, each\n"
     "                  named by its first file in natural order\n"
     "  --history       each driver's setups in time: for each driver, car,\n"
@@ -182,12 +184,14 @@ int CheckBoardsOptions(const DumpOptions& options, bool html, bool json, const c
         snprintf(what, sizeof what, "--html and %s cannot go together", json ? "--json" : csv);
         return DumpBadUsage(err, what, nullptr);
     }
-    const char* alone = html ? "--html" : options.perDriver ? "--per-driver" : options.aliases ? "--aliases" : nullptr;
+    const char* alone = html ? "--html" : options.perDriver ? "--per-driver" : nullptr;
     if (alone && !options.records) {
         char what[64];
         snprintf(what, sizeof what, "%s goes with --records", alone);
         return DumpBadUsage(err, what, nullptr);
     }
+    if (options.aliases && !options.records && !options.history && !options.progression)
+        return DumpBadUsage(err, "--aliases goes with --records, --history or --progression", nullptr);
     return -1;
 }
 
