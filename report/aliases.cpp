@@ -5,6 +5,8 @@
 
 #include <string.h>
 
+#include <unordered_map>
+
 #include "replay_layout.h"
 
 namespace {
@@ -64,13 +66,15 @@ LineResult LineTextProblem(const char* line, size_t size)
     return LineRead;
 }
 
-// The UTF-8 name in page's bytes; false when page lacks a character.
+// The UTF-8 name in page's bytes; false when page lacks a character (and
+// for U+FFFD, which stands for the bytes a page leaves undefined, not for
+// one of them).
 bool InCodePage(const char* name, size_t size, const CodePage& page, std::string& bytes)
 {
     bytes.clear();
     for (size_t i = 0; i < size;) {
         uint32_t c = NextUtf8(name, size, i);
-        unsigned char byte = c < 0x80 ? static_cast<unsigned char>(c) : EncodeChar(page, c);
+        unsigned char byte = c < 0x80 ? static_cast<unsigned char>(c) : c == 0xFFFD ? 0 : EncodeChar(page, c);
         if (byte == 0)
             return false;
         bytes += static_cast<char>(byte);
@@ -111,7 +115,8 @@ LineResult ReadLine(Aliases& aliases, std::unordered_map<std::string, size_t>& l
         firstLine = placed.first->second;
         return Fault(AliasFault::GivenTwice);
     }
-    aliases.shown.emplace(std::move(stored), std::string(shownBegin, shownEnd));
+    aliases.stored.push_back(std::move(stored));
+    aliases.shown.emplace_back(shownBegin, shownEnd);
     return LineRead;
 }
 
@@ -136,7 +141,7 @@ size_t SlotOf(const std::vector<AliasSlot>& slots, const char (&key)[Layout::Rec
 {
     size_t mask = slots.size() - 1;
     size_t slot = HashStored(key) & mask;
-    while (slots[slot].shown && memcmp(slots[slot].stored, key, sizeof key) != 0)
+    while (slots[slot].line && memcmp(slots[slot].stored, key, sizeof key) != 0)
         slot = (slot + 1) & mask;
     return slot;
 }
@@ -144,13 +149,13 @@ size_t SlotOf(const std::vector<AliasSlot>& slots, const char (&key)[Layout::Rec
 void MakeSlots(Aliases& aliases)
 {
     size_t size = 16;
-    while (size < 2 * aliases.shown.size())
+    while (size < 2 * aliases.stored.size())
         size *= 2;
     aliases.slots.assign(size, AliasSlot{});
-    for (const auto& name : aliases.shown) {
+    for (size_t k = 0; k < aliases.stored.size(); k++) {
         AliasSlot slot = {};
-        memcpy(slot.stored, name.first.data(), name.first.size());  // at most RecordTextWidth
-        slot.shown = &name.second;
+        memcpy(slot.stored, aliases.stored[k].data(), aliases.stored[k].size());  // at most RecordTextWidth
+        slot.line = static_cast<uint32_t>(k + 1);
         aliases.slots[SlotOf(aliases.slots, slot.stored)] = slot;
     }
 }
@@ -181,7 +186,7 @@ Aliases ParseAliases(const char* text, size_t size, const CodePage& page)
         if (read.bad)
             aliases.problems.push_back(AliasProblem{number, read.fault, firstLine});
     }
-    if (!aliases.shown.empty())
+    if (!aliases.stored.empty())
         MakeSlots(aliases);
     return aliases;
 }
@@ -197,7 +202,8 @@ const std::string* AliasOf(const Aliases& aliases, const char* stored)
         return nullptr;  // longer than any left name
     char key[Layout::RecordTextWidth + 1] = {};
     memcpy(key, begin, static_cast<size_t>(end - begin));
-    return aliases.slots[SlotOf(aliases.slots, key)].shown;
+    uint32_t line = aliases.slots[SlotOf(aliases.slots, key)].line;
+    return line ? &aliases.shown[line - 1] : nullptr;
 }
 
 std::string AliasProblemText(const char* fileName, const AliasProblem& problem)

@@ -14,9 +14,9 @@
 #define TARVIK_ALIASES_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "replay_layout.h"
@@ -51,15 +51,16 @@ struct AliasProblem {
 // texts are, so that it is hashed and compared a word at a time.
 struct AliasSlot {
     char stored[Layout::RecordTextWidth + 1];
-    const std::string* shown;  // into Aliases::shown; null: an empty slot
+    uint32_t line;  // index + 1 into Aliases::stored and shown; 0 an empty slot
 };
 
 struct Aliases {
-    // A stored name (trimmed, in the code page's bytes) -> the name to show
-    // (UTF-8).
-    std::unordered_map<std::string, std::string> shown;
+    // Each alias read, in the order of the lines: the stored name (trimmed,
+    // in the code page's bytes) and the name to show (UTF-8).
+    std::vector<std::string> stored;
+    std::vector<std::string> shown;
     std::vector<AliasProblem> problems;  // in the order of the lines
-    // The same names in an open hash table, at most half full, for
+    // The stored names in an open hash table, at most half full, for
     // AliasOf (every name of a board is looked up).
     std::vector<AliasSlot> slots;
 };

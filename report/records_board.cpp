@@ -291,7 +291,7 @@ std::vector<uint32_t> EachDriversBest(const RecordBoard& board)
 
 std::vector<uint32_t> EachDriversBest(const RecordBoard& board, const Aliases* aliases, const CodePage& page)
 {
-    if (!aliases || aliases->shown.empty())
+    if (!aliases || aliases->stored.empty())
         return EachDriversBest(board);
     // Names compared as shown, in UTF-8: a stored name decoded, or its alias.
     std::vector<uint32_t> best;

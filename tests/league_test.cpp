@@ -56,6 +56,9 @@ TEST(AliasesFile, LinesReadAsALeagueWritesThem)
          {{"B\xF6rje", "Borje"}, {"\xC0\xED\xED\xE0", ""}},
          {"tarvik-aliases.txt line 2: a name before '=' with a character the replays' code page lacks"},
          &ProgramCodePage()},
+        {"U+FFFD stands for no byte", "\xEF\xBF\xBD = x\n", {{"\x81", ""}},
+         {"tarvik-aliases.txt line 1: a name before '=' with a character the replays' code page lacks"},
+         &ProgramCodePage()},
         {"the same file under Windows-1251", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0 = Anna\n", {{"\xC0\xED\xED\xE0", "Anna"}},
          {}, &Cp1251()},
         {"each bad line named, the others apply",
@@ -92,8 +95,12 @@ TEST(AliasesFile, HugeBinaryAndLongLinesEndWithAProblemNotACrash)
         big += "driver " + std::to_string(k) + " = Driver Number " + std::to_string(k) + "\n";
     Aliases many = ParseAliases(big.data(), big.size(), ProgramCodePage());
     EXPECT_TRUE(many.problems.empty());
-    ASSERT_NE(AliasOf(many, "driver 1234"), nullptr);
-    EXPECT_EQ(*AliasOf(many, "driver 1234"), "Driver Number 1234");
+    // A copy looks up on its own, whatever becomes of the original.
+    Aliases copied = many;
+    many = Aliases{};
+    ASSERT_NE(AliasOf(copied, "driver 1234"), nullptr);
+    EXPECT_EQ(*AliasOf(copied, "driver 1234"), "Driver Number 1234");
+    EXPECT_EQ(AliasOf(many, "driver 1234"), nullptr);
 
     std::string binary;
     for (int k = 0; k < 1 << 16; k++)
