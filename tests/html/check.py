@@ -108,9 +108,15 @@ def main():
         if valid.returncode != 0:
             print(f"--- {what}: html-validate finds fault with the page\n{valid.stdout}{valid.stderr}")
             failed += 1
-        dom = subprocess.run([options.chromium, "--headless", "--no-sandbox", "--disable-gpu",
-                              "--user-data-dir=" + os.path.join(work, "chromium"), "--dump-dom",
-                              "file://" + path], capture_output=True, text=True, timeout=120)
+        try:
+            dom = subprocess.run([options.chromium, "--headless", "--no-sandbox", "--disable-gpu",
+                                  "--user-data-dir=" + os.path.join(work, "chromium"), "--dump-dom",
+                                  "file://" + path], capture_output=True, text=True, timeout=60)
+        except subprocess.TimeoutExpired:
+            # A script's alert() holds a headless page open for good.
+            print(f"--- {what}: Chromium did not finish the page in 60 s (a script of a name ran?)")
+            failed = before + 1
+            continue
         if dom.returncode != 0 or "<table>" not in dom.stdout:
             print(f"--- {what}: Chromium gave no page (status {dom.returncode})\n{dom.stderr[-2000:]}")
             failed += 1
@@ -129,8 +135,11 @@ def main():
             print(f"--- {what}: the names made of markup are not shown as text: {names}")
             failed += 1
         failed = before + (failed > before)
-    print(f"check.py: {len(RUNS) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    if failed:
+        print(f"check.py: {failed} of {len(RUNS)} sets of options give a page at fault")
+        return 1
+    print(f"check.py: the pages of all {len(RUNS)} sets of options are valid and show the JSON's names")
+    return 0
 
 
 if __name__ == "__main__":
