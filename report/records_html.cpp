@@ -3,8 +3,6 @@
 
 #include <string.h>
 
-#include <charconv>
-
 #include "html_text.h"
 #include "record_time.h"
 
@@ -37,18 +35,11 @@ const char HtmlHeaderRowTable[] =
     "<th scope=\"col\">Time</th><th scope=\"col\">Replays</th></tr>\n"
     "</thead>\n";
 
-void AppendNumber(std::string& out, long long value)
-{
-    char digits[24];
-    std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, end.ptr);
-}
-
 void AppendEntryRow(std::string& out, std::string& text, long long place, const BoardEntry& entry,
                     const CodePage& page, const Aliases* aliases)
 {
     out += "<tr><td class=\"number\">";
-    AppendNumber(out, place);
+    AppendDecimal(out, place);
     out += "</td><td";
     text.clear();
     AppendShownName(text, entry.text->name, page, aliases);
@@ -72,7 +63,7 @@ void AppendEntryRow(std::string& out, std::string& text, long long place, const 
     FormatRecordTime(entry.ticks, time, sizeof time);
     AppendHtmlText(out, time, strlen(time));
     out += "</td><td class=\"number\">";
-    AppendNumber(out, entry.holderCount);
+    AppendDecimal(out, entry.holderCount);
     out += "</td></tr>\n";
 }
 
@@ -92,7 +83,7 @@ void AppendBoardsHtml(std::string& out, const std::vector<RecordBoard>& boards, 
         text.clear();
         AppendBoardTitle(text, board, page);
         text += " (";
-        AppendNumber(text, board.replays);
+        AppendDecimal(text, board.replays);
         text += board.replays == 1 ? " replay)" : " replays)";
         AppendHtmlText(out, text);
         out += "</caption>\n";
@@ -101,8 +92,7 @@ void AppendBoardsHtml(std::string& out, const std::vector<RecordBoard>& boards, 
         for (size_t k = 0; k < board.entries.size(); k++)
             AppendEntryRow(out, text, static_cast<long long>(k + 1), board.entries[k], page, aliases);
         out += "</tbody>\n</table>\n";
-        if (spill)
-            spill(out);
+        SpillText(spill, out);
     }
     out += "</body>\n</html>\n";
 }
