@@ -53,19 +53,19 @@ void PutTextField(TextBuffer& text, const ManyFieldComparison& f, const CodePage
     PutChar(text, '\n');
 }
 
-void PutJsonField(JsonWriter& json, const ManyFieldComparison& f, const CodePage& replayTexts)
+void PutJsonField(ManyDifferenceWriter& w, const ManyFieldComparison& f)
 {
-    JsonBeginObject(json, nullptr);
-    JsonString(json, "field", f.name);
-    JsonBeginArray(json, "values");
-    for (const FieldValue& v : f.values)
-        JsonText(json, nullptr, v.text, PageOf(v, replayTexts));
-    JsonEndArray(json);
-    JsonBeginArray(json, "odd");
-    for (size_t place : f.odd)
-        JsonNumber(json, nullptr, static_cast<long long>(place));
-    JsonEndArray(json);
-    JsonEndObject(json);
+    w.texts.clear();
+    w.pages.clear();
+    for (const FieldValue& v : f.values) {
+        w.texts.push_back(v.text);
+        w.pages.push_back(&PageOf(v, *w.replayTexts));
+    }
+    JsonBeginObject(w.json, nullptr);
+    JsonString(w.json, "field", f.name);
+    JsonTextArray(w.json, "values", w.texts.data(), w.pages.data(), w.texts.size());
+    JsonNumberArray(w.json, "odd", f.odd.data(), f.odd.size());
+    JsonEndObject(w.json);
 }
 
 // A text of page (null: UTF-8) as a CSV cell, guarded when asked and a
@@ -143,7 +143,7 @@ void AppendManyDifferenceField(ManyDifferenceWriter& w, std::string& out, const 
         break;
     }
     case ManyDifferenceForm::Json:
-        PutJsonField(w.json, field, *w.replayTexts);
+        PutJsonField(w, field);
         JsonFlushDocument(w.json);
         break;
     case ManyDifferenceForm::Csv: {

@@ -50,6 +50,8 @@ struct ManyDifferenceWriter {
     // What the writer keeps between fields.
     bool differs = false;  // a differing field written yet
     JsonWriter json;
+    std::vector<const char*> texts;  // a JSON field's values and their pages
+    std::vector<const CodePage*> pages;
 };
 
 void BeginManyDifference(ManyDifferenceWriter& w, std::string& out);

@@ -1,5 +1,7 @@
 #include "json_writer.h"
 
+#include <string.h>
+
 #include <charconv>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +74,47 @@ void PutQuotedCp1252(JsonWriter& json, const char* cp1252Text)
 // level, in one piece: ",\n" and two spaces a level.
 const char MemberLead[] = ",\n                ";
 static_assert(sizeof MemberLead - 3 == 2 * JsonMaxDepth, "an indent for every level");
+
+// Room for size more bytes at the end of the writer's buffer (what it
+// holds handed on first when they would not fit); null when nothing is
+// buffered or size is more than the buffer holds.
+char* Room(JsonWriter& json, size_t size)
+{
+    if (!json.buffered || size > TextBufferSize)
+        return nullptr;
+    if (json.buffer.used + size > TextBufferSize)
+        FlushText(json.buffer);
+    return json.buffer.data + json.buffer.used;
+}
+
+// An element of an array at most JsonMaxDepth deep whose value is size
+// bytes that stand as they are (between quotes when quoted), written in
+// one piece with its separator and indent: an array of a thousand values
+// is mostly these. False, with nothing written, where it does not apply.
+bool PutElement(JsonWriter& json, const char* value, size_t size, bool quoted)
+{
+    if (json.depth == 0 || json.depth > JsonMaxDepth)
+        return false;
+    bool& hasMember = HasMember(json, json.depth - 1);
+    const size_t indent = static_cast<size_t>(2 * json.depth);
+    const char* lead = hasMember ? MemberLead : MemberLead + 1;
+    const size_t leadSize = (hasMember ? 2 : 1) + indent;
+    const size_t quotes = quoted ? 2 : 0;
+    char* p = Room(json, leadSize + size + quotes);
+    if (!p)
+        return false;
+    memcpy(p, lead, leadSize);
+    p += leadSize;
+    if (quoted)
+        *p++ = '"';
+    memcpy(p, value, size);
+    p += size;
+    if (quoted)
+        *p = '"';
+    json.buffer.used += leadSize + size + quotes;
+    hasMember = true;
+    return true;
+}
 
 // Starts a member: the separator from the one before, the indent and, in
 // an object, the key.
@@ -199,9 +242,12 @@ void JsonString(JsonWriter& json, const char* key, const char* cp1252Text)
 
 void JsonText(JsonWriter& json, const char* key, const char* text, const CodePage& page)
 {
-    BeginMember(json, key);
     size_t length = 0;
-    if (StandsAsItIs(text ? text : "", length)) {
+    const bool asItIs = StandsAsItIs(text ? text : "", length);
+    if (asItIs && !key && PutElement(json, text ? text : "", length, true))
+        return;
+    BeginMember(json, key);
+    if (asItIs) {
         Put(json, '"');
         Put(json, text, length);
         Put(json, '"');
@@ -212,6 +258,34 @@ void JsonText(JsonWriter& json, const char* key, const char* text, const CodePag
     std::string quoted;
     AppendJsonQuoted(quoted, utf8);
     Put(json, quoted.data(), quoted.size());
+}
+
+void JsonTextArray(JsonWriter& json, const char* key, const char* const* texts, const CodePage* const* pages,
+                   size_t count)
+{
+    JsonBeginArray(json, key);
+    for (size_t i = 0; i < count; i++) {
+        const char* text = texts[i] ? texts[i] : "";
+        size_t length = 0;
+        if (!StandsAsItIs(text, length) || !PutElement(json, text, length, true))
+            JsonText(json, nullptr, text, *pages[i]);
+    }
+    JsonEndArray(json);
+}
+
+void JsonNumberArray(JsonWriter& json, const char* key, const size_t* values, size_t count)
+{
+    JsonBeginArray(json, key);
+    for (size_t i = 0; i < count; i++) {
+        char digits[24];
+        std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, values[i]);
+        const size_t size = static_cast<size_t>(end.ptr - digits);
+        if (!PutElement(json, digits, size, false)) {
+            BeginMember(json, nullptr);
+            Put(json, digits, size);
+        }
+    }
+    JsonEndArray(json);
 }
 
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
@@ -226,10 +300,13 @@ void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t 
 
 void JsonNumber(JsonWriter& json, const char* key, long long value)
 {
-    BeginMember(json, key);
     char digits[24];
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-    Put(json, digits, static_cast<size_t>(end.ptr - digits));
+    const size_t size = static_cast<size_t>(end.ptr - digits);
+    if (!key && PutElement(json, digits, size, false))
+        return;
+    BeginMember(json, key);
+    Put(json, digits, size);
 }
 
 void JsonNull(JsonWriter& json, const char* key)

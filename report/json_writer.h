@@ -55,6 +55,15 @@ void JsonBool(JsonWriter& json, const char* key, bool value);
 // A string member from a NUL-terminated text of page.
 void JsonText(JsonWriter& json, const char* key, const char* text, const CodePage& page);
 
+// An array member of count strings, the i-th the NUL-terminated texts[i]
+// of *pages[i], and one of count whole numbers: as many JsonText or
+// JsonNumber calls between JsonBeginArray and JsonEndArray would write
+// them, in one call (an array of a thousand values is written mostly
+// element by element in one loop).
+void JsonTextArray(JsonWriter& json, const char* key, const char* const* texts, const CodePage* const* pages,
+                   size_t count);
+void JsonNumberArray(JsonWriter& json, const char* key, const size_t* values, size_t count);
+
 // A string member from UTF-8 bytes (size of them): ill-formed parts become
 // U+FFFD, as the library's error_handler_t::replace writes them.
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "json_writer.h"
 #include "text_encoding.h"
@@ -119,6 +120,65 @@ TEST(JsonWriter, DocumentOntoTheEndOfAText)
     JsonBeginDocument(empty, out, JsonValue::Object);
     JsonEndDocument(empty);
     EXPECT_EQ(out, "{}");
+}
+
+// The array calls against the library's layout of the same arrays, inside
+// a document (through the writer's buffer, arrays longer than it), outside
+// one, and nested deeper than the writer's indents reach.
+struct ArrayCase {
+    const char* what;
+    bool document;
+    int depth;   // objects around the arrays
+    int length;  // values in each array
+};
+
+const ArrayCase ArrayTable[] = {
+    {"in a document, longer than the buffer", true, 1, 2000},
+    {"in a document, empty", true, 1, 0},
+    {"not in a document", false, 2, 30},
+    {"deeper than the indents", true, JsonMaxDepth + 2, 40},
+};
+
+TEST(JsonWriter, ArraysAreWrittenAsTheLibraryLaysThemOut)
+{
+    const char* const words[] = {"25", "", "J\xF6rg", "a\"b", "Lancia Stratos", "-"};
+    for (const ArrayCase& c : ArrayTable) {
+        std::vector<const char*> texts;
+        std::vector<const CodePage*> pages;
+        std::vector<size_t> numbers;
+        Json values = Json::array(), places = Json::array();
+        for (int k = 0; k < c.length; k++) {
+            const char* word = words[k % 6];
+            texts.push_back(word);
+            pages.push_back(&ProgramCodePage());
+            numbers.push_back(static_cast<size_t>(k) * 977);
+            values.push_back(Cp1252ToUtf8(word));
+            places.push_back(static_cast<size_t>(k) * 977);
+        }
+        Json expected = {{"values", values}, {"odd", places}};
+        for (int level = 1; level < c.depth; level++)
+            expected = Json{{"in", expected}};
+
+        std::string out;
+        JsonWriter json;
+        if (c.document)
+            JsonBeginDocument(json, out, JsonValue::Object);
+        else
+            JsonBeginObject(json, nullptr);
+        for (int level = 1; level < c.depth; level++)
+            JsonBeginObject(json, "in");
+        JsonTextArray(json, "values", texts.data(), pages.data(), texts.size());
+        JsonNumberArray(json, "odd", numbers.data(), numbers.size());
+        for (int level = 1; level < c.depth; level++)
+            JsonEndObject(json);
+        if (c.document) {
+            JsonEndDocument(json);
+        } else {
+            JsonEndObject(json);
+            out = json.text;
+        }
+        EXPECT_EQ(out, expected.dump(2)) << c.what;
+    }
 }
 
 }  // namespace
