@@ -56,6 +56,7 @@ struct ManyState {
     std::vector<ReplaySummary> summaries;
     std::vector<ManyFieldComparison> fields;
     std::vector<std::vector<bool>> marks;  // per field, per column
+    std::vector<size_t> rows;              // per row shown: its field
     std::vector<int> alike;                // per column: percent the same as the first
     int mode;
     int current;  // the column last clicked, or -1
@@ -63,6 +64,16 @@ struct ManyState {
     HFONT boldFont;
     HWND tip;  // the titles' tooltip
     std::vector<int> fitted;  // the columns' widths as last fitted
+    // What a paint of the list draws its cells with, taken as it begins
+    // (and as each row does).
+    mutable struct {
+        HFONT font;
+        COLORREF textBack, listBack;
+        bool focused;
+        int padding;
+        size_t row;  // the row drawn, and whether it is selected
+        bool selected;
+    } paint;
 };
 
 const ToolKind CompareManyKind = {
@@ -204,6 +215,18 @@ std::wstring CellText(const ManyState& state, const ManyFieldComparison& field, 
     return TextToWide(field.values[column].text, field.values[column].fileText);
 }
 
+// Puts text of page into out (size of them, the NUL included), cut where
+// it does not fit.
+void PutCellText(wchar_t* out, int size, const char* text, const CodePage& page)
+{
+    if (!out || size <= 0)
+        return;
+    int k = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && k + 1 < size; p++)
+        out[k++] = static_cast<wchar_t>(DecodeByte(page, *p));
+    out[k] = L'\0';
+}
+
 // The titles of the columns of replays: their files' names, and why one
 // has no values.
 std::vector<std::wstring> ColumnTitles(const ManyState& state)
@@ -230,6 +253,7 @@ void ShowColumns(HWND window, ManyState& state)
 {
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     while (SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) > FirstReplayColumn)
         SendMessageW(list, LVM_DELETECOLUMN, FirstReplayColumn, 0);
     const std::vector<std::wstring> titles = ColumnTitles(state);
@@ -237,6 +261,8 @@ void ShowColumns(HWND window, ManyState& state)
     InsertColumns(window, list, table.data() + FirstReplayColumn, ColumnCount(state), FirstReplayColumn);
     if (state.fitted.size() > FirstReplayColumn)
         state.fitted.resize(FirstReplayColumn);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 // A field's cell in a column of the list (of every column, the replays'
@@ -289,22 +315,26 @@ void ShowStatus(HWND window, const ManyState& state)
 }
 
 // The one function that writes the rows, the caption, the status line and
-// the titles' tips from the summaries, the mode and the check box.
+// the titles' tips from the summaries, the mode and the check box. The list
+// holds no texts of its own (it is a virtual list): it is told how many
+// rows there are and asks for the cells it shows (RowCell).
 void ShowComparison(HWND window, ManyState& state)
 {
     MarkCells(state);
     const bool onlyDifferences = OnlyDifferences(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    int row = 0;
+    state.rows.clear();
     for (size_t f = 0; f < state.fields.size(); f++) {
-        if (onlyDifferences && !RowMarked(state, f))
-            continue;
-        for (int column = 0; column < FirstReplayColumn + ColumnCount(state); column++)
-            SetCompareCell(list, row, column, ListCellText(state, f, column), static_cast<LPARAM>(f));
-        row++;
+        if (!onlyDifferences || RowMarked(state, f))
+            state.rows.push_back(f);
     }
+    // The rows come anew: none selected, the first at the top.
+    LVITEMW none = {};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SendMessageW(list, LVM_SETITEMCOUNT, state.rows.size(), 0);
+    SendMessageW(list, LVM_ENSUREVISIBLE, 0, FALSE);
     FitColumns(window, state);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
@@ -479,40 +509,108 @@ void OnInit(HWND window, ManyState& state)
     ShowComparison(window, state);
 }
 
+bool Selected(HWND list, int row)
+{
+    return (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+// A number drawn on the right of its cell, as numbers stand (a column has
+// one alignment, and a replay's column holds texts as well): the cell's
+// background, then its text, in the colours the list would take.
+void DrawNumberRight(const ManyState& state, const NMLVCUSTOMDRAW& draw, const FieldValue& value, bool marked)
+{
+    COLORREF back = draw.clrTextBk;
+    if (back == CLR_NONE || back == CLR_DEFAULT)
+        back = state.paint.listBack;
+    COLORREF fore = draw.clrText == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : draw.clrText;
+    if (state.paint.selected) {
+        back = GetSysColor(state.paint.focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        if (!marked)
+            fore = GetSysColor(state.paint.focused ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT);
+    }
+    RECT cell = draw.nmcd.rc;
+    HBRUSH brush = CreateSolidBrush(back);
+    FillRect(draw.nmcd.hdc, &cell, brush);
+    DeleteObject(brush);
+    wchar_t text[FieldValueSize];
+    PutCellText(text, FieldValueSize, value.text, value.fileText ? ReplayTextPage() : ProgramCodePage());
+    InflateRect(&cell, -state.paint.padding, 0);
+    const int modeBefore = SetBkMode(draw.nmcd.hdc, TRANSPARENT);
+    const COLORREF colorBefore = SetTextColor(draw.nmcd.hdc, fore);
+    DrawTextW(draw.nmcd.hdc, text, -1, &cell, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SetTextColor(draw.nmcd.hdc, colorBefore);
+    SetBkMode(draw.nmcd.hdc, modeBefore);
+}
+
 // A marked cell in bold and in the system's highlight colour (the text
 // colour of a selected row when its row is selected); the others as the
-// list draws them.
+// list draws them; numbers on the right. What every cell takes from the
+// list is asked for once a paint and once a row: a message to the list
+// and a font selected again for each of a few hundred cells are dear.
 LRESULT OnCustomDraw(const ManyState& state, NMLVCUSTOMDRAW* draw)
 {
+    HWND list = draw->nmcd.hdr.hwndFrom;
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+        state.paint.font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+        state.paint.textBack = static_cast<COLORREF>(SendMessageW(list, LVM_GETTEXTBKCOLOR, 0, 0));
+        state.paint.listBack = static_cast<COLORREF>(SendMessageW(list, LVM_GETBKCOLOR, 0, 0));
+        if (state.paint.listBack == CLR_NONE || state.paint.listBack == CLR_DEFAULT)
+            state.paint.listBack = GetSysColor(COLOR_WINDOW);
+        state.paint.focused = GetFocus() == list;
+        state.paint.padding = CellTextPadding(list) / 2;
         return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT:
+        state.paint.row = draw->nmcd.dwItemSpec;
+        state.paint.selected = Selected(list, static_cast<int>(draw->nmcd.dwItemSpec));
         return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-        const size_t field = static_cast<size_t>(draw->nmcd.lItemlParam);
-        HWND list = draw->nmcd.hdr.hwndFrom;
+        const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
+        const size_t field = row < state.rows.size() ? state.rows[row] : state.fields.size();
         const int column = draw->iSubItem - FirstReplayColumn;
         const bool replay = column >= 0 && column < ColumnCount(state);
-        // The column chosen on a shade of its own.
-        draw->clrTextBk = replay && column == state.current
-                              ? GetSysColor(COLOR_BTNFACE)
-                              : static_cast<COLORREF>(SendMessageW(list, LVM_GETTEXTBKCOLOR, 0, 0));
-        if (CellMarked(state, field, column) && state.boldFont) {
-            const int row = static_cast<int>(draw->nmcd.dwItemSpec);
-            const bool selected =
-                (SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED) && GetFocus() == list;
-            SelectObject(draw->nmcd.hdc, state.boldFont);
-            draw->clrText = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT);
-            return CDRF_NEWFONT;
+        // A cell asked about outside a paint (or before the first) takes
+        // the list's own font and colour.
+        if (row != state.paint.row || !state.paint.font) {
+            state.paint.row = row;
+            state.paint.font = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+            state.paint.textBack = static_cast<COLORREF>(SendMessageW(list, LVM_GETTEXTBKCOLOR, 0, 0));
+            state.paint.selected = Selected(list, static_cast<int>(row));
+            state.paint.focused = GetFocus() == list;
         }
-        SelectObject(draw->nmcd.hdc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
-        draw->clrText = replay && state.gone[column] ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT;
+        // The column chosen on a shade of its own.
+        draw->clrTextBk = replay && column == state.current ? GetSysColor(COLOR_BTNFACE) : state.paint.textBack;
+        const bool marked = CellMarked(state, field, column) && state.boldFont;
+        HFONT font = marked ? state.boldFont : state.paint.font;
+        if (marked)
+            draw->clrText =
+                GetSysColor(state.paint.selected && state.paint.focused ? COLOR_HIGHLIGHTTEXT : COLOR_HIGHLIGHT);
+        else
+            draw->clrText = replay && state.gone[column] ? GetSysColor(COLOR_GRAYTEXT) : CLR_DEFAULT;
+        if (font && GetCurrentObject(draw->nmcd.hdc, OBJ_FONT) != font)
+            SelectObject(draw->nmcd.hdc, font);
+        if (replay && Readable(state, column) && field < state.fields.size() &&
+            state.fields[field].kind != FieldKind::Text && state.fields[field].values[column].hasNumber &&
+            !IsRectEmpty(&draw->nmcd.rc)) {
+            DrawNumberRight(state, *draw, state.fields[field].values[column], marked);
+            return CDRF_SKIPDEFAULT;
+        }
         return CDRF_NEWFONT;
     }
     default:
         return CDRF_DODEFAULT;
     }
+}
+
+// The rows shown, and a cell of one as the list asks for it.
+int RowCount(const ManyState& state)
+{
+    return static_cast<int>(state.rows.size());
+}
+
+std::wstring RowCell(const ManyState& state, int row, int column)
+{
+    return ListCellText(state, state.rows[static_cast<size_t>(row)], column);
 }
 
 INT_PTR OnNotify(HWND window, ManyState& state, NMHDR* header)
@@ -582,12 +680,9 @@ void OnDestroy(HWND, ManyState& state)
 // Whether the cell of item (a row shown) and replay column is marked.
 INT_PTR OnGetMark(HWND window, const ManyState& state, int item, int column)
 {
-    LVITEMW row = {};
-    row.mask = LVIF_PARAM;
-    row.iItem = item;
-    if (!SendDlgItemMessageW(window, IDC_COMPARE_LIST, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row)))
+    if (item < 0 || static_cast<size_t>(item) >= state.rows.size())
         return DialogAnswer(window, 0);
-    return DialogAnswer(window, CellMarked(state, static_cast<size_t>(row.lParam), column) ? 1 : 0);
+    return DialogAnswer(window, CellMarked(state, state.rows[static_cast<size_t>(item)], column) ? 1 : 0);
 }
 
 // Dropped replays: columns more.
@@ -628,11 +723,11 @@ const ToolCommand<ManyState> ManyCommandTable[] = {
 
 // Made, laid out, notified (a cell or a title), ended; Copy, Open and
 // Fields of the column chosen, Esc (it closes) and no filter; its list
-// drawn; dropped replays; its own commands, the keys of the modes and the
+// drawn and its rows (a virtual list); dropped replays; its own commands, the keys of the modes and the
 // moves and the marks asked for.
 const ToolHandlers<ManyState> ManyHandlers = {
     OnInit,  OnSize,  OnNotify, OnDestroy, OnCopy,           OpenChosen, InspectChosen,    nullptr,
-    nullptr, nullptr, OnCustomDraw, nullptr, nullptr, nullptr, OnDrop, CommandsOf(ManyCommandTable), OnOther,
+    nullptr, nullptr, OnCustomDraw, RowCount, RowCell, nullptr, OnDrop, CommandsOf(ManyCommandTable), OnOther,
 };
 
 // A title's context menu first; the rest as the tool windows answer.

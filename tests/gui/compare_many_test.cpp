@@ -352,6 +352,47 @@ TEST_F(CompareManyTest, TheMajorityOfThreeMarksTheOddOneOut)
     EXPECT_EQ(MarkedColumns(window, brake, 3), (std::vector<int>{1}));
 }
 
+// Numbers stand on the right of their cells, as in the window of two, and
+// texts on the left: read back from the list's own drawing, in every
+// replay's column, in a row that is marked (bold) and one selected.
+TEST_F(CompareManyTest, NumbersStandOnTheRightOfTheirCellsAndTextsOnTheLeft)
+{
+    ListEvening();
+    HWND window = OpenAllFromList();
+    ASSERT_TRUE(window);
+    HWND list = List(window);
+    const struct {
+        const wchar_t* field;
+        bool number;
+    } cases[] = {
+        {L"Track", false}, {L"Driver", false}, {L"Laps", true}, {L"Gear 4", true}, {L"Brake Balance", true},
+        {L"Record 1 Time", true},
+    };
+    LVITEMW select = {};
+    select.state = select.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, RowOfField(window, L"Laps"), reinterpret_cast<LPARAM>(&select));
+    Picture picture = DrawnList(list);
+    for (const auto& c : cases) {
+        const int row = RowOfField(window, c.field);
+        ASSERT_GE(row, 0) << WideToUtf8(c.field);
+        for (int column = FirstValueColumn; column < FirstValueColumn + 4; column++) {
+            RECT cell = {};
+            cell.top = column;
+            cell.left = LVIR_BOUNDS;
+            ASSERT_TRUE(SendMessageW(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&cell)));
+            int left = 0, right = 0;
+            ASSERT_TRUE(InkBounds(picture, cell, left, right)) << WideToUtf8(c.field) << " column " << column << ": blank";
+            const int width = cell.right - cell.left;
+            if (c.number) {
+                EXPECT_GT(right, cell.right - width / 4) << WideToUtf8(c.field) << " column " << column << ": not on the right";
+                EXPECT_GT(left, cell.left + width / 3) << WideToUtf8(c.field) << " column " << column;
+            } else {
+                EXPECT_LT(left, cell.left + width / 4) << WideToUtf8(c.field) << " column " << column << ": not on the left";
+            }
+        }
+    }
+}
+
 TEST_F(CompareManyTest, OnlyDifferencesLeavesTheMarkedRowsAndTheTipsSayHowAlike)
 {
     ListEvening();

@@ -40,58 +40,6 @@ int RowOfField(HWND window, const wchar_t* field)
     return -1;
 }
 
-// The list as it draws itself, in a 32-bit picture of its client area.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<DWORD> pixels;
-    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
-Picture DrawnList(HWND list)
-{
-    Picture picture;
-    RECT client;
-    GetClientRect(list, &client);
-    picture.width = client.right;
-    picture.height = client.bottom;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ before = SelectObject(dc, bitmap);
-    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-    GdiFlush();
-    const DWORD* pixels = static_cast<const DWORD*>(bits);
-    picture.pixels.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height);
-    SelectObject(dc, before);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return picture;
-}
-
-// The leftmost and rightmost columns of pixels in cell that differ from
-// the cell's background (its top left pixel); false when none do.
-bool InkBounds(const Picture& picture, const RECT& cell, int& left, int& right)
-{
-    DWORD background = picture.At(cell.left + 1, cell.top + 1) & 0xFFFFFF;
-    left = cell.right;
-    right = cell.left - 1;
-    for (int y = cell.top + 1; y < cell.bottom - 1 && y < picture.height; y++) {
-        for (int x = cell.left + 1; x < cell.right - 1 && x < picture.width; x++) {
-            if ((picture.At(x, y) & 0xFFFFFF) != background) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        }
-    }
-    return right >= left;
-}
-
 class CompareTextsTest : public ViewerTest {
 protected:
     void TearDown() override

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "resource.h"
 #include "viewer.h"
 
@@ -378,4 +380,47 @@ std::vector<HWND> CompareWindows()
 std::vector<HWND> FieldWindows()
 {
     return ThreadWindows(IsFieldWindow);
+}
+
+Picture DrawnList(HWND list)
+{
+    Picture picture;
+    RECT client;
+    GetClientRect(list, &client);
+    picture.width = client.right;
+    picture.height = client.bottom;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = picture.width;
+    info.bmiHeader.biHeight = -picture.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ before = SelectObject(dc, bitmap);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    const DWORD* pixels = static_cast<const DWORD*>(bits);
+    picture.pixels.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height);
+    SelectObject(dc, before);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
+}
+
+bool InkBounds(const Picture& picture, const RECT& cell, int& left, int& right)
+{
+    DWORD background = picture.At(cell.left + 1, cell.top + 1) & 0xFFFFFF;
+    left = cell.right;
+    right = cell.left - 1;
+    for (int y = cell.top + 1; y < cell.bottom - 1 && y < picture.height; y++) {
+        for (int x = cell.left + 1; x < cell.right - 1 && x < picture.width; x++) {
+            if ((picture.At(x, y) & 0xFFFFFF) != background) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right >= left;
 }

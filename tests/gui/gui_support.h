@@ -100,4 +100,17 @@ HGLOBAL MakeDrop(const std::vector<std::string>& paths);
 // The same holding UTF-16 paths.
 HGLOBAL MakeWideDrop(const std::vector<std::wstring>& paths);
 
+// A list as it draws itself (WM_PRINTCLIENT), in a 32-bit picture of its
+// client area.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels;
+    DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Picture DrawnList(HWND list);
+
+// The leftmost and rightmost columns of pixels in cell that differ from
+// the cell's background (its top left pixel); false when none do.
+bool InkBounds(const Picture& picture, const RECT& cell, int& left, int& right);
+
 #endif
