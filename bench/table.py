@@ -8,8 +8,14 @@ import sys
 fig = {}
 for line in sys.stdin:
     key, sep, value = line.rstrip("\n").partition("\t")
-    if sep:
+    if not sep:
+        continue
+    # A figure that a part could not take (an empty value, a program that
+    # printed something else) is missing, as if it had not been printed.
+    try:
         fig[key] = float(value)
+    except ValueError:
+        print(f"bench: figure {key} has no value ({value!r}); its rows are left out", file=sys.stderr)
 
 
 def have(*keys):
@@ -29,7 +35,7 @@ def kib(v):
 
 
 def times(a, b):
-    return f"{a / b:.2f}×"
+    return f"{a / b:.2f}×" if b else ""
 
 
 rows = []
@@ -122,6 +128,11 @@ if have("compare.window_ms", "compare.main_ms"):
     rows.append((f"Opening a compare window of two replays, under Wine (median of {fig['compare.rounds']:.0f})",
                  ms(fig["compare.window_ms"]), f"{ms(fig['compare.main_ms'])} (main window on one of them)",
                  times(fig["compare.window_ms"], fig["compare.main_ms"]), "≤ 1.2×"))
+if have("many.window_ms", "many.two_ms"):
+    rows.append((f"Opening a compare window of {fig.get('many.columns', 64):.0f} replays, under Wine "
+                 f"(median of {fig['many.rounds']:.0f})", ms(fig["many.window_ms"]),
+                 f"{ms(fig['many.two_ms'])} (a compare window of two, opened the same way)",
+                 times(fig["many.window_ms"], fig["many.two_ms"]), "≤ 3×"))
 if have("fields.window_ms", "fields.compare_ms"):
     rows.append((f"Opening the field inspector on a replay, under Wine (median of {fig['fields.rounds']:.0f})",
                  ms(fig["fields.window_ms"]), f"{ms(fig['fields.compare_ms'])} (a compare window of two)",
