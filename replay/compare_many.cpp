@@ -5,6 +5,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "field_table.h"
 
 namespace {
@@ -28,6 +30,43 @@ struct ValueClass {
 
 constexpr uint32_t EmptySlot = UINT32_MAX;
 
+// The most values whose majority is found without an allocation.
+constexpr size_t SmallCount = 16;
+
+// The most values whose classes are found by comparing each value with
+// the first of each class found before it, with no hash: for a few the
+// hash of every text costs more than the comparisons it saves.
+constexpr size_t FewValues = 8;
+
+size_t FewValuesMajority(const FieldValue* values, size_t count, std::vector<size_t>& odd)
+{
+    size_t first[FewValues];  // each class's first place, in order
+    size_t held[FewValues];
+    uint8_t classOf[FewValues];
+    size_t classCount = 0;
+    for (size_t i = 0; i < count; i++) {
+        size_t c = 0;
+        while (c < classCount && !SameFieldValue(values[first[c]], values[i]))
+            c++;
+        if (c == classCount) {
+            first[classCount] = i;
+            held[classCount++] = 0;
+        }
+        held[c]++;
+        classOf[i] = static_cast<uint8_t>(c);
+    }
+    size_t majority = 0;
+    for (size_t c = 1; c < classCount; c++) {
+        if (held[c] > held[majority])
+            majority = c;
+    }
+    for (size_t i = 0; i < count; i++) {
+        if (classOf[i] != majority)
+            odd.push_back(i);
+    }
+    return first[majority];
+}
+
 }  // namespace
 
 bool SameFieldValue(const FieldValue& a, const FieldValue& b)
@@ -45,12 +84,33 @@ size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>
     if (k >= count)
         return 0;
 
+    if (count <= FewValues)
+        return FewValuesMajority(values, count, odd);
+
     size_t size = 16;
     while (size < 2 * count)
         size *= 2;
-    std::vector<uint32_t> slots(size, EmptySlot);  // a class's index
-    std::vector<ValueClass> classes;               // in the order of their first values
-    std::vector<uint32_t> classOf(count);
+    // The table and the classes on the stack for some values (a field of
+    // a compare window of a dozen replays costs no allocation); on the heap
+    // for more.
+    uint32_t slotsHere[2 * SmallCount];
+    ValueClass classesHere[SmallCount];
+    uint32_t classOfHere[SmallCount];
+    std::vector<uint32_t> slotsHeap, classOfHeap;
+    std::vector<ValueClass> classesHeap;
+    uint32_t* slots = slotsHere;      // a class's index
+    ValueClass* classes = classesHere;  // in the order of their first values
+    uint32_t* classOf = classOfHere;
+    if (count > SmallCount) {
+        slotsHeap.resize(size);
+        classesHeap.resize(count);
+        classOfHeap.resize(count);
+        slots = slotsHeap.data();
+        classes = classesHeap.data();
+        classOf = classOfHeap.data();
+    }
+    std::fill(slots, slots + size, EmptySlot);
+    uint32_t classCount = 0;
     for (size_t i = 0; i < count; i++) {
         uint32_t hash = HashFieldValue(values[i]);
         size_t slot = hash & (size - 1);
@@ -61,8 +121,8 @@ size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>
             slot = (slot + 1) & (size - 1);
         }
         if (slots[slot] == EmptySlot) {
-            slots[slot] = static_cast<uint32_t>(classes.size());
-            classes.push_back(ValueClass{i, 0, hash});
+            slots[slot] = classCount;
+            classes[classCount++] = ValueClass{i, 0, hash};
         }
         classes[slots[slot]].count++;
         classOf[i] = slots[slot];
@@ -70,7 +130,7 @@ size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>
     // Classes come in the order of their first values: the first of the
     // largest is the earliest among those tied.
     uint32_t majority = 0;
-    for (uint32_t c = 1; c < classes.size(); c++) {
+    for (uint32_t c = 1; c < classCount; c++) {
         if (classes[c].count > classes[majority].count)
             majority = c;
     }

@@ -30,7 +30,8 @@ bool SameFieldValue(const FieldValue& a, const FieldValue& b);
 // hold; of values held equally often, the one that comes first. Returns
 // the place of its first occurrence and puts in odd the places of the
 // values that are not the same as it, ascending. Linear in count: the
-// values are told apart by a hash of their texts.
+// values are told apart by a hash of their texts (a few of them by
+// comparing each with the classes found before it).
 size_t FieldMajority(const FieldValue* values, size_t count, std::vector<size_t>& odd);
 
 // Fields (rows of the field table that IsShownField) of every summary into

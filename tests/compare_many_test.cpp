@@ -65,13 +65,16 @@ TEST(FieldMajority, TableOfRows)
 
 // Rows of hundreds of values drawn from a few texts (many of each, so
 // that the hash's slots collide and are probed), against a count of each
-// value by comparing it with every other.
+// value by comparing it with every other; the last rounds at the counts
+// where the hash takes over from the comparisons, where its table moves
+// from the stack to the heap, and where it grows.
 TEST(FieldMajority, AgreesWithACountOfEveryValue)
 {
     std::mt19937 random(22);
     const char* const texts[] = {"", "0", "1", "10", "01", "-0.10", "Lancia", "Lancia 037"};
-    for (int round = 0; round < 30; round++) {
-        size_t count = 1 + random() % 600;
+    const size_t edgeCounts[] = {8, 9, 16, 17, 32, 33};
+    for (int round = 0; round < 36; round++) {
+        size_t count = round < 30 ? 1 + random() % 600 : edgeCounts[round - 30];
         int kinds = 1 + static_cast<int>(random() % 16);  // texts and file-text flags used
         std::vector<FieldValue> values(count);
         for (FieldValue& v : values) {
