@@ -1,15 +1,18 @@
 // libFuzzer entry: arbitrary bytes as a replay, summarised from memory as
 // the viewer's load summarises a file's bytes (several loads in a row into
 // the one summary), checked against a model of the bytes; its two halves
-// as two replays, compared both ways, their records merged into boards.
+// as two replays, compared both ways, their records merged into boards;
+// the halves and the whole as three replays, compared against a model of
+// the majority.
 // That on every input; one input in 32 (picked by a hash of its bytes, so
 // the same input always gets the same checks) is also shown as tarvik-dump
-// shows it, written as CSV, JSON and the halves' difference, each parsed
-// back, its boards written as JSON and parsed back, and its byte ranges
-// (--fields, text and JSON) read back against its bytes, and its halves,
-// the whole and a copy, with dates taken from its bytes, put in time:
-// their timelines and progressions written as --history --json and
-// --progression --json write them and parsed back. One input in 128
+// shows it, written as CSV, JSON, the halves' difference and the three's,
+// each parsed back, the three's majority found in a longer row, its boards
+// written as JSON and parsed back, and its byte ranges (--fields, text and
+// JSON) read back against its bytes, and its halves, the whole and a copy,
+// with dates taken from its bytes, put in time: their timelines and
+// progressions written as --history --json and --progression --json write
+// them and parsed back. One input in 128
 // (among those), and every input that is replayed rather than fuzzed, goes
 // through a file as well: written, loaded by the file's one read, and given
 // to tarvik-dump's command lines.
@@ -27,8 +30,10 @@
 
 #include "caption.h"
 #include "compare.h"
+#include "compare_many.h"
 #include "csv_reader.h"
 #include "difference.h"
+#include "difference_many.h"
 #include "dump_main.h"
 #include "field_dump.h"
 #include "field_dump_check.h"
@@ -273,6 +278,171 @@ void CheckDifference(const char* pathA, const char* pathB, const std::vector<Fie
     }
 }
 
+// Two values alike as the model tells them: the same bytes, and both or
+// neither the file's text.
+bool AlikeInModel(const FieldValue& x, const FieldValue& y)
+{
+    return x.fileText == y.fileText && strcmp(x.text, y.text) == 0;
+}
+
+// The majority of count values as a plain model finds it: each value's
+// count, the first of the most often held; odd the places not alike it.
+size_t ModelMajority(const FieldValue* values, size_t count, std::vector<size_t>& odd)
+{
+    size_t best = 0, bestCount = 0;
+    for (size_t i = 0; i < count; i++) {
+        size_t held = 0;
+        for (size_t j = 0; j < count; j++)
+            held += AlikeInModel(values[i], values[j]) ? 1 : 0;
+        if (held > bestCount) {
+            best = i;
+            bestCount = held;
+        }
+    }
+    odd.clear();
+    for (size_t i = 0; i < count; i++) {
+        if (!AlikeInModel(values[i], values[best]))
+            odd.push_back(i);
+    }
+    return best;
+}
+
+// The rows a comparison of many summaries has, made once.
+const std::vector<const FieldRow*>& ShownRows()
+{
+    static const std::vector<const FieldRow*> rows = [] {
+        std::vector<const FieldRow*> shown;
+        for (const FieldRow& row : FieldRows()) {
+            if (IsShownField(row))
+                shown.push_back(&row);
+        }
+        return shown;
+    }();
+    return rows;
+}
+
+// The comparison of three summaries (a, b, c) field by field against the
+// model: the names and the values of a and b those of their comparison as
+// a pair (ab), the majority and the odd places the model's. With many, the
+// three values also in a longer row (its pattern from pick), where ties
+// and classes of several values come up. Gives the comparison.
+const std::vector<ManyFieldComparison>& CheckManyComparison(const ReplaySummary& a, const ReplaySummary& b,
+                                                            const ReplaySummary& c,
+                                                            const std::vector<FieldComparison>& ab, bool many,
+                                                            uint32_t pick)
+{
+    static std::vector<ReplaySummary> three(3);
+    static std::vector<ManyFieldComparison> fields;
+    static std::vector<size_t> odd, modelOdd;  // for the longer row
+    memcpy(&three[0], &a, sizeof a);
+    memcpy(&three[1], &b, sizeof b);
+    memcpy(&three[2], &c, sizeof c);
+    CompareManyFields(three, ShownRows(), fields);
+    Require(fields.size() == ab.size(), "the comparison of three has other fields than that of two");
+    for (size_t k = 0; k < fields.size(); k++) {
+        const ManyFieldComparison& f = fields[k];
+        const FieldComparison& pair = ab[k];
+        Require(f.values.size() == 3 && pair.name == f.name, "the comparison of three names another field");
+        Require(pair.a == f.values[0].text && pair.aFileText == f.values[0].fileText && pair.b == f.values[1].text &&
+                    pair.bFileText == f.values[1].fileText,
+                "the comparison of three shows other values than that of two");
+        // The model for three: each value's count from the three pairs.
+        const FieldValue* v = f.values.data();
+        const bool xy = AlikeInModel(v[0], v[1]), xz = AlikeInModel(v[0], v[2]), yz = AlikeInModel(v[1], v[2]);
+        Require(xy == !pair.differs, "the comparison of three tells a and b apart otherwise than that of two");
+        const int held[3] = {1 + xy + xz, 1 + xy + yz, 1 + xz + yz};
+        size_t majority = 0;
+        for (size_t i = 1; i < 3; i++)
+            majority = held[i] > held[majority] ? i : majority;
+        const bool alike[3][3] = {{true, xy, xz}, {xy, true, yz}, {xz, yz, true}};
+        const bool oddAt[3] = {!alike[0][majority], !alike[1][majority], !alike[2][majority]};
+        bool same = f.majority == majority && f.odd.size() == static_cast<size_t>(oddAt[0] + oddAt[1] + oddAt[2]);
+        for (size_t place : f.odd)
+            same = same && place < 3 && oddAt[place];
+        Require(same, "the majority of three is not the model's");
+    }
+    if (!many)
+        return fields;
+    // Eleven values, each one of the three as two bits of pick choose.
+    FieldValue row[11];
+    for (const ManyFieldComparison& f : fields) {
+        for (size_t i = 0; i < 11; i++)
+            memcpy(&row[i], &f.values[(pick >> (2 * i)) % 4 % 3], sizeof row[i]);
+        size_t majority = ModelMajority(row, 11, modelOdd);
+        Require(FieldMajority(row, 11, odd) == majority && odd == modelOdd, "the majority of eleven is not the model's");
+    }
+    return fields;
+}
+
+// --diff of three replays through the writers, in memory, as tarvik-dump
+// hands its output on: the JSON parses back to the files, and to the
+// fields with odd values, each with its values and odd places; the CSV is
+// strict RFC 4180, a header and a row per such field; the text names each
+// such field in order, or says none.
+void CheckManyDifference(const char* const paths[3], const std::vector<ManyFieldComparison>& fields)
+{
+    std::vector<std::string> files(paths, paths + 3);
+    std::vector<const ManyFieldComparison*> differing;
+    for (const ManyFieldComparison& f : fields) {
+        if (!f.odd.empty())
+            differing.push_back(&f);
+    }
+    std::string out[3];
+    const ManyDifferenceForm forms[3] = {ManyDifferenceForm::Text, ManyDifferenceForm::Json, ManyDifferenceForm::Csv};
+    for (int k = 0; k < 3; k++) {
+        ManyDifferenceWriter w;
+        w.form = forms[k];
+        w.paths = &files;
+        BeginManyDifference(w, out[k]);
+        for (const ManyFieldComparison& f : fields)
+            AppendManyDifferenceField(w, out[k], f);
+        EndManyDifference(w, out[k]);
+    }
+
+    Require(IsValidUtf8(out[1]), "the JSON of three is not UTF-8");
+    nlohmann::json doc = nlohmann::json::parse(out[1], nullptr, false);
+    Require(!doc.is_discarded() && doc.is_object() && doc["files"].size() == 3 && doc["differences"].is_array(),
+            "the JSON of three does not parse");
+    for (int i = 0; i < 3; i++) {
+        std::string shown;
+        AppendUtf8Replacing(shown, paths[i], strlen(paths[i]));
+        Require(doc["files"][i] == shown, "the JSON of three names another file");
+    }
+    const nlohmann::json& listed = doc["differences"];
+    Require(listed.size() == differing.size(), "the JSON of three lists other fields");
+    for (size_t d = 0; d < differing.size(); d++) {
+        const ManyFieldComparison& f = *differing[d];
+        Require(listed[d]["field"] == Cp1252ToUtf8(f.name), "the JSON of three lists another field");
+        Require(listed[d]["odd"] == f.odd, "the JSON of three gives other odd places");
+        for (int i = 0; i < 3; i++) {
+            std::string value;
+            AppendDecodedUtf8(value, f.values[i].text, ProgramCodePage());
+            Require(listed[d]["values"][i] == value, "the JSON of three gives another value");
+        }
+    }
+
+    Require(IsValidUtf8(out[2]), "the CSV of three is not UTF-8");
+    std::vector<CsvRecord> records;
+    std::string why;
+    Require(ReadStrictCsv(out[2], records, &why), "the CSV of three is not strict RFC 4180");
+    Require(records.size() == differing.size() + 1, "the CSV of three has other rows");
+    for (const CsvRecord& record : records)
+        Require(record.size() == 4, "a CSV row of three of another length");
+    for (size_t d = 0; d < differing.size(); d++)
+        Require(records[d + 1][0] == Cp1252ToUtf8(differing[d]->name), "the CSV of three names another field");
+
+    std::string head = std::string("Differences between ") + paths[0] + ", " + paths[1] + " and " + paths[2];
+    Require(out[0].compare(0, head.size(), head) == 0, "the text of three's first line");
+    std::string rest = out[0].substr(head.size());
+    Require(differing.empty() == (rest == ": none\n"), "the text of three says none wrongly");
+    size_t at = 0;
+    for (const ManyFieldComparison* f : differing) {
+        at = rest.find("\n" + Cp1252ToUtf8(f->name) + ": ", at);
+        Require(at != std::string::npos, "the text of three lacks a field with an odd value");
+        at++;
+    }
+}
+
 // A text cell as --csv writes it: guarded when a spreadsheet would run it.
 std::string DefusedText(std::string utf8, CsvCells cells)
 {
@@ -459,6 +629,9 @@ const CommandLine CommandLineTable[] = {
     {{"--diff", "@", "@"}, 0},
     {{"--diff", "--csv", "@", "@", "@"}, 0},
     {{"--diff", "--json", "@", "@"}, 0},
+    {{"--diff", "--json", "@", "@", "@"}, 0},
+    {{"--diff", "@", "@", "@"}, 0},
+    {{"--diff", "--csv", "@", "@missing", "@"}, 2},
     {{"--diff", "@", "@missing"}, 2},
     {{"--diff", "@"}, 2},
     {{"-r", "--json", "@dir"}, 1},  // the FIFO in it is a row that cannot be read
@@ -834,8 +1007,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckRecordTime(r.ticks, written);
     CheckInt32sOfInput(data, size, written);
 
-    // The two halves as two replays: compared, their records merged.
+    // The two halves as two replays: compared, their records merged; with
+    // the whole, three replays compared.
     std::vector<FieldComparison> compared = CheckComparison(first, second, written);
+    const std::vector<ManyFieldComparison>& three = CheckManyComparison(first, second, whole, compared, written, hash);
     if (!written) {
         CheckRecordsMerge(first, nullptr, second, nullptr, false);
         return 0;
@@ -848,6 +1023,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckFormats(ScratchPath.c_str(), Summary);
     CheckDifference(pathText.c_str(), ScratchPath.c_str(), compared);
     const char* const paths[] = {pathText.c_str(), ScratchPath.c_str(), "a,\"b\"\r\n.rpl"};
+    CheckManyDifference(paths, three);
     const ReplaySummary* const summaries[] = {&first, &second, &whole};
     CheckCsv(paths, summaries, 3);
     CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str(), true);
