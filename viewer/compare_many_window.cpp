@@ -29,7 +29,6 @@ const wchar_t CaptionJoin[] = L", ";
 const char AlikeFormat[] = "%d %% the same";
 const char ShortFileFormat[] = "too short: %ld bytes";
 const char GoneText[] = "gone";
-const char TooManyFormat[] = "A compare window holds at most %d replays";
 
 // The list's columns before the replays': the mark and the field's name;
 // then one a replay, its title the file's name. Each is fitted to its
@@ -443,9 +442,7 @@ void AddColumns(HWND window, ManyState& state, const std::vector<PathString>& pa
     ShowColumns(window, state);
     ShowComparison(window, state);
     if (full) {
-        char text[64];
-        snprintf(text, sizeof text, TooManyFormat, static_cast<int>(MaxCompareColumns));
-        SetDlgItemTextW(window, IDC_COMPARE_STATUS, Cp1252ToWide(text).c_str());
+        SetDlgItemTextW(window, IDC_COMPARE_STATUS, CompareTooManyText().c_str());
         MessageBeep(MB_OK);
     }
 }

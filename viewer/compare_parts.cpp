@@ -12,6 +12,7 @@ namespace {
 
 const char NoDifferencesText[] = "No differences";
 const char DifferCountFormat[] = "%d of %d fields differ";
+const char TooManyFormat[] = "A compare window holds at most %d replays";
 
 // Room kept around the controls, the height of the strip under the list,
 // and the height a drop-down list drops to, in dialog units.
@@ -85,6 +86,13 @@ void PlaceCompareControls(HWND window, std::initializer_list<int> strip)
             width = client.right - margin - rect.left;
         MoveWindow(control, rect.left, stripTop + (height - own) / 2, width > 0 ? width : 0, own + dropped, TRUE);
     }
+}
+
+std::wstring CompareTooManyText()
+{
+    char text[64];
+    snprintf(text, sizeof text, TooManyFormat, static_cast<int>(MaxCompareColumns));
+    return Cp1252ToWide(text);
 }
 
 void SetCompareCell(HWND list, int row, int column, const std::wstring& text, LPARAM field)

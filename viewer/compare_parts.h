@@ -18,6 +18,9 @@ extern const wchar_t CompareCaptionEnd[];
 // The title of the fields' column.
 extern const wchar_t CompareFieldTitle[];
 
+// "A compare window holds at most 64 replays".
+std::wstring CompareTooManyText();
+
 // "No differences", or "7 of 61 fields differ".
 std::wstring CompareStatusText(int differing, int count);
 

@@ -294,7 +294,7 @@ void OnDestroy(HWND, CompareState& state)
 // Dropped replays: a pair of them compared (OnDropFiles).
 void OnDrop(HWND window, CompareState&, HDROP drop)
 {
-    OnDropFiles(drop, window);
+    OnDropFiles(drop, window, window);
 }
 
 // Its own commands; those the windows share by name below.
@@ -346,8 +346,12 @@ void ShowCannotOpen(HWND owner, const PathChar* path, const LoadResult& result)
     std::string why = LoadResultText(result);
     std::vector<char> text(name.size() + why.size() + sizeof CannotOpenFormat);
     snprintf(text.data(), text.size(), CannotOpenFormat, name.c_str(), why.c_str());
-    MessageBoxW(owner, Utf8ToWide(text.data()).c_str(), Cp1252ToWide(MessageCaption).c_str(),
-                MB_OK | MB_ICONEXCLAMATION);
+    ShowMessage(owner, Utf8ToWide(text.data()));
+}
+
+void ShowMessage(HWND owner, const std::wstring& text)
+{
+    MessageBoxW(owner, text.c_str(), Cp1252ToWide(MessageCaption).c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 HWND OpenCompareWindow(const PathChar* a, const PathChar* b, HWND owner)

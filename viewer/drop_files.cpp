@@ -1,12 +1,18 @@
 // Files and folders dropped on a Tarvik window: the first opens; two open a
-// compare window of the pair as well, three or more one of them all. The one reader of a drop's paths.
+// compare window of the pair as well, three or more one of them all, more
+// than it holds a message that says so. The one reader of a drop's paths.
 #include "viewer.h"
 
+#include <stdio.h>
+
 #include <vector>
+
+#include "compare_parts.h"
 
 namespace {
 
 const UINT AllFiles = 0xFFFFFFFF;
+const char DroppedFormat[] = " (%u dropped)";
 
 typedef UINT(WINAPI* DragQueryFileProc)(HDROP, UINT, LPWSTR, UINT);
 typedef void(WINAPI* DragFinishProc)(HDROP);
@@ -71,7 +77,7 @@ bool DroppedPair(HDROP drop, PathString& a, PathString& b)
     return DroppedPath(drop, 0, a) && DroppedPath(drop, 1, b);
 }
 
-void OnDropFiles(HDROP drop, HWND compareOwner)
+void OnDropFiles(HDROP drop, HWND compareOwner, HWND droppedOn)
 {
     if (!QueryFunction() || !FinishFunction())
         return;
@@ -103,4 +109,9 @@ void OnDropFiles(HDROP drop, HWND compareOwner)
         OpenCompareWindow(pair[0].c_str(), pair[1].c_str(), owner);
     else if (many.size() >= 3)
         OpenManyCompareWindow(many, owner);
+    else if (count > MaxCompareColumns) {
+        char dropped[32];
+        snprintf(dropped, sizeof dropped, DroppedFormat, count);
+        ShowMessage(droppedOn ? droppedOn : MainDialog, CompareTooManyText() + Cp1252ToWide(dropped));
+    }
 }

@@ -715,9 +715,9 @@ void OnDestroy(HWND window, ListState& state)
 }
 
 // Files dropped on the list: opened as on any window (OnDropFiles).
-void OnDrop(HWND, ListState&, HDROP drop)
+void OnDrop(HWND window, ListState&, HDROP drop)
 {
-    OnDropFiles(drop);
+    OnDropFiles(drop, nullptr, window);
 }
 
 // The scan's and the watch's batches.

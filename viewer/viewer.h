@@ -467,8 +467,13 @@ PathString FolderOf(const PathString& path);
 // unless its name does not fit LongPathSize; two dropped paths open a
 // compare window of the pair as well, in front. Always finishes the drop
 // (when the shell's functions can be loaded at all). A compare window's
-// drop (compareOwner, the window) takes only a pair.
-void OnDropFiles(HDROP drop, HWND compareOwner = nullptr);
+// drop (compareOwner, the window) takes only a pair. More files than a
+// compare window holds open no compare window: a message box owned by
+// droppedOn (the main window when null) says so.
+void OnDropFiles(HDROP drop, HWND compareOwner = nullptr, HWND droppedOn = nullptr);
+
+// A message box of the program's, owned by owner, with an exclamation mark.
+void ShowMessage(HWND owner, const std::wstring& text);
 
 // The two paths of a drop that holds exactly two (the first is A); false
 // for any other count. Does not finish the drop.

@@ -505,6 +505,46 @@ TEST_F(CompareManyTest, MoreRowsThanColumnsSaySoAndOpenNone)
     EXPECT_EQ(Status(windows[0]), L"No differences");
 }
 
+// More files dropped than a compare window holds open none, on any
+// window: a message box owned by the window says so.
+TEST_F(CompareManyTest, MoreFilesDroppedThanAWindowHoldsSaySoAndOpenNone)
+{
+    std::vector<std::string> files;
+    for (int k = 0; k < 65; k++) {
+        char name[32];
+        snprintf(name, sizeof name, "r%02d.rpl", k);
+        files.push_back(Write(name, BelievableFixture()));
+    }
+    StartViewer();
+    ASSERT_TRUE(OpenListWindow(Wide(dir.File("")).c_str()));
+    ASSERT_TRUE(WaitForListScan());
+    HWND pair = OpenCompareWindow(Wide(files[0]).c_str(), Wide(files[1]).c_str());
+    ASSERT_TRUE(pair);
+    const struct {
+        const char* what;
+        HWND window;
+    } cases[] = {{"the main window", MainDialog}, {"the list window", ListWindow}, {"a compare window", pair}};
+    for (const auto& c : cases) {
+        std::wstring text;
+        DialogDriver driver(
+            [&text](HWND box) {
+                wchar_t buffer[512] = L"";
+                GetDlgItemTextW(box, 0xFFFF, buffer, 512);  // the box's static text
+                text = buffer;
+                PressButton(box, IDOK);
+            },
+            c.window);
+        PostMessageA(c.window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files)), 0);
+        PumpMessages();
+        driver.Finish();
+        ASSERT_TRUE(driver.found) << c.what << ": no message box";
+        EXPECT_TRUE(driver.closedByAct) << c.what;
+        EXPECT_EQ(text, L"A compare window holds at most 64 replays (65 dropped)") << c.what;
+        EXPECT_TRUE(ManyWindows().empty()) << c.what;
+        EXPECT_EQ(CompareWindows().size(), 1u) << c.what;
+    }
+}
+
 }  // namespace
 
 namespace {
