@@ -1,21 +1,20 @@
 // libFuzzer entry: arbitrary bytes as a replay, summarised from memory as
 // the viewer's load summarises a file's bytes (several loads in a row into
 // the one summary), checked against a model of the bytes; its two halves
-// as two replays, compared both ways, their records merged into boards;
-// the halves and the whole as three replays, compared against a model of
-// the majority.
-// That on every input; one input in 32 (picked by a hash of its bytes, so
-// the same input always gets the same checks) is also shown as tarvik-dump
-// shows it, written as CSV, JSON, the halves' difference and the three's,
-// each parsed back, the three's majority found in a longer row, its boards
-// written as JSON and parsed back, and its byte ranges (--fields, text and
-// JSON) read back against its bytes, and its halves, the whole and a copy,
-// with dates taken from its bytes, put in time: their timelines and
-// progressions written as --history --json and --progression --json write
-// them and parsed back. One input in 128
-// (among those), and every input that is replayed rather than fuzzed, goes
-// through a file as well: written, loaded by the file's one read, and given
-// to tarvik-dump's command lines.
+// as two replays, compared both ways, their records merged into boards.
+// That on every input; one in four (by a hash of its bytes, so that the
+// same input always gets the same checks) also compares the halves and the
+// whole as three replays against a model of the majority. One input in 32
+// is also shown as tarvik-dump shows it, written as CSV, JSON and the
+// halves' difference (one in four of them the three's too), each parsed
+// back, the three's majority found in a longer row, its boards written as
+// JSON and parsed back, and its byte ranges (--fields, text and JSON) read
+// back against its bytes, and its halves, the whole and a copy, with dates
+// taken from its bytes, put in time: their timelines and progressions
+// written as --history --json and --progression --json write them and
+// parsed back. One input in 128 (among those), and every input that is
+// replayed rather than fuzzed, goes through a file as well: written,
+// loaded by the file's one read, and given to tarvik-dump's command lines.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -324,8 +323,9 @@ const std::vector<const FieldRow*>& ShownRows()
 // The comparison of three summaries (a, b, c) field by field against the
 // model: the names and the values of a and b those of their comparison as
 // a pair (ab), the majority and the odd places the model's. With many, the
-// three values also in a longer row (its pattern from pick), where ties
-// and classes of several values come up. Gives the comparison.
+// three values also in a longer row (its pattern from pick) where they are
+// not all the same, so that ties and classes of several values come up.
+// Gives the comparison.
 const std::vector<ManyFieldComparison>& CheckManyComparison(const ReplaySummary& a, const ReplaySummary& b,
                                                             const ReplaySummary& c,
                                                             const std::vector<FieldComparison>& ab, bool many,
@@ -363,9 +363,12 @@ const std::vector<ManyFieldComparison>& CheckManyComparison(const ReplaySummary&
     }
     if (!many)
         return fields;
-    // Eleven values, each one of the three as two bits of pick choose.
+    // Eleven values, each one of the three as two bits of pick choose, in
+    // the fields where the three are not all the same.
     FieldValue row[11];
     for (const ManyFieldComparison& f : fields) {
+        if (f.odd.empty())
+            continue;
         for (size_t i = 0; i < 11; i++)
             memcpy(&row[i], &f.values[(pick >> (2 * i)) % 4 % 3], sizeof row[i]);
         size_t majority = ModelMajority(row, 11, modelOdd);
@@ -935,6 +938,22 @@ bool WrittenAndParsedBack(uint32_t hash)
     return EveryInputThroughAFile || (hash >> 27) == 0;
 }
 
+// Whether its halves and whole are compared as three replays: one in four
+// by other bits of its hash, every one written, or all of them (the
+// comparison of three would cost every input a sixth of its time).
+bool ComparedAsThree(uint32_t hash)
+{
+    return WrittenAndParsedBack(hash) || (hash & 3) == 0;
+}
+
+// Whether the three's --diff is written and parsed back: one in four of
+// those written, or all of them (parsing it back would cost the fuzzer a
+// twentieth of its inputs).
+bool DiffedAsThree(uint32_t hash)
+{
+    return EveryInputThroughAFile || (hash & 12) == 0;
+}
+
 // Whether it goes through a file too: one in 128 (among those written), or
 // all of them.
 bool ThroughAFile(uint32_t hash)
@@ -1010,6 +1029,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The two halves as two replays: compared, their records merged; with
     // the whole, three replays compared.
     std::vector<FieldComparison> compared = CheckComparison(first, second, written);
+    if (!ComparedAsThree(hash)) {
+        CheckRecordsMerge(first, nullptr, second, nullptr, false);
+        return 0;
+    }
     const std::vector<ManyFieldComparison>& three = CheckManyComparison(first, second, whole, compared, written, hash);
     if (!written) {
         CheckRecordsMerge(first, nullptr, second, nullptr, false);
@@ -1023,7 +1046,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckFormats(ScratchPath.c_str(), Summary);
     CheckDifference(pathText.c_str(), ScratchPath.c_str(), compared);
     const char* const paths[] = {pathText.c_str(), ScratchPath.c_str(), "a,\"b\"\r\n.rpl"};
-    CheckManyDifference(paths, three);
+    if (DiffedAsThree(hash))
+        CheckManyDifference(paths, three);
     const ReplaySummary* const summaries[] = {&first, &second, &whole};
     CheckCsv(paths, summaries, 3);
     CheckRecordsMerge(first, pathText.c_str(), second, ScratchPath.c_str(), true);
