@@ -100,10 +100,13 @@ bool PutElement(JsonWriter& json, const char* value, size_t size, bool quoted)
     const char* lead = hasMember ? MemberLead : MemberLead + 1;
     const size_t leadSize = (hasMember ? 2 : 1) + indent;
     const size_t quotes = quoted ? 2 : 0;
-    char* p = Room(json, leadSize + size + quotes);
+    // The lead copied whole, a fixed size (a few stores rather than a call),
+    // and only its part for this depth kept.
+    const size_t leadCopy = sizeof MemberLead - 1;
+    char* p = Room(json, leadCopy + size + quotes);
     if (!p)
         return false;
-    memcpy(p, lead, leadSize);
+    memcpy(p, lead, leadCopy);
     p += leadSize;
     if (quoted)
         *p++ = '"';
