@@ -7,6 +7,7 @@
 
 #include <unordered_map>
 
+#include "byte_hash.h"
 #include "replay_layout.h"
 
 namespace {
@@ -120,20 +121,10 @@ LineResult ReadLine(Aliases& aliases, std::unordered_map<std::string, size_t>& l
     return LineRead;
 }
 
-// A name's hash: its slot's bytes, eight at a time.
+// A name's hash: its slot's bytes.
 size_t HashStored(const char (&stored)[Layout::RecordTextWidth + 1])
 {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    size_t at = 0;
-    for (; at + 8 <= sizeof stored; at += 8) {
-        uint64_t word;
-        memcpy(&word, stored + at, sizeof word);
-        h = (h ^ word) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; at < sizeof stored; at++)
-        h = (h ^ static_cast<unsigned char>(stored[at])) * 0x100000001B3ull;
-    return static_cast<size_t>(h ^ (h >> 32));
+    return static_cast<size_t>(HashByteRun(stored, sizeof stored));
 }
 
 // The slot of key: the one that holds it, or the empty one where it goes.

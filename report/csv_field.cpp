@@ -1,5 +1,7 @@
 #include "csv_field.h"
 
+#include <string.h>
+
 #include "spreadsheet_cell.h"
 #include "text_buffer.h"
 
@@ -85,4 +87,14 @@ void AppendCsvField(std::string& out, const char* utf8, size_t size)
     BeginText(buffer, out);
     PutCsvField(buffer, utf8, size, nullptr, false);
     FlushText(buffer);
+}
+
+void AppendCsvTitles(std::string& out, const char* const* titles, size_t count)
+{
+    for (size_t k = 0; k < count; k++) {
+        if (k > 0)
+            out += ',';
+        AppendCsvField(out, titles[k], strlen(titles[k]));
+    }
+    out += "\r\n";
 }

@@ -21,4 +21,8 @@ void PutCsvField(TextBuffer& out, const char* text, size_t size, const CodePage*
 // One UTF-8 field, quoted when it must be.
 void AppendCsvField(std::string& out, const char* utf8, size_t size);
 
+// A header row: each of count UTF-8 titles as a field, comma-separated,
+// ended by CRLF.
+void AppendCsvTitles(std::string& out, const char* const* titles, size_t count);
+
 #endif

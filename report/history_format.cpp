@@ -59,6 +59,20 @@ void AppendTrackName(std::string& out, const HistoryPool& pool, const PooledRepl
         ReplayTextAsUtf8(out, name, page);
 }
 
+// "track" and "direction" of a timeline or progression; text is scratch.
+void JsonTrackAndDirection(JsonWriter& json, std::string& text, const HistoryPool& pool, const PooledReplay& key,
+                           const CodePage& page)
+{
+    text.clear();
+    AppendTrackName(text, pool, key, page);
+    JsonUtf8String(json, "track", text.data(), text.size());
+    const char* direction = BoardDirectionText(key.direction);
+    if (direction)
+        JsonUtf8String(json, "direction", direction, strlen(direction));
+    else
+        JsonNull(json, "direction");
+}
+
 // "Schwarzwald, Forward", as the boards name it.
 void AppendTrackText(std::string& out, const HistoryPool& pool, const PooledReplay& key, const CodePage& page)
 {
@@ -216,14 +230,7 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
     EntryFacts facts;
     for (const Timeline& timeline : timelines) {
         JsonBeginObject(json, nullptr);
-        text.clear();
-        AppendTrackName(text, pool, timeline.key, page);
-        JsonUtf8String(json, "track", text.data(), text.size());
-        const char* direction = BoardDirectionText(timeline.key.direction);
-        if (direction)
-            JsonUtf8String(json, "direction", direction, strlen(direction));
-        else
-            JsonNull(json, "direction");
+        JsonTrackAndDirection(json, text, pool, timeline.key, page);
         JsonShownName(json, "driver", "stored_driver", pool.drivers[timeline.driver].c_str(), page, aliases);
         JsonText(json, "car", pool.cars[timeline.car].c_str(), page);
         JsonBeginArray(json, "replays");
@@ -259,11 +266,9 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
         }
         JsonEndArray(json);
         JsonEndObject(json);
-        JsonFlushDocument(json);
-        SpillText(spill, out);
+        JsonSpill(json, spill, out);
     }
-    JsonEndDocument(json);
-    out += '\n';
+    JsonEndLinedDocument(json, out);
 }
 
 void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
@@ -271,14 +276,7 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
                         const CodePage& page,
                          const Aliases* aliases)
 {
-    bool firstColumn = true;
-    for (const char* column : TimelinesCsvColumnTable) {
-        if (!firstColumn)
-            out += ',';
-        firstColumn = false;
-        AppendCsvField(out, column, strlen(column));
-    }
-    out += Crlf;
+    AppendCsvTitles(out, TimelinesCsvColumnTable, sizeof TimelinesCsvColumnTable / sizeof TimelinesCsvColumnTable[0]);
     std::string track;
     std::string driver;
     std::string car;
@@ -401,14 +399,7 @@ void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
     std::string text;
     for (const Progression& progression : progressions) {
         JsonBeginObject(json, nullptr);
-        text.clear();
-        AppendTrackName(text, pool, progression.key, page);
-        JsonUtf8String(json, "track", text.data(), text.size());
-        const char* direction = BoardDirectionText(progression.key.direction);
-        if (direction)
-            JsonUtf8String(json, "direction", direction, strlen(direction));
-        else
-            JsonNull(json, "direction");
+        JsonTrackAndDirection(json, text, pool, progression.key, page);
         JsonBeginArray(json, "steps");
         for (const ProgressionStep& step : progression.steps) {
             JsonBeginObject(json, nullptr);
@@ -433,9 +424,7 @@ void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
         }
         JsonEndArray(json);
         JsonEndObject(json);
-        JsonFlushDocument(json);
-        SpillText(spill, out);
+        JsonSpill(json, spill, out);
     }
-    JsonEndDocument(json);
-    out += '\n';
+    JsonEndLinedDocument(json, out);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "byte_hash.h"
 #include "aliases.h"
 #include "field_reader.h"
 #include "track_table.h"
@@ -60,19 +61,7 @@ int32_t TrackIndex(RecordPool& pool, const ReplaySummary& summary)
 // the whole of both is hashed eight bytes at a time.
 uint32_t HashText(const RecordText& text)
 {
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&text);
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    size_t at = 0;
-    for (; at + 8 <= sizeof text; at += 8) {
-        uint64_t word;
-        memcpy(&word, bytes + at, sizeof word);
-        h = (h ^ word) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    for (; at < sizeof text; at++)
-        h = (h ^ bytes[at]) * 0x100000001B3ull;
-    h ^= h >> 32;
-    return static_cast<uint32_t>(h);
+    return static_cast<uint32_t>(HashByteRun(&text, sizeof text));
 }
 
 bool SameText(const RecordText& a, const RecordText& b)

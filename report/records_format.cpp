@@ -62,6 +62,18 @@ void SpillText(const BoardsSpill& spill, std::string& text)
         spill(text);
 }
 
+void JsonSpill(JsonWriter& json, const BoardsSpill& spill, std::string& out)
+{
+    JsonFlushDocument(json);
+    SpillText(spill, out);
+}
+
+void JsonEndLinedDocument(JsonWriter& json, std::string& out)
+{
+    JsonEndDocument(json);
+    out += '\n';
+}
+
 // The one decoding of a replay's texts for every writer of this file.
 void ReplayTextAsUtf8(std::string& out, const char* replayText, const CodePage& page)
 {
@@ -178,25 +190,16 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         }
         JsonEndArray(json);
         JsonEndObject(json);
-        JsonFlushDocument(json);
-        SpillText(spill, out);
+        JsonSpill(json, spill, out);
     }
-    JsonEndDocument(json);
-    out += '\n';
+    JsonEndLinedDocument(json, out);
 }
 
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
                       const Aliases* aliases)
 {
-    bool firstColumn = true;
-    for (const char* column : BoardsCsvColumnTable) {
-        if (!firstColumn)
-            out += ',';
-        firstColumn = false;
-        AppendCsvField(out, column, strlen(column));
-    }
-    out += Crlf;
+    AppendCsvTitles(out, BoardsCsvColumnTable, sizeof BoardsCsvColumnTable / sizeof BoardsCsvColumnTable[0]);
     std::string text;
     for (const RecordBoard& board : boards) {
         std::string track;

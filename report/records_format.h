@@ -42,6 +42,15 @@ void AppendDecimal(std::string& out, long long value);
 // caller take what they have written so far).
 void SpillText(const BoardsSpill& spill, std::string& text);
 
+struct JsonWriter;
+
+// After one board (or timeline) of a JSON document: the text so far, out,
+// flushed and handed to spill.
+void JsonSpill(JsonWriter& json, const BoardsSpill& spill, std::string& out);
+
+// The document's end, and a line break after it.
+void JsonEndLinedDocument(JsonWriter& json, std::string& out);
+
 // A block per board, the boards apart by an empty line:
 //   Schwarzwald, Forward: 12 replays
 //     1. 01:35:62  M.Keller, Lancia Stratos  (a.rpl)
