@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "byte_hash.h"
 #include "aliases.h"
+#include "byte_hash.h"
 #include "field_reader.h"
 #include "track_table.h"
 
