@@ -274,7 +274,7 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
 void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
                         const CodePage& page,
-                         const Aliases* aliases)
+                        const Aliases* aliases)
 {
     AppendCsvTitles(out, TimelinesCsvColumnTable, sizeof TimelinesCsvColumnTable / sizeof TimelinesCsvColumnTable[0]);
     std::string track;
@@ -341,7 +341,7 @@ void AppendProgressionsText(std::string& out, const HistoryPool& pool,
                             const std::vector<Progression>& progressions,
                             const std::vector<std::string>& fileNames, const BoardsSpill& spill,
                             const CodePage& page,
-                         const Aliases* aliases)
+                            const Aliases* aliases)
 {
     for (size_t p = 0; p < progressions.size(); p++) {
         const Progression& progression = progressions[p];
@@ -392,7 +392,7 @@ void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
                             const std::vector<Progression>& progressions,
                             const std::vector<std::string>& fileNames, const BoardsSpill& spill,
                             const CodePage& page,
-                         const Aliases* aliases)
+                            const Aliases* aliases)
 {
     JsonWriter json;
     JsonBeginDocument(json, out, JsonValue::Array);

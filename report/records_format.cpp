@@ -197,7 +197,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
 
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
-                      const Aliases* aliases)
+                     const Aliases* aliases)
 {
     AppendCsvTitles(out, BoardsCsvColumnTable, sizeof BoardsCsvColumnTable / sizeof BoardsCsvColumnTable[0]);
     std::string text;
