@@ -133,6 +133,11 @@ if have("many.window_ms", "many.two_ms"):
                  f"(median of {fig['many.rounds']:.0f})", ms(fig["many.window_ms"]),
                  f"{ms(fig['many.two_ms'])} (a compare window of two, opened the same way)",
                  times(fig["many.window_ms"], fig["many.two_ms"]), "≤ 3×"))
+
+if have("chart.draw_10000_ms"):
+    rows.append((f"The time chart drawn with 10,000 points, under Wine (median of {fig['chart.rounds']:.0f}; "
+                 f"slowest {ms(fig['chart.draw_10000_slowest_ms'])})",
+                 ms(fig["chart.draw_10000_ms"]), "", "", "≤ 16 ms"))
 if have("fields.window_ms", "fields.compare_ms"):
     rows.append((f"Opening the field inspector on a replay, under Wine (median of {fig['fields.rounds']:.0f})",
                  ms(fig["fields.window_ms"]), f"{ms(fig['fields.compare_ms'])} (a compare window of two)",

@@ -339,7 +339,93 @@ void DrawSteps(HDC dc, const ChartState& state, const ChartLayout& layout)
         Polyline(dc, line.data(), static_cast<int>(line.size()));
 }
 
-void DrawChart(HDC dc, const ChartState& state, const RECT& client)
+// A DIB section of width x height at bits bits a pixel, selected into a
+// memory DC like reference; the DC and the bitmap for the caller.
+struct Buffer {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    void* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+};
+
+Buffer MakeBuffer(HDC reference, int width, int height, WORD bitsPerPixel)
+{
+    Buffer buffer;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = bitsPerPixel;
+    info.bmiHeader.biCompression = BI_RGB;
+    buffer.bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &buffer.bits, nullptr, 0);
+    if (!buffer.bitmap)
+        return buffer;
+    buffer.dc = CreateCompatibleDC(reference);
+    if (!buffer.dc) {
+        DeleteObject(buffer.bitmap);
+        buffer.bitmap = nullptr;
+        return buffer;
+    }
+    buffer.old = SelectObject(buffer.dc, buffer.bitmap);
+    buffer.width = width;
+    buffer.height = height;
+    buffer.bitsPerPixel = bitsPerPixel;
+    return buffer;
+}
+
+void FreeBuffer(Buffer& buffer)
+{
+    if (buffer.dc) {
+        SelectObject(buffer.dc, buffer.old);
+        DeleteDC(buffer.dc);
+    }
+    if (buffer.bitmap)
+        DeleteObject(buffer.bitmap);
+    buffer = Buffer{};
+}
+
+// The ordinary points, thousands of them, written into the buffer's pixels
+// as discs: a GDI call for each would take most of the drawing's time.
+void StampDiscs(const Buffer& buffer, const ChartState& state, const ChartLayout& layout, int radius)
+{
+    GdiFlush();
+    std::vector<POINT> disc;
+    for (int dy = -radius; dy <= radius; dy++)
+        for (int dx = -radius; dx <= radius; dx++)
+            if (dx * dx + dy * dy <= radius * radius + radius / 2)
+                disc.push_back(POINT{dx, dy});
+    unsigned char red = GetRValue(PointColour);
+    unsigned char green = GetGValue(PointColour);
+    unsigned char blue = GetBValue(PointColour);
+    int bytes = buffer.bitsPerPixel / 8;
+    size_t stride = (static_cast<size_t>(buffer.width) * bytes + 3) & ~static_cast<size_t>(3);
+    unsigned char* bits = static_cast<unsigned char*>(buffer.bits);
+    POINT last = {-1, -1};
+    for (size_t p = 0; p < state.points.size(); p++) {
+        POINT at = layout.places[p];
+        if (at.x < 0 || state.points[p].newBest || (at.x == last.x && at.y == last.y))
+            continue;
+        last = at;
+        for (const POINT& d : disc) {
+            int x = at.x + d.x;
+            int y = at.y + d.y;
+            if (x < 0 || y < 0 || x >= buffer.width || y >= buffer.height)
+                continue;
+            // Bottom-up rows of blue, green, red.
+            unsigned char* pixel = bits + stride * static_cast<size_t>(buffer.height - 1 - y) + static_cast<size_t>(x) * bytes;
+            pixel[0] = blue;
+            pixel[1] = green;
+            pixel[2] = red;
+        }
+    }
+}
+
+// Draws the chart into dc; into buffer's pixels as well when it is dc's.
+void DrawChart(HDC dc, const ChartState& state, const RECT& client, const Buffer* buffer)
 {
     ChartLayout layout = LayOut(dc, state, client);
     HBRUSH background = GetSysColorBrush(COLOR_WINDOW);
@@ -379,13 +465,17 @@ void DrawChart(HDC dc, const ChartState& state, const RECT& client)
     HGDIOBJ oldBrush = SelectObject(dc, pointBrush);
     SelectObject(dc, none);
     int radius = std::max(2, Scaled(3, layout.dpi));
-    POINT last = {-1, -1};
-    for (size_t p = 0; p < state.points.size(); p++) {
-        POINT at = layout.places[p];
-        if (at.x < 0 || state.points[p].newBest || (at.x == last.x && at.y == last.y))
-            continue;
-        Disc(dc, at, radius);
-        last = at;
+    if (buffer && buffer->bits && buffer->bitsPerPixel >= 24) {
+        StampDiscs(*buffer, state, layout, radius);
+    } else {
+        POINT last = {-1, -1};
+        for (size_t p = 0; p < state.points.size(); p++) {
+            POINT at = layout.places[p];
+            if (at.x < 0 || state.points[p].newBest || (at.x == last.x && at.y == last.y))
+                continue;
+            Disc(dc, at, radius);
+            last = at;
+        }
     }
     // The new bests: larger, ringed, over the others.
     HPEN ring = CreatePen(PS_SOLID, thin, ChosenColour);
@@ -416,49 +506,6 @@ void DrawChart(HDC dc, const ChartState& state, const RECT& client)
     DeleteObject(steps);
 }
 
-// A DIB section of width x height at bits bits a pixel, selected into a
-// memory DC like reference; the DC and the bitmap for the caller.
-struct Buffer {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    void* bits = nullptr;
-};
-
-Buffer MakeBuffer(HDC reference, int width, int height, WORD bitsPerPixel)
-{
-    Buffer buffer;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = bitsPerPixel;
-    info.bmiHeader.biCompression = BI_RGB;
-    buffer.bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, &buffer.bits, nullptr, 0);
-    if (!buffer.bitmap)
-        return buffer;
-    buffer.dc = CreateCompatibleDC(reference);
-    if (!buffer.dc) {
-        DeleteObject(buffer.bitmap);
-        buffer.bitmap = nullptr;
-        return buffer;
-    }
-    buffer.old = SelectObject(buffer.dc, buffer.bitmap);
-    return buffer;
-}
-
-void FreeBuffer(Buffer& buffer)
-{
-    if (buffer.dc) {
-        SelectObject(buffer.dc, buffer.old);
-        DeleteDC(buffer.dc);
-    }
-    if (buffer.bitmap)
-        DeleteObject(buffer.bitmap);
-    buffer = Buffer{};
-}
-
 void OnPaint(HWND window, ChartState& state)
 {
     PAINTSTRUCT paint;
@@ -467,11 +514,11 @@ void OnPaint(HWND window, ChartState& state)
     GetClientRect(window, &client);
     Buffer buffer = MakeBuffer(dc, std::max(1, static_cast<int>(client.right)), std::max(1, static_cast<int>(client.bottom)), 32);
     if (buffer.dc) {
-        DrawChart(buffer.dc, state, client);
+        DrawChart(buffer.dc, state, client, &buffer);
         BitBlt(dc, 0, 0, client.right, client.bottom, buffer.dc, 0, 0, SRCCOPY);
         FreeBuffer(buffer);
     } else {
-        DrawChart(dc, state, client);
+        DrawChart(dc, state, client, nullptr);
     }
     EndPaint(window, &paint);
 }
@@ -631,7 +678,7 @@ std::vector<unsigned char> ChartPicture(HWND chart)
     ReleaseDC(chart, screen);
     if (!buffer.dc)
         return dib;
-    DrawChart(buffer.dc, *state, client);
+    DrawChart(buffer.dc, *state, client, &buffer);
     GdiFlush();
     BITMAPINFOHEADER header = {};
     header.biSize = sizeof header;
@@ -666,7 +713,7 @@ std::vector<double> TimeChartDrawing(HWND chart, int rounds)
         Buffer buffer = MakeBuffer(screen, client.right, client.bottom, 32);
         if (!buffer.dc)
             break;
-        DrawChart(buffer.dc, *state, client);
+        DrawChart(buffer.dc, *state, client, &buffer);
         BitBlt(screen, 0, 0, client.right, client.bottom, buffer.dc, 0, 0, SRCCOPY);
         GdiFlush();
         FreeBuffer(buffer);
