@@ -169,6 +169,21 @@
 #define IDM_BESTTIMES 40500
 #define IDM_BOARD_FINDFILTER 40501
 
+// The setup history (2400 to 2499): its template, its keys, its menu bar,
+// and its controls in reading order
+#define IDD_HISTORY 2400
+#define IDR_HISTORYKEYS 2401
+#define IDR_HISTORYMENU 2402
+#define IDC_HISTORY_ANYCAR 2410
+#define IDC_HISTORY_ANYDRIVER 2411
+#define IDC_HISTORY_CHART 2412
+#define IDC_HISTORY_ROWS 2413
+#define IDC_HISTORY_STATUS 2414
+
+// Commands of the setup history (40600 to 40699): open it (on the replay
+// shown, the list's selected row)
+#define IDM_SETUPHISTORY 40600
+
 // View > Replay texts: one command per code page of CodePageTable, in its
 // order (IDM_REPLAYTEXTS_FIRST + index), and the placeholder the menu
 // template holds until the items are made from that table

@@ -1,6 +1,7 @@
-// What the board of best times (board_window.cpp) takes from the list
-// window (list_window.cpp): the records of the list's replays, pooled as
-// their rows came, and which of them count now.
+// What the board of best times (board_window.cpp) and the setup history
+// (setup_history_window.cpp) take from the list window (list_window.cpp):
+// the records and history of the list's replays, pooled as their rows
+// came, and which of them count now.
 #ifndef TARVIK_BOARD_SOURCE_H
 #define TARVIK_BOARD_SOURCE_H
 
@@ -11,10 +12,19 @@
 #include "list_aliases.h"
 #include "list_rows.h"
 #include "records_board.h"
+#include "replay_history.h"
 
 // The list's record pool. It only grows while the list shows one folder;
 // a new scan empties it (the board is told first, ListRecordsCleared).
 const RecordPool& ListRecordPool();
+
+// The list's history pool, of which the record pool is a part; it grows
+// and goes with it (the setup history is told first, ListHistoryCleared).
+const HistoryPool& ListHistoryPool();
+
+// The pooled replay of the list's row of path, or NotPooled when the list
+// has no such row or it is no replay.
+uint32_t ListPooledOfPath(const PathChar* path);
 
 // For each pooled replay: its row's place in the rows' natural order
 // (rank) and the first replay of its group of copies (firstOf: itself

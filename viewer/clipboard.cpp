@@ -1,5 +1,6 @@
 // Copy: the program's text on the clipboard, in UTF-16 and in the ANSI code
-// page, with CRLF line ends; a list's rows also as an HTML table. Nothing
+// page, with CRLF line ends; a list's rows also as an HTML table, and a
+// picture beside them where a window has one (the time chart). Nothing
 // else is ever written.
 #include "viewer.h"
 
@@ -69,8 +70,10 @@ bool PutClipboardText(HWND owner, const std::wstring& text)
     return PutClipboardTexts(owner, text, WideToAnsi(text));
 }
 
-// The texts, and the HTML form when html is not empty.
-static bool PutForms(HWND owner, const std::wstring& text, const std::string& bytes, const std::string& html)
+// The texts, the HTML form when html is not empty, and the picture when
+// dib is not.
+static bool PutForms(HWND owner, const std::wstring& text, const std::string& bytes, const std::string& html,
+                     const std::vector<unsigned char>& dib = std::vector<unsigned char>())
 {
     const std::wstring wide = WithCrLf(text);
     const std::string ansi = WithCrLf(bytes);
@@ -79,7 +82,8 @@ static bool PutForms(HWND owner, const std::wstring& text, const std::string& by
     bool done = EmptyClipboard() &&
                 SetFormat(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t)) &&
                 SetFormat(CF_TEXT, ansi.c_str(), ansi.size() + 1) &&
-                (html.empty() || SetFormat(HtmlClipboardFormat(), html.c_str(), html.size() + 1));
+                (html.empty() || SetFormat(HtmlClipboardFormat(), html.c_str(), html.size() + 1)) &&
+                (dib.empty() || SetFormat(CF_DIB, dib.data(), dib.size()));
     CloseClipboard();
     return done;
 }
@@ -92,6 +96,12 @@ bool PutClipboardTexts(HWND owner, const std::wstring& text, const std::string& 
 bool PutClipboardTable(HWND owner, const std::wstring& text, const std::string& bytes, size_t titleLine)
 {
     return PutForms(owner, text, bytes, ClipboardHtml(HtmlTableOfRows(WideToUtf8(text), titleLine)));
+}
+
+bool PutClipboardTableAndPicture(HWND owner, const std::wstring& text, const std::string& bytes,
+                                 const std::vector<unsigned char>& dib)
+{
+    return PutForms(owner, text, bytes, ClipboardHtml(HtmlTableOfRows(WideToUtf8(text), 0)), dib);
 }
 
 UINT HtmlClipboardFormat()

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "copy_groups.h"
+#include "records_board.h"
 #include "list_live.h"
 #include "replay_file.h"
 #include "scan_rows.h"
@@ -135,4 +136,26 @@ bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyK
         if (WasRead(rows[k]) && std::binary_search(grouped.begin(), grouped.end(), KeyOf(rows[k])))
             which.push_back(k);
     return MarkGroups(rows, prefix, which, keys.copies);
+}
+
+void PooledOrderOf(const std::vector<ListRow>& rows, size_t pooledCount, std::vector<uint32_t>& rank,
+                   std::vector<uint32_t>& firstOf)
+{
+    rank.assign(pooledCount, 0);
+    firstOf.assign(pooledCount, BoardLeftOut);
+    for (size_t k = 0; k < rows.size(); k++) {
+        const ListRow& row = rows[k];
+        if (row.pooled == NotPooled || row.pooled >= pooledCount)
+            continue;
+        rank[row.pooled] = static_cast<uint32_t>(k);
+        firstOf[row.pooled] = row.pooled;
+    }
+    // A copy counts as its group's first file, which is a row as well.
+    for (const ListRow& row : rows) {
+        if (row.pooled == NotPooled || row.pooled >= pooledCount || !HasSameAs(row))
+            continue;
+        int first = FindRowNamed(rows, RowText(row, SameAsColumn));
+        if (first >= 0 && rows[first].pooled != NotPooled)
+            firstOf[row.pooled] = rows[first].pooled;
+    }
 }

@@ -41,4 +41,11 @@ std::vector<uint64_t> KeysOfRows(const std::vector<ListRow>& rows, std::vector<P
 bool MarkCopiesAfter(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKeys& keys,
                      const std::vector<uint64_t>& before, size_t copiesBefore, const std::vector<uint64_t>& after);
 
+// For each of pooledCount pooled replays: its row's place in the rows'
+// natural order (rank) and the first replay of its group of copies
+// (firstOf: itself when none, BoardLeftOut when it is no row now), as
+// MergeRecordBoards and the timelines take them.
+void PooledOrderOf(const std::vector<ListRow>& rows, size_t pooledCount, std::vector<uint32_t>& rank,
+                   std::vector<uint32_t>& firstOf);
+
 #endif

@@ -83,10 +83,10 @@ struct ListState {
     bool userSized[ListColumnCount] = {};
     bool fittedThisScan = false;
     HFONT font = nullptr;
-    // The records of the replays read, for the board of best times: each
-    // row's pooled replay. The row of each pooled replay is found again
-    // once the rows have changed.
-    RecordPool pool;
+    // The records and history of the replays read, for the board of best
+    // times and the setup history: each row's pooled replay. The row of
+    // each pooled replay is found again once the rows have changed.
+    HistoryPool pool;
     CopyKeys copyKeys;  // every read row's size and hash, for the copies
     FolderAliases aliases;  // the folder's tarvik-aliases.txt
     std::vector<int32_t> rowOfPooled;
@@ -279,7 +279,7 @@ void StartWatch(HWND window, ListState& state)
 void TakeRow(ListState& state, ListRow& row)
 {
     if (row.summary) {
-        row.pooled = PoolReplay(state.pool, *row.summary);
+        row.pooled = PoolHistoryReplay(state.pool, *row.summary, row.modified);
         row.summary.reset();
     }
     PathString().swap(row.path);
@@ -302,11 +302,13 @@ PathString RelativeOf(const ListState& state, const PathChar* path)
     return PathString();
 }
 
-// The rows have changed: the board merges them again.
+// The rows have changed: the board merges them again, the setup history
+// asks again.
 void RowsChanged(ListState& state)
 {
     state.rowOfPooledStale = true;
     ListRecordsChanged();
+    ListHistoryChanged();
 }
 
 void OnWatchBatch(HWND window, ListState& state, WPARAM number)
@@ -374,7 +376,8 @@ void StartScan(HWND window, ListState& state)
     state.prefix = PrefixOfFolder(state.folder);
     state.fittedThisScan = false;
     ListRecordsCleared();
-    state.pool = RecordPool{};
+    ListHistoryCleared(false);
+    state.pool = HistoryPool{};
     state.copyKeys = CopyKeys{};
     state.rowOfPooledStale = true;
     SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
@@ -446,7 +449,9 @@ void OnScanBatch(HWND window, ListState& state, WPARAM number)
         // growth left spare goes.
         state.rows.shrink_to_fit();
         state.pool.replays.shrink_to_fit();
-        state.pool.records.shrink_to_fit();
+        state.pool.setups.shrink_to_fit();
+        state.pool.records.replays.shrink_to_fit();
+        state.pool.records.records.shrink_to_fit();
         InvalidateRect(Rows(window), nullptr, FALSE);
         RowsChanged(state);
         StopScan(state);
@@ -615,6 +620,22 @@ void CompareSelectedRows(HWND window, ListState& state)
     OpenManyCompareWindow(paths, window);
 }
 
+// Setup history (Ctrl+H): of the focused row (or the first selected); a
+// beep without one.
+void OpenSelectedHistory(HWND window, ListState& state)
+{
+    HWND list = Rows(window);
+    int item = static_cast<int>(
+        SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED | LVNI_FOCUSED));
+    if (item < 0)
+        item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (item < 0 || item >= static_cast<int>(state.shown.size()) || !state.rows[state.shown[item]].replay) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    OpenSetupHistory(PathOfRow(state, state.rows[state.shown[item]]).c_str(), window);
+}
+
 // Fields (Ctrl+I): an inspector for each selected row.
 void InspectSelectedRows(HWND window, ListState& state)
 {
@@ -710,6 +731,7 @@ void OnDestroy(HWND window, ListState& state)
     StopWatch(window, state);
     if (BoardWindow)
         DestroyWindow(BoardWindow);
+    ListHistoryCleared(true);
     if (state.font)
         DeleteObject(state.font);
 }
@@ -742,6 +764,7 @@ const ToolCommand<ListState> ListCommandTable[] = {
     {IDM_LIST_RESCAN, AnyCode, OnRescan},
     {IDM_OPENFOLDER, AnyCode, OnFolder},
     {IDM_BESTTIMES, AnyCode, OnBestTimes},
+    {IDM_SETUPHISTORY, AnyCode, OpenSelectedHistory},
 };
 
 // Made, laid out, notified (a title clicked), ended; Copy, Open, Fields and
@@ -863,7 +886,7 @@ const RecordPool& ListRecordPool()
 {
     static const RecordPool none;
     const ListState* state = OpenList();
-    return state ? state->pool : none;
+    return state ? state->pool.records : none;
 }
 
 void ListRecordOrder(std::vector<uint32_t>& rank, std::vector<uint32_t>& firstOf)
@@ -871,26 +894,24 @@ void ListRecordOrder(std::vector<uint32_t>& rank, std::vector<uint32_t>& firstOf
     rank.clear();
     firstOf.clear();
     const ListState* state = OpenList();
+    if (state)
+        PooledOrderOf(state->rows, state->pool.records.replays.size(), rank, firstOf);
+}
+
+const HistoryPool& ListHistoryPool()
+{
+    static const HistoryPool none;
+    const ListState* state = OpenList();
+    return state ? state->pool : none;
+}
+
+uint32_t ListPooledOfPath(const PathChar* path)
+{
+    const ListState* state = OpenList();
     if (!state)
-        return;
-    size_t count = state->pool.replays.size();
-    rank.assign(count, 0);
-    firstOf.assign(count, BoardLeftOut);
-    for (size_t k = 0; k < state->rows.size(); k++) {
-        const ListRow& row = state->rows[k];
-        if (row.pooled == NotPooled || row.pooled >= count)
-            continue;
-        rank[row.pooled] = static_cast<uint32_t>(k);
-        firstOf[row.pooled] = row.pooled;
-    }
-    // A copy counts as its group's first file, which is a row as well.
-    for (const ListRow& row : state->rows) {
-        if (row.pooled == NotPooled || row.pooled >= count || !HasSameAs(row))
-            continue;
-        int first = FindRowNamed(state->rows, RowText(row, SameAsColumn));
-        if (first >= 0 && state->rows[first].pooled != NotPooled)
-            firstOf[row.pooled] = state->rows[first].pooled;
-    }
+        return NotPooled;
+    int row = FindRowNamed(state->rows, RelativeOf(*state, path));
+    return row < 0 ? NotPooled : state->rows[static_cast<size_t>(row)].pooled;
 }
 
 const ListRow* ListRowOfPooled(uint32_t pooled)
@@ -899,7 +920,7 @@ const ListRow* ListRowOfPooled(uint32_t pooled)
     if (!state)
         return nullptr;
     if (state->rowOfPooledStale) {
-        state->rowOfPooled.assign(state->pool.replays.size(), -1);
+        state->rowOfPooled.assign(state->pool.records.replays.size(), -1);
         for (size_t k = 0; k < state->rows.size(); k++)
             if (state->rows[k].pooled < state->rowOfPooled.size())
                 state->rowOfPooled[state->rows[k].pooled] = static_cast<int32_t>(k);

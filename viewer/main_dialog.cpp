@@ -326,13 +326,21 @@ void OnFields()
         OpenFieldWindow(ShownPath.c_str(), MainDialog);
 }
 
-// Compare with..., Copy and Fields need a replay shown.
+// View > Setup history: the replays of the one shown, by date.
+void OnSetupHistory()
+{
+    if (ShownLoaded)
+        OpenSetupHistory(ShownPath.c_str(), MainDialog);
+}
+
+// Compare with..., Copy, Fields and Setup history need a replay shown.
 INT_PTR OnInitMenuPopup(HMENU menu)
 {
     const UINT state = MF_BYCOMMAND | (ShownLoaded ? MF_ENABLED : MF_GRAYED);
     EnableMenuItem(menu, IDM_COMPARE, state);
     EnableMenuItem(menu, IDM_COPY, state);
     EnableMenuItem(menu, IDM_FIELDS, state);
+    EnableMenuItem(menu, IDM_SETUPHISTORY, state);
     CheckReplayTextsMenu(menu);
     return FALSE;
 }
@@ -379,6 +387,9 @@ INT_PTR OnCommand(HWND window, int command)
     case IDM_FIELDS:
         OnFields();
         return FALSE;
+    case IDM_SETUPHISTORY:
+        OnSetupHistory();
+        return FALSE;
     default:
         OnReplayTextsCommand(command);
         return FALSE;
@@ -399,6 +410,7 @@ INT_PTR OnDestroy()
         DestroyWindow(ListWindow);
     CloseCompareWindows();
     CloseFieldWindows();
+    CloseHistoryWindows();
     PostQuitMessage(0);
     return FALSE;
 }

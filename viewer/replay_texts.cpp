@@ -42,6 +42,7 @@ void ChooseReplayTextPage(const CodePage& page)
     ListRecordsChanged();
     RefreshCompareWindows();
     RefreshFieldWindows();
+    RefreshHistoryWindows();
 }
 
 std::wstring TextToWide(const char* text, bool fileText)

@@ -43,6 +43,12 @@ HWND FieldWindowOf(const MSG* msg)
     return front && IsFieldWindow(front) ? front : nullptr;
 }
 
+HWND HistoryWindowOf(const MSG* msg)
+{
+    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
+    return front && IsHistoryWindow(front) ? front : nullptr;
+}
+
 // Each tool window's keys: the window a message is for, and its table.
 struct KeyRoute {
     HWND (*windowOf)(const MSG*);
@@ -76,6 +82,7 @@ const KeyRoute KeyRouteTable[] = {
     {CompareWindowOf, IDR_COMPAREKEYS},
     {ManyCompareWindowOf, IDR_COMPAREMANYKEYS},
     {FieldWindowOf, IDR_FIELDSKEYS},
+    {HistoryWindowOf, IDR_HISTORYKEYS},
 };
 
 }  // namespace

@@ -368,6 +368,11 @@ bool PutClipboardTable(HWND owner, const std::wstring& text, const std::string& 
 // The clipboard format of HTML.
 UINT HtmlClipboardFormat();
 
+// The same table with a picture beside it: dib, a packed device-independent
+// bitmap, as CF_DIB (none when empty).
+bool PutClipboardTableAndPicture(HWND owner, const std::wstring& text, const std::string& bytes,
+                                 const std::vector<unsigned char>& dib);
+
 // --- Command line (command_line.cpp) ---
 
 // The start-up path of a command line, as a heap copy: after the first
@@ -450,6 +455,32 @@ void ListRecordsChanged();
 // The list's records are about to go (a new scan): an open board lets go
 // of them at once, and merges the new ones as they come.
 void ListRecordsCleared();
+
+// --- Setup history (setup_history_window.cpp) ---
+
+// Opens the setup history of the replay at path (or shows the one open on
+// it): every replay of the list with its driver, car, track and direction,
+// by date (of its folder, read on a thread, when the list holds no row of
+// it). Returns the window, or null.
+HWND OpenSetupHistory(const PathChar* path, HWND owner = nullptr);
+
+// Whether window is a setup history.
+bool IsHistoryWindow(HWND window);
+
+// Destroys every setup history; shows each one's texts again.
+void CloseHistoryWindows();
+void RefreshHistoryWindows();
+
+// The list's rows have changed: a setup history of them asks again
+// shortly. The list's pool is about to go (a new scan, or the list
+// closes: then it reads the replay's folder itself).
+void ListHistoryChanged();
+void ListHistoryCleared(bool listGoes);
+
+// The rows a setup history shows, as its Copy puts them on the clipboard
+// (beside the chart's picture): a header line, then a line per row (the
+// selected ones; all when none is), tab-separated, LF ends.
+std::wstring HistoryWindowText(HWND window);
 
 // --- Folder order (folder_order.cpp) ---
 

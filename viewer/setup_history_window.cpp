@@ -1,0 +1,761 @@
+// The setup history (View > Setup history…, Ctrl+H in the main window and
+// the list window): every replay of one driver, car, track and direction,
+// by date, with the time chart of their Best above the rows. "Any car" and
+// "Any driver" widen it to the track and direction (then Driver and Car are
+// columns). A row's Changes are what differs from the row before; a row
+// whose Best beats every earlier row's says "new best" and is drawn bold.
+//
+// The replays come from the list window when it holds the replay's row
+// (its history pool, kept as its rows came: the window only asks for one
+// timeline), else from a scan of the replay's folder of the window's own
+// (list_scan.cpp, on its thread). The window follows the list: when the
+// list's rows change it asks again, shortly after.
+#include "viewer.h"
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "anchored_controls.h"
+#include "board_source.h"
+#include "compare_parts.h"
+#include "history_format.h"
+#include "list_copies.h"
+#include "list_live.h"
+#include "list_rows.h"
+#include "list_scan.h"
+#include "record_time.h"
+#include "replay_history.h"
+#include "resource.h"
+#include "scan_rows.h"
+#include "spreadsheet_cell.h"
+#include "time_chart.h"
+#include "tool_window.h"
+
+namespace {
+
+const wchar_t CaptionMiddle[] = L" \x2014 Setup history";
+const wchar_t NewBestText[] = L"new best";
+
+// The own scan's batches; the list's changes are followed this long after
+// they came, at most once in that time.
+const UINT ScanMessage = WM_APP + 1;
+const UINT FollowTimer = 1;
+const UINT FollowDelayMs = 300;
+
+enum HistoryColumn {
+    DateCell,
+    FileCell,
+    DriverCell,
+    CarCell,
+    LapsCell,
+    BestCell,
+    NewBestCell,
+    ChangesCell,
+    HistoryColumnCount
+};
+
+// Every column the window can show, in order; Driver and Car only when
+// the history is widened.
+const ToolColumn HistoryColumnTable[HistoryColumnCount] = {
+    {L"Date", false, 60, 0},      {L"File", false, 80, 30},    {L"Driver", false, 60, 20},
+    {L"Car", false, 60, 20},      {L"Laps", true, 22, 0},      {L"Best", true, 40, 0},
+    {L"New best", false, 36, 0},  {L"Changes", false, 200, 70},
+};
+
+const Anchor HistoryAnchorTable[] = {
+    {IDC_HISTORY_CHART, false, true, false},
+    {IDC_HISTORY_ROWS, false, true, true},
+};
+const int HistoryAnchorCount = sizeof HistoryAnchorTable / sizeof HistoryAnchorTable[0];
+
+struct HistoryState {
+    PathString subject;  // the replay it was opened on
+    bool ownRows = false;  // read the replay's folder itself
+    // The rows of the window's own scan, when it has one.
+    PathString folder;
+    PathPrefix prefix;
+    ListScan* scan = nullptr;
+    WPARAM scanNumber = 0;
+    bool scanning = false;
+    std::vector<ListRow> rows;
+    HistoryPool pool;
+    CopyKeys copyKeys;
+    std::vector<int32_t> rowOfPooled;
+    // What it shows.
+    HistoryWiden widen;
+    Timeline timeline;
+    bool subjectFound = false;
+    std::vector<std::wstring> changes;  // per entry, made when first shown
+    std::vector<bool> changesMade;
+    std::vector<HistoryColumn> columns;  // the list's columns
+    std::vector<int> fitted;
+    bool followDue = false;
+    AnchoredLayout layout;
+    HFONT font = nullptr;
+    HFONT boldFont = nullptr;
+};
+
+// Its rows' context menu (the lists' own) and its smallest size.
+const ToolKind HistoryKind = {
+    L"Tarvik.SetupHistory", DeleteToolState<HistoryState>, nullptr, IDC_HISTORY_ROWS, 0, 250, 160,
+};
+
+HistoryState* StateOf(HWND window)
+{
+    return ToolState<HistoryState>(window, HistoryKind);
+}
+
+HWND Rows(HWND window)
+{
+    return GetDlgItem(window, IDC_HISTORY_ROWS);
+}
+
+HWND Chart(HWND window)
+{
+    return GetDlgItem(window, IDC_HISTORY_CHART);
+}
+
+// --- Where the replays come from ---
+
+const HistoryPool& PoolOf(const HistoryState& state)
+{
+    return state.ownRows ? state.pool : ListHistoryPool();
+}
+
+const ListRow* RowOfPooled(const HistoryState& state, uint32_t pooled)
+{
+    if (!state.ownRows)
+        return ListRowOfPooled(pooled);
+    if (pooled >= state.rowOfPooled.size() || state.rowOfPooled[pooled] < 0)
+        return nullptr;
+    return &state.rows[static_cast<size_t>(state.rowOfPooled[pooled])];
+}
+
+PathString PathOfPooled(const HistoryState& state, uint32_t pooled)
+{
+    const ListRow* row = RowOfPooled(state, pooled);
+    if (!row)
+        return PathString();
+    return state.ownRows ? RowPath(state.prefix, *row) : ListRowPath(*row);
+}
+
+// The subject's replay in the pool, or NotPooled.
+uint32_t SubjectPooled(const HistoryState& state)
+{
+    if (!state.ownRows)
+        return ListPooledOfPath(state.subject.c_str());
+    int row = FindRowNamed(state.rows, LastPathPart(state.subject));
+    return row < 0 ? NotPooled : state.rows[static_cast<size_t>(row)].pooled;
+}
+
+// --- Cells ---
+
+const TimelineEntry& EntryAt(const HistoryState& state, size_t item)
+{
+    return state.timeline.entries[item];
+}
+
+const std::wstring& ChangesOf(HistoryState& state, size_t item)
+{
+    if (!state.changesMade[item]) {
+        state.changesMade[item] = true;
+        if (item > 0) {
+            std::string line;
+            const HistoryPool& pool = PoolOf(state);
+            AppendChangesLine(line, HistoryChanges(pool, EntryAt(state, item - 1).replay, EntryAt(state, item).replay),
+                              ReplayTextPage());
+            state.changes[item] = Utf8ToWide(line);
+        }
+    }
+    return state.changes[item];
+}
+
+// A cell's text as shown; fileText tells whether it is the replay's own.
+std::wstring CellText(HistoryState& state, size_t item, HistoryColumn column, bool& fileText)
+{
+    const TimelineEntry& entry = EntryAt(state, item);
+    const HistoryPool& pool = PoolOf(state);
+    const ListRow* row = RowOfPooled(state, entry.replay);
+    fileText = false;
+    switch (column) {
+    case DateCell:
+        return row ? RowText(*row, ModifiedColumn) : std::wstring();
+    case FileCell:
+        return row ? row->relative : std::wstring();
+    case DriverCell:
+        fileText = true;
+        return TextToWide(pool.drivers[pool.replays[entry.replay].driver].c_str(), true);
+    case CarCell:
+        fileText = true;
+        return TextToWide(pool.cars[pool.replays[entry.replay].car].c_str(), true);
+    case LapsCell:
+        return row ? RowText(*row, LapsColumn) : std::wstring();
+    case BestCell: {
+        if (!entry.hasBest)
+            return std::wstring();
+        char time[16];
+        FormatRecordTime(entry.bestTicks, time, sizeof time);
+        return Cp1252ToWide(time);
+    }
+    case NewBestCell:
+        return entry.newBest ? NewBestText : L"";
+    case ChangesCell:
+        fileText = true;
+        return ChangesOf(state, item);
+    default:
+        return std::wstring();
+    }
+}
+
+// The same cell as an ANSI program's paste has it: the replay's texts as
+// the file holds them.
+std::string CellBytes(HistoryState& state, size_t item, HistoryColumn column, const std::wstring& shown)
+{
+    const HistoryPool& pool = PoolOf(state);
+    const HistoryReplay& replay = pool.replays[EntryAt(state, item).replay];
+    if (column == DriverCell)
+        return pool.drivers[replay.driver];
+    if (column == CarCell)
+        return pool.cars[replay.car];
+    if (column == ChangesCell)
+        return ReplayTextBytes(shown);
+    return WideToAnsi(shown);
+}
+
+// --- What it shows ---
+
+void ShowStatus(HWND window, const HistoryState& state)
+{
+    std::wstring text;
+    size_t count = state.timeline.entries.size();
+    bool reading = state.ownRows ? state.scanning : ListScanRunning();
+    if (!state.subjectFound) {
+        text = reading ? std::wstring(L"Reading\x2026") : std::wstring(L"The replay is not among those read");
+    } else {
+        size_t bests = 0;
+        for (const TimelineEntry& entry : state.timeline.entries)
+            bests += entry.newBest ? 1 : 0;
+        text = GroupedNumber(count) + (count == 1 ? L" replay, " : L" replays, ") + GroupedNumber(bests) +
+               (bests == 1 ? L" new best" : L" new bests");
+        if (reading)
+            text += L" (reading\x2026)";
+    }
+    SetDlgItemTextW(window, IDC_HISTORY_STATUS, text.c_str());
+}
+
+void ShowChart(HWND window, const HistoryState& state)
+{
+    const HistoryPool& pool = PoolOf(state);
+    std::vector<ChartPoint> points;
+    points.reserve(state.timeline.entries.size());
+    for (const TimelineEntry& entry : state.timeline.entries)
+        points.push_back(ChartPoint{pool.replays[entry.replay].date, entry.hasBest ? entry.bestTicks : -1,
+                                    entry.newBest});
+    SendMessageW(Chart(window), ChartSetPoints, points.size(), reinterpret_cast<LPARAM>(points.data()));
+}
+
+void FitColumns(HWND window, HistoryState& state)
+{
+    std::vector<ToolColumn> table;
+    for (HistoryColumn column : state.columns)
+        table.push_back(HistoryColumnTable[column]);
+    FitColumnsToCells(Rows(window), table.data(), static_cast<int>(table.size()),
+                      static_cast<int>(state.timeline.entries.size()),
+                      [&state](int row, int column) {
+                          bool fileText = false;
+                          return CellText(state, static_cast<size_t>(row), state.columns[column], fileText);
+                      },
+                      state.fitted);
+}
+
+// The columns of the history as widened now.
+void SetUpColumns(HWND window, HistoryState& state)
+{
+    HWND list = Rows(window);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    while (SendMessageW(list, LVM_DELETECOLUMN, 0, 0))
+        ;
+    state.columns.clear();
+    bool wide = state.widen.anyCar || state.widen.anyDriver;
+    std::vector<ToolColumn> table;
+    for (int column = 0; column < HistoryColumnCount; column++) {
+        if (!wide && (column == DriverCell || column == CarCell))
+            continue;
+        state.columns.push_back(static_cast<HistoryColumn>(column));
+        table.push_back(HistoryColumnTable[column]);
+    }
+    InsertColumns(window, list, table.data(), static_cast<int>(table.size()));
+    state.fitted.clear();
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+}
+
+// The path of the focused row (of the selected when none has the focus),
+// to select again once the rows are made anew.
+PathString FocusedPath(HWND window, const HistoryState& state)
+{
+    HWND list = Rows(window);
+    int item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (item < 0)
+        item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (item < 0 || item >= static_cast<int>(state.timeline.entries.size()))
+        return PathString();
+    return PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay);
+}
+
+void SelectRow(HWND window, int item)
+{
+    SelectItemAlone(Rows(window), item);
+    SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(item), 0);
+}
+
+// Asks for the subject's timeline again: the rows, the chart and the
+// status, the row of keep selected again (else the subject's).
+void ShowTimeline(HWND window, HistoryState& state, const PathString& keep)
+{
+    uint32_t subject = SubjectPooled(state);
+    state.subjectFound = subject != NotPooled;
+    state.timeline = Timeline{};
+    if (state.subjectFound) {
+        std::vector<uint32_t> rank;
+        std::vector<uint32_t> firstOf;
+        if (state.ownRows)
+            PooledOrderOf(state.rows, state.pool.replays.size(), rank, firstOf);
+        else
+            ListRecordOrder(rank, firstOf);
+        state.timeline = TimelineOf(PoolOf(state), subject, state.widen, rank, firstOf);
+    }
+    size_t count = state.timeline.entries.size();
+    state.changes.assign(count, std::wstring());
+    state.changesMade.assign(count, false);
+    HWND list = Rows(window);
+    SendMessageW(list, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
+    int found = -1;
+    const PathString& wanted = keep.empty() ? state.subject : keep;
+    for (size_t k = 0; k < count && found < 0; k++)
+        if (PathOfPooled(state, state.timeline.entries[k].replay) == wanted)
+            found = static_cast<int>(k);
+    ShowChart(window, state);
+    SelectRow(window, found);
+    InvalidateRect(list, nullptr, FALSE);
+    FitColumns(window, state);
+    ShowStatus(window, state);
+}
+
+// --- The window's own scan of the replay's folder ---
+
+void StopScan(HistoryState& state)
+{
+    EndListScan(state.scan);
+    state.scan = nullptr;
+    state.scanning = false;
+}
+
+void StartOwnScan(HWND window, HistoryState& state)
+{
+    StopScan(state);
+    state.ownRows = true;
+    state.folder = FolderOf(state.subject);
+    state.prefix = PrefixOfFolder(state.folder);
+    state.rows.clear();
+    state.pool = HistoryPool{};
+    state.copyKeys = CopyKeys{};
+    state.rowOfPooled.clear();
+    state.timeline = Timeline{};
+    SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
+    state.scanning = true;
+    state.scanNumber++;
+    state.scan = StartListScan(window, ScanMessage, state.scanNumber, state.folder, false);
+    ShowStatus(window, state);
+}
+
+void OnScanBatch(HWND window, HistoryState& state, WPARAM number)
+{
+    if (number != state.scanNumber || !state.scan)
+        return;
+    ScanBatch batch;
+    TakeScanBatch(state.scan, batch);
+    // The early rows of a large folder come again with the scan's own.
+    for (ListRow& row : batch.rows) {
+        if (row.summary) {
+            row.pooled = PoolHistoryReplay(state.pool, *row.summary, row.modified);
+            row.summary.reset();
+        }
+        state.rows.push_back(std::move(row));
+    }
+    if (!batch.finished)
+        return;
+    StopScan(state);
+    MarkAllCopies(state.rows, state.prefix, state.copyKeys);
+    state.rowOfPooled.assign(state.pool.replays.size(), -1);
+    for (size_t k = 0; k < state.rows.size(); k++)
+        if (state.rows[k].pooled < state.rowOfPooled.size())
+            state.rowOfPooled[state.rows[k].pooled] = static_cast<int32_t>(k);
+    ShowTimeline(window, state, PathString());
+}
+
+// The list's rows, when the list holds the subject's; else its folder read.
+void ChooseSource(HWND window, HistoryState& state)
+{
+    if (ListWindow && ListPooledOfPath(state.subject.c_str()) != NotPooled) {
+        StopScan(state);
+        state.ownRows = false;
+        state.rows.clear();
+        state.pool = HistoryPool{};
+        state.rowOfPooled.clear();
+        ShowTimeline(window, state, PathString());
+    } else {
+        StartOwnScan(window, state);
+    }
+}
+
+// --- Commands ---
+
+std::vector<int> SelectedRows(HWND window, const HistoryState& state)
+{
+    return SelectedItems(Rows(window), static_cast<int>(state.timeline.entries.size()));
+}
+
+void OpenRow(HWND window, const HistoryState& state, int item)
+{
+    if (item < 0 || item >= static_cast<int>(state.timeline.entries.size()))
+        return;
+    PathString path = PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay);
+    if (path.empty()) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    (void)window;
+    OpenInMainWindow(path.c_str());
+}
+
+void OpenFocusedRow(HWND window, const HistoryState& state)
+{
+    HWND list = Rows(window);
+    int item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (item < 0)
+        item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    OpenRow(window, state, item);
+}
+
+// Ctrl+D: two rows side by side, three or more a column each, in date
+// order; for fewer a beep, and the status line says why.
+void CompareSelected(HWND window, HistoryState& state)
+{
+    std::vector<PathString> paths;
+    for (int item : SelectedRows(window, state))
+        paths.push_back(PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay));
+    if (paths.size() < 2 || paths.size() > MaxCompareColumns) {
+        std::wstring text = paths.size() < 2 ? L"To compare, select two rows or more"
+                                             : L"To compare, select at most " + GroupedNumber(MaxCompareColumns) +
+                                                   L" rows";
+        SetDlgItemTextW(window, IDC_HISTORY_STATUS, text.c_str());
+        MessageBeep(MB_OK);
+        return;
+    }
+    if (paths.size() == 2)
+        OpenCompareWindow(paths[0].c_str(), paths[1].c_str(), window);
+    else
+        OpenManyCompareWindow(paths, window);
+}
+
+void InspectSelected(HWND window, const HistoryState& state)
+{
+    for (int item : SelectedRows(window, state))
+        OpenFieldWindow(PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay).c_str(),
+                        window);
+}
+
+// The rows as Copy puts them on the clipboard: the selected rows (every
+// row when none is) under a header line, tab-separated; the texts that a
+// spreadsheet would run as a formula guarded.
+void RowsText(HWND window, HistoryState& state, std::wstring& text, std::string& bytes)
+{
+    std::vector<int> items = SelectedRows(window, state);
+    if (items.empty())
+        for (size_t k = 0; k < state.timeline.entries.size(); k++)
+            items.push_back(static_cast<int>(k));
+    size_t count = state.columns.size();
+    for (size_t k = 0; k < count; k++) {
+        const wchar_t* title = HistoryColumnTable[state.columns[k]].title;
+        text += title;
+        bytes += WideToAnsi(title);
+        text += k + 1 < count ? L'\t' : L'\n';
+        bytes += k + 1 < count ? '\t' : '\n';
+    }
+    for (int item : items) {
+        for (size_t k = 0; k < count; k++) {
+            bool fileText = false;
+            HistoryColumn column = state.columns[k];
+            std::wstring cell = CellText(state, static_cast<size_t>(item), column, fileText);
+            std::string cellBytes = CellBytes(state, static_cast<size_t>(item), column, cell);
+            if (!HistoryColumnTable[column].right) {
+                DefuseCell(cell);
+                DefuseCell(cellBytes);
+            }
+            text += cell;
+            bytes += cellBytes;
+            text += k + 1 < count ? L'\t' : L'\n';
+            bytes += k + 1 < count ? '\t' : '\n';
+        }
+    }
+}
+
+// Copy (Ctrl+C): the rows as text and the chart as a picture.
+void CopyRows(HWND window, HistoryState& state)
+{
+    std::wstring text;
+    std::string bytes;
+    RowsText(window, state, text, bytes);
+    PutClipboardTableAndPicture(window, text, bytes, ChartPicture(Chart(window)));
+}
+
+void OnWiden(HWND window, HistoryState& state)
+{
+    PathString keep = FocusedPath(window, state);
+    state.widen.anyCar = IsDlgButtonChecked(window, IDC_HISTORY_ANYCAR) == BST_CHECKED;
+    state.widen.anyDriver = IsDlgButtonChecked(window, IDC_HISTORY_ANYDRIVER) == BST_CHECKED;
+    SetUpColumns(window, state);
+    ShowTimeline(window, state, keep);
+}
+
+INT_PTR OnCommand(HWND window, HistoryState& state, int id, int code)
+{
+    switch (id) {
+    case IDOK:
+    case IDM_OPENROW:
+        OpenFocusedRow(window, state);
+        return TRUE;
+    case IDCANCEL:
+        DestroyWindow(window);
+        return TRUE;
+    case IDC_HISTORY_ANYCAR:
+    case IDC_HISTORY_ANYDRIVER:
+        if (code == BN_CLICKED)
+            OnWiden(window, state);
+        return TRUE;
+    case IDM_COMPARE:
+        CompareSelected(window, state);
+        return TRUE;
+    case IDM_FIELDS:
+        InspectSelected(window, state);
+        return TRUE;
+    case IDM_COPY:
+        CopyRows(window, state);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// A new best's row in bold.
+LRESULT OnCustomDraw(HistoryState& state, NMLVCUSTOMDRAW* draw)
+{
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        size_t item = static_cast<size_t>(draw->nmcd.dwItemSpec);
+        bool bold = item < state.timeline.entries.size() && state.timeline.entries[item].newBest;
+        SelectObject(draw->nmcd.hdc, bold && state.boldFont ? state.boldFont
+                                                            : reinterpret_cast<HFONT>(SendMessageW(
+                                                                  draw->nmcd.hdr.hwndFrom, WM_GETFONT, 0, 0)));
+        return CDRF_NEWFONT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
+}
+
+INT_PTR OnNotify(HWND window, HistoryState& state, NMHDR* header)
+{
+    if (header->idFrom == IDC_HISTORY_CHART && header->code == ChartPointClicked) {
+        SelectRow(window, reinterpret_cast<ChartClick*>(header)->point);
+        SetFocus(Rows(window));
+        return TRUE;
+    }
+    if (header->idFrom != IDC_HISTORY_ROWS)
+        return FALSE;
+    switch (header->code) {
+    case LVN_GETDISPINFOW: {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+        if (item.iItem >= 0 && item.iItem < static_cast<int>(state.timeline.entries.size()) && item.iSubItem >= 0 &&
+            item.iSubItem < static_cast<int>(state.columns.size())) {
+            bool fileText = false;
+            PutItemText(item, CellText(state, static_cast<size_t>(item.iItem), state.columns[item.iSubItem], fileText)
+                                  .c_str());
+        }
+        return TRUE;
+    }
+    case LVN_ITEMCHANGED: {
+        NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+        if ((change->uNewState ^ change->uOldState) & LVIS_FOCUSED) {
+            int focused =
+                static_cast<int>(SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(focused), 0);
+        }
+        return TRUE;
+    }
+    case LVN_ITEMACTIVATE:
+        OpenRow(window, state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        return TRUE;
+    case NM_CUSTOMDRAW:
+        return DialogAnswer(window, OnCustomDraw(state, reinterpret_cast<NMLVCUSTOMDRAW*>(header)));
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR OnInit(HWND window, HistoryState& state)
+{
+    FillToolMenu(window);
+    HWND list = Rows(window);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
+    state.font = GiveListFont(window, list, {});
+    state.boldFont = MakeBoldFont(list);
+    SendMessageW(Chart(window), WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
+    SetUpColumns(window, state);
+    AttachCellTips(list);
+    AnchorControls(window, state.layout, HistoryAnchorTable, HistoryAnchorCount, IDC_HISTORY_STATUS);
+    return TRUE;
+}
+
+// The scan thread ends before the window goes (its state is deleted
+// after, with the window).
+INT_PTR OnDestroy(HWND window, HistoryState& state)
+{
+    KillTimer(window, FollowTimer);
+    StopScan(state);
+    if (state.font)
+        DeleteObject(state.font);
+    if (state.boldFont)
+        DeleteObject(state.boldFont);
+    state.font = nullptr;
+    state.boldFont = nullptr;
+    return TRUE;
+}
+
+INT_PTR OnTimer(HWND window, HistoryState& state, WPARAM timer)
+{
+    if (timer == FollowTimer) {
+        KillTimer(window, FollowTimer);
+        state.followDue = false;
+        if (!state.ownRows)
+            ShowTimeline(window, state, FocusedPath(window, state));
+    }
+    return TRUE;
+}
+
+INT_PTR HistoryDlgProc(HWND window, HistoryState& state, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInit(window, state);
+    case WM_SIZE:
+        FollowAnchors(window, state.layout);
+        return TRUE;
+    case WM_NOTIFY:
+        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
+    case WM_COMMAND:
+        return OnCommand(window, state, LOWORD(wParam), HIWORD(wParam));
+    case ScanMessage:
+        OnScanBatch(window, state, wParam);
+        return TRUE;
+    case WM_TIMER:
+        return OnTimer(window, state, wParam);
+    case WM_DESTROY:
+        return OnDestroy(window, state);
+    default:
+        return FALSE;
+    }
+}
+
+const wchar_t* NameOf(const PathString& path)
+{
+    return LastPathPart(path);
+}
+
+}  // namespace
+
+HWND OpenSetupHistory(const PathChar* path, HWND owner)
+{
+    if (!path || !*path || !RegisterTimeChart())
+        return nullptr;
+    std::vector<HWND> open = WindowsOfKind(HistoryKind);
+    HWND window = open.empty() ? nullptr : open.front();
+    if (!window) {
+        window = MakeToolDialog(HistoryKind, IDD_HISTORY, ToolDialogProc<HistoryState, HistoryKind, HistoryDlgProc>,
+                                new HistoryState(), owner ? owner : MainDialog);
+        if (!window)
+            return nullptr;
+        FollowAnchors(window, StateOf(window)->layout);
+    }
+    HistoryState& state = *StateOf(window);
+    state.subject = path;
+    std::wstring caption = std::wstring(NameOf(state.subject)) + CaptionMiddle + CompareCaptionEnd;
+    SetWindowTextW(window, caption.c_str());
+    ChooseSource(window, state);
+    BringToFront(window);
+    SetFocus(Rows(window));
+    return window;
+}
+
+bool IsHistoryWindow(HWND window)
+{
+    return window && StateOf(window) != nullptr;
+}
+
+void CloseHistoryWindows()
+{
+    DestroyWindowsOfKind(HistoryKind);
+}
+
+void RefreshHistoryWindows()
+{
+    for (HWND window : WindowsOfKind(HistoryKind)) {
+        HistoryState& state = *StateOf(window);
+        ShowTimeline(window, state, FocusedPath(window, state));
+    }
+}
+
+void ListHistoryChanged()
+{
+    for (HWND window : WindowsOfKind(HistoryKind)) {
+        HistoryState& state = *StateOf(window);
+        if (state.ownRows || state.followDue)
+            continue;
+        state.followDue = true;
+        SetTimer(window, FollowTimer, FollowDelayMs, nullptr);
+    }
+}
+
+void ListHistoryCleared(bool listGoes)
+{
+    for (HWND window : WindowsOfKind(HistoryKind)) {
+        HistoryState& state = *StateOf(window);
+        if (state.ownRows)
+            continue;
+        // The entries name replays of the pool that is about to go.
+        state.timeline = Timeline{};
+        state.subjectFound = false;
+        SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
+        SendMessageW(Chart(window), ChartSetPoints, 0, 0);
+        if (listGoes) {
+            StartOwnScan(window, state);
+        } else {
+            ShowStatus(window, state);
+            ListHistoryChanged();
+        }
+    }
+}
+
+std::wstring HistoryWindowText(HWND window)
+{
+    std::wstring text;
+    std::string bytes;
+    if (HistoryState* state = StateOf(window))
+        RowsText(window, *state, text, bytes);
+    return text;
+}
