@@ -636,6 +636,7 @@ const WindowKeys WindowKeysTable[] = {
     {"compare window", "compare", {IDR_COMPAREKEYS}, IDR_COMPAREMENU},
     {"field inspector", "inspector", {IDR_FIELDSKEYS}, IDR_FIELDSMENU},
     {"board", "board", {IDR_BOARDKEYS}, IDR_BOARDMENU},
+    {"setup history", "setup history", {IDR_HISTORYKEYS}, IDR_HISTORYMENU},
 };
 
 // The key after the tab of every item of menu and its submenus, with its
