@@ -164,10 +164,16 @@
 #define IDC_BOARD_FILTER 2314
 #define IDC_BOARD_ROWS 2315
 #define IDC_BOARD_STATUS 2316
+// The board's History: its check box, the chart and the steps
+#define IDC_BOARD_HISTORY 2317
+#define IDC_BOARD_CHART 2318
+#define IDC_BOARD_STEPS 2319
 
-// Commands of the board (40500 to 40599): open it, its filter box
+// Commands of the board (40500 to 40599): open it, its filter box, its
+// History
 #define IDM_BESTTIMES 40500
 #define IDM_BOARD_FINDFILTER 40501
+#define IDM_BOARD_HISTORY 40502
 
 // The setup history (2400 to 2499): its template, its keys, its menu bar,
 // and its controls in reading order

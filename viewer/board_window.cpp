@@ -3,11 +3,12 @@
 // records merged into one board (report/records_board.cpp). A chooser of
 // the boards, each with its number of replays; the chosen board in a
 // virtual list view: Place, Name, Car, Time, the replays that hold the
-// entry and the first of them. A filter on names and cars, "Each driver's
-// best", Copy, Enter to open the first replay. The names are shown as the
-// folder's aliases file gives them (list_aliases.h). The board follows the
-// list: when the list's rows or its aliases change it is merged again,
-// shortly after.
+// entry, the first of them and the date of the earliest (First seen). A
+// filter on names and cars, "Each driver's best", Copy, Enter to open the
+// first replay; "History" (Ctrl+H) shows how the fastest record fell
+// instead (board_history.cpp). The names are shown as the folder's aliases
+// file gives them (list_aliases.h). The board follows the list: when the
+// list's rows or its aliases change it is merged again, shortly after.
 #include "viewer.h"
 
 #include <commctrl.h>
@@ -20,12 +21,14 @@
 #include <vector>
 
 #include "anchored_controls.h"
+#include "board_history.h"
 #include "board_source.h"
 #include "list_aliases.h"
 #include "list_rows.h"
 #include "record_time.h"
 #include "resource.h"
 #include "spreadsheet_cell.h"
+#include "time_chart.h"
 #include "tool_window.h"
 
 HWND BoardWindow;
@@ -44,6 +47,7 @@ enum BoardColumn {
     TimeColumn,
     HoldersColumn,
     FirstReplayColumn,
+    FirstSeenColumn,
     BoardColumnCount
 };
 
@@ -52,6 +56,7 @@ enum BoardColumn {
 const ToolColumn BoardColumnTable[BoardColumnCount] = {
     {L"Place", true, 30, 0},          {L"Name", false, 90, 30},  {L"Car", false, 90, 30},
     {L"Time", true, 44, 0},           {L"Replays", true, 36, 0}, {L"First replay", false, 100, 35},
+    {L"First seen", false, 60, 0},
 };
 
 // Whether a column holds texts a spreadsheet could take for a formula
@@ -64,6 +69,8 @@ bool IsTextColumn(int column)
 const Anchor BoardAnchorTable[] = {
     {IDC_BOARD_FILTER, false, true, false},
     {IDC_BOARD_ROWS, false, true, true},
+    {IDC_BOARD_CHART, false, true, false},
+    {IDC_BOARD_STEPS, false, true, true},
 };
 const int BoardAnchorCount = sizeof BoardAnchorTable / sizeof BoardAnchorTable[0];
 
@@ -83,11 +90,14 @@ struct EntryKey {
 
 struct BoardState {
     std::vector<RecordBoard> boards;
+    std::vector<uint32_t> rank;    // of the pool's replays, as merged
     int chosen = -1;               // index into boards
     std::vector<uint32_t> places;  // entries of the chosen board in the view (all, or each driver's best)
     std::vector<uint32_t> shown;   // indices into places, those the filter keeps
     std::vector<std::wstring> words;
     bool eachDriver = false;
+    bool history = false;  // the record's steps shown instead of the entries
+    BoardHistory steps;
     bool mergeDue = false;
     BoardKey chosenKey;
     AnchoredLayout layout;
@@ -165,6 +175,12 @@ std::wstring CellText(const BoardState& state, size_t item, int column, bool& fi
         const ListRow* row = FirstHolderRow(state, entry);
         return row ? row->relative : std::wstring();
     }
+    case FirstSeenColumn: {
+        if (entry.holderCount == 0)
+            return std::wstring();
+        const ListRow* row = ListRowOfPooled(FirstHolder(ListHistoryPool(), *ChosenBoard(state), entry, state.rank));
+        return row ? RowText(*row, ModifiedColumn) : std::wstring();
+    }
     default:
         return std::wstring();
     }
@@ -186,6 +202,10 @@ void ShowBoardStatus(HWND window, const BoardState& state)
     const RecordBoard* board = ChosenBoard(state);
     if (!board) {
         text = ListScanRunning() ? std::wstring(L"Reading\x2026") : std::wstring(L"No replays in the list");
+    } else if (state.history) {
+        text = BoardHistoryStatus(state.steps);
+        if (ListScanRunning())
+            text += L" (reading\x2026)";
     } else {
         size_t entries = state.places.size();
         text = GroupedNumber(entries) + (entries == 1 ? L" entry" : L" entries");
@@ -316,6 +336,7 @@ void MergeBoards(HWND window, BoardState& state)
     std::vector<uint32_t> firstOf;
     ListRecordOrder(rank, firstOf);
     state.boards = MergeRecordBoards(ListRecordPool(), rank, firstOf);
+    state.rank = rank;
     HWND chooser = GetDlgItem(window, IDC_BOARD_CHOOSER);
     SendMessageW(chooser, WM_SETREDRAW, FALSE, 0);
     SendMessageW(chooser, CB_RESETCONTENT, 0, 0);
@@ -332,6 +353,8 @@ void MergeBoards(HWND window, BoardState& state)
     // from the first merge after.
     if (ChosenBoard(state) && !state.chosenKey.set && !ListScanRunning())
         state.chosenKey = KeyOfBoard(*ChosenBoard(state));
+    if (state.history)
+        ShowBoardHistory(window, state.steps, ChosenBoard(state));
     ShowChosen(window, state, keep);
     FitColumns(window, state);
 }
@@ -343,6 +366,8 @@ void OnChooserChanged(HWND window, BoardState& state)
         return;
     state.chosen = at;
     state.chosenKey = KeyOfBoard(state.boards[at]);
+    if (state.history)
+        ShowBoardHistory(window, state.steps, ChosenBoard(state));
     ShowChosen(window, state, EntryKey());
     FitColumns(window, state);
     SendMessageW(BoardRows(window), LVM_ENSUREVISIBLE, 0, FALSE);
@@ -369,6 +394,10 @@ void OpenItem(HWND, BoardState& state, int item)
 
 void OpenFocusedItem(HWND window, BoardState& state)
 {
+    if (state.history) {
+        OpenBoardHistoryStep(window, state.steps);
+        return;
+    }
     HWND rows = BoardRows(window);
     int item = static_cast<int>(SendMessageW(rows, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (item < 0)
@@ -381,7 +410,13 @@ void OpenFocusedItem(HWND window, BoardState& state)
 // in the ANSI form. In the filter box, its own text.
 void CopyRows(HWND window, BoardState& state)
 {
-    if (CopyFromFilter(GetDlgItem(window, IDC_BOARD_FILTER)) || !ChosenBoard(state))
+    if (CopyFromFilter(GetDlgItem(window, IDC_BOARD_FILTER)))
+        return;
+    if (state.history) {
+        CopyBoardHistory(window, state.steps);
+        return;
+    }
+    if (!ChosenBoard(state))
         return;
     std::vector<size_t> items;
     for (int item : SelectedItems(BoardRows(window), static_cast<int>(state.shown.size())))
@@ -416,6 +451,39 @@ void CopyRows(HWND window, BoardState& state)
         }
     }
     PutClipboardTable(window, text, bytes);
+}
+
+// History (its check box, Ctrl+H): the record's steps and their chart in
+// place of the entries, the filter and "Each driver's best" (which are
+// the entries') off meanwhile.
+void ShowHistoryOrEntries(HWND window, BoardState& state)
+{
+    state.history = IsDlgButtonChecked(window, IDC_BOARD_HISTORY) == BST_CHECKED;
+    CheckMenuItem(GetMenu(window), IDM_BOARD_HISTORY, MF_BYCOMMAND | (state.history ? MF_CHECKED : MF_UNCHECKED));
+    if (state.history)
+        ShowBoardHistory(window, state.steps, ChosenBoard(state));
+    ShowWindow(BoardRows(window), state.history ? SW_HIDE : SW_SHOW);
+    ShowWindow(GetDlgItem(window, IDC_BOARD_CHART), state.history ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(window, IDC_BOARD_STEPS), state.history ? SW_SHOW : SW_HIDE);
+    for (int id : {IDC_BOARD_EACHDRIVER, IDC_BOARD_FILTERLABEL, IDC_BOARD_FILTER})
+        EnableWindow(GetDlgItem(window, id), !state.history);
+    SetFocus(GetDlgItem(window, state.history ? IDC_BOARD_STEPS : IDC_BOARD_ROWS));
+    ShowBoardStatus(window, state);
+}
+
+// Ctrl+H: History on or off.
+void ToggleHistory(HWND window, BoardState& state)
+{
+    CheckDlgButton(window, IDC_BOARD_HISTORY, state.history ? BST_UNCHECKED : BST_CHECKED);
+    ShowHistoryOrEntries(window, state);
+}
+
+// The History's steps and chart.
+INT_PTR OnNotify(HWND window, BoardState& state, NMHDR* header)
+{
+    INT_PTR answer = FALSE;
+    OnBoardHistoryNotify(window, state.steps, header, answer);
+    return answer;
 }
 
 // Esc (the filter box's own taken): empties the filter box when it has
@@ -459,7 +527,10 @@ void OnInit(HWND window, BoardState& state)
 {
     FillToolMenu(window);
     SetUpColumns(window, state);
+    SetUpBoardHistory(window);
     AnchorControls(window, state.layout, BoardAnchorTable, BoardAnchorCount, IDC_BOARD_STATUS);
+    ShowWindow(GetDlgItem(window, IDC_BOARD_CHART), SW_HIDE);
+    ShowWindow(GetDlgItem(window, IDC_BOARD_STEPS), SW_HIDE);
 }
 
 void OnSize(HWND window, BoardState& state)
@@ -489,12 +560,14 @@ INT_PTR OnOther(HWND window, BoardState& state, UINT message, WPARAM wParam, LPA
 const ToolCommand<BoardState> BoardCommandTable[] = {
     {IDC_BOARD_CHOOSER, CBN_SELCHANGE, OnChooserChanged},
     {IDC_BOARD_EACHDRIVER, BN_CLICKED, OnEachDriver},
+    {IDC_BOARD_HISTORY, BN_CLICKED, ShowHistoryOrEntries},
+    {IDM_BOARD_HISTORY, AnyCode, ToggleHistory},
 };
 
-// Made, laid out, ended; Copy, Open, Esc and the filter; its rows; its own
-// commands and the merge made due.
+// Made, laid out, the History's notices, ended; Copy, Open, Esc and the
+// filter; its rows; its own commands and the merge made due.
 const ToolHandlers<BoardState> BoardHandlers = {
-    OnInit,  OnSize,   nullptr,         OnDestroy, CopyRows,  OpenFocusedItem, nullptr,
+    OnInit,  OnSize,   OnNotify,        OnDestroy, CopyRows,  OpenFocusedItem, nullptr,
     nullptr, OnEscape, OnFilterChanged, nullptr,   ShownRows, ShownCell,       OpenItem,
     nullptr, CommandsOf(BoardCommandTable), OnOther,
 };
@@ -509,7 +582,7 @@ BoardState* OpenBoard()
 
 HWND OpenBoardWindow()
 {
-    if (!ListWindow)
+    if (!ListWindow || !RegisterTimeChart())
         return nullptr;
     if (!BoardWindow) {
         std::unique_ptr<BoardState> made(new BoardState());
@@ -542,6 +615,7 @@ void ListRecordsCleared()
     if (!state)
         return;
     // The entries point into the pool that is about to go.
+    ClearBoardHistory(BoardWindow, state->steps);
     state->boards.clear();
     state->chosen = -1;
     state->places.clear();

@@ -79,6 +79,15 @@ std::wstring Time(int32_t ticks)
     return Wide(text);
 }
 
+// The list's Date cell of a file (an entry's First seen is its replay's).
+std::wstring ListDateOf(const std::wstring& file)
+{
+    for (int k = 0; k < ListRowCount(); k++)
+        if (ListCell(k, FileColumn) == file)
+            return ListCell(k, ModifiedColumn);
+    return L"?";
+}
+
 std::wstring ForestName()
 {
     return Wide(FindTrackName("Forest"));
@@ -198,10 +207,10 @@ TEST_F(BoardTest, EnterOpensTheFirstReplayAndCopyPutsTheRowsWithTheirBytes)
     EmptyTheClipboard();
     SetForegroundWindow(BoardWindow);
     PressKey(BoardRowsControl(), 'C', {VK_CONTROL});
-    std::wstring header = L"Place\tName\tCar\tTime\tReplays\tFirst replay\r\n";
-    EXPECT_EQ(ClipboardUnicode(), header + L"1\t'=Ann\tAlfa\t" + Time(6000) + L"\t1\ta.rpl\r\n" +
-                                      L"2\t" + TextToWide("Bj\xF6rn", true) + L"\tBravo\t" + Time(6100) +
-                                      L"\t1\tb.rpl\r\n");
+    std::wstring header = L"Place\tName\tCar\tTime\tReplays\tFirst replay\tFirst seen\r\n";
+    EXPECT_EQ(ClipboardUnicode(), header + L"1\t'=Ann\tAlfa\t" + Time(6000) + L"\t1\ta.rpl\t" + ListDateOf(L"a.rpl") +
+                                      L"\r\n" + L"2\t" + TextToWide("Bj\xF6rn", true) + L"\tBravo\t" + Time(6100) +
+                                      L"\t1\tb.rpl\t" + ListDateOf(L"b.rpl") + L"\r\n");
     EmptyTheClipboard();
     PressKey(BoardRowsControl(), 'C', {VK_CONTROL});
     std::string bytes = ClipboardAnsi();
