@@ -37,6 +37,7 @@ namespace {
 
 const wchar_t CaptionMiddle[] = L" \x2014 Setup history";
 const wchar_t NewBestText[] = L"new best";
+const wchar_t ChangeSignsText[] = L"\x2192\x2212";
 
 // The own scan's batches; the list's changes are followed this long after
 // they came, at most once in that time.
@@ -256,18 +257,26 @@ void ShowChart(HWND window, const HistoryState& state)
     SendMessageW(Chart(window), ChartSetPoints, points.size(), reinterpret_cast<LPARAM>(points.data()));
 }
 
+// Each column as wide as its texts, measured in the bold font of the new
+// bests' rows (the widest any row needs).
 void FitColumns(HWND window, HistoryState& state)
 {
     std::vector<ToolColumn> table;
     for (HistoryColumn column : state.columns)
         table.push_back(HistoryColumnTable[column]);
-    FitColumnsToCells(Rows(window), table.data(), static_cast<int>(table.size()),
+    HWND list = Rows(window);
+    HFONT shown = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    if (state.boldFont)
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.boldFont), FALSE);
+    FitColumnsToCells(list, table.data(), static_cast<int>(table.size()),
                       static_cast<int>(state.timeline.entries.size()),
                       [&state](int row, int column) {
                           bool fileText = false;
                           return CellText(state, static_cast<size_t>(row), state.columns[column], fileText);
                       },
                       state.fitted);
+    if (state.boldFont)
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
 }
 
 // The columns of the history as widened now.
@@ -614,6 +623,11 @@ INT_PTR OnInit(HWND window, HistoryState& state)
     HWND list = Rows(window);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     state.font = GiveListFont(window, list, {});
+    // The changes' arrow and minus sign, which the lists' face may lack.
+    HFONT shown = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
+    HFONT drawn = FontWithGlyphs(shown, std::wstring(ChangeSignsText) + PageLetters(ReplayTextPage()));
+    if (drawn && drawn != shown)
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(drawn), FALSE);
     state.boldFont = MakeBoldFont(list);
     SendMessageW(Chart(window), WM_SETFONT, SendMessageW(window, WM_GETFONT, 0, 0), FALSE);
     SetUpColumns(window, state);
