@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <functional>
 #include <vector>
 
 #include "list_aliases.h"
@@ -40,5 +41,11 @@ FolderAliases* ListFolderAliases();
 
 // The path of a list row's file.
 PathString ListRowPath(const ListRow& row);
+
+// visit(k, row, path) for each of pooled: the row of pooled[k] now and its
+// file's path (null and "" when it is gone), in one look at the list (the
+// row only for the call).
+void VisitListRowsOfPooled(const std::vector<uint32_t>& pooled,
+                           const std::function<void(size_t, const ListRow*, const PathString&)>& visit);
 
 #endif

@@ -914,21 +914,35 @@ uint32_t ListPooledOfPath(const PathChar* path)
     return row < 0 ? NotPooled : state->rows[static_cast<size_t>(row)].pooled;
 }
 
+// The row of a pooled replay in the open list's state, or null.
+const ListRow* RowOfPooledIn(ListState& state, uint32_t pooled)
+{
+    if (state.rowOfPooledStale) {
+        state.rowOfPooled.assign(state.pool.records.replays.size(), -1);
+        for (size_t k = 0; k < state.rows.size(); k++)
+            if (state.rows[k].pooled < state.rowOfPooled.size())
+                state.rowOfPooled[state.rows[k].pooled] = static_cast<int32_t>(k);
+        state.rowOfPooledStale = false;
+    }
+    if (pooled >= state.rowOfPooled.size() || state.rowOfPooled[pooled] < 0)
+        return nullptr;
+    return &state.rows[static_cast<size_t>(state.rowOfPooled[pooled])];
+}
+
 const ListRow* ListRowOfPooled(uint32_t pooled)
 {
     ListState* state = OpenList();
-    if (!state)
-        return nullptr;
-    if (state->rowOfPooledStale) {
-        state->rowOfPooled.assign(state->pool.records.replays.size(), -1);
-        for (size_t k = 0; k < state->rows.size(); k++)
-            if (state->rows[k].pooled < state->rowOfPooled.size())
-                state->rowOfPooled[state->rows[k].pooled] = static_cast<int32_t>(k);
-        state->rowOfPooledStale = false;
+    return state ? RowOfPooledIn(*state, pooled) : nullptr;
+}
+
+void VisitListRowsOfPooled(const std::vector<uint32_t>& pooled,
+                           const std::function<void(size_t, const ListRow*, const PathString&)>& visit)
+{
+    ListState* state = OpenList();
+    for (size_t k = 0; k < pooled.size(); k++) {
+        const ListRow* row = state ? RowOfPooledIn(*state, pooled[k]) : nullptr;
+        visit(k, row, row ? PathOfRow(*state, *row) : PathString());
     }
-    if (pooled >= state->rowOfPooled.size() || state->rowOfPooled[pooled] < 0)
-        return nullptr;
-    return &state->rows[static_cast<size_t>(state->rowOfPooled[pooled])];
 }
 
 PathString ListRowPath(const ListRow& row)

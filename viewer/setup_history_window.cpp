@@ -14,6 +14,9 @@
 
 #include <commctrl.h>
 
+#include <stddef.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,17 @@ const Anchor HistoryAnchorTable[] = {
 };
 const int HistoryAnchorCount = sizeof HistoryAnchorTable / sizeof HistoryAnchorTable[0];
 
+// What a row shows of its replay, taken when the rows are made (the list's
+// rows may move as it changes; the window asks again then).
+struct ShownRow {
+    PathString path;  // "" when its file is no row now
+    std::wstring file;
+    std::wstring date;
+    std::wstring laps;
+    std::string driver;  // as stored
+    std::string car;
+};
+
 struct HistoryState {
     PathString subject;  // the replay it was opened on
     bool ownRows = false;  // read the replay's folder itself
@@ -87,6 +101,7 @@ struct HistoryState {
     // What it shows.
     HistoryWiden widen;
     Timeline timeline;
+    std::vector<ShownRow> shown;  // per entry
     bool subjectFound = false;
     std::vector<std::wstring> changes;  // per entry, made when first shown
     std::vector<bool> changesMade;
@@ -125,21 +140,35 @@ const HistoryPool& PoolOf(const HistoryState& state)
     return state.ownRows ? state.pool : ListHistoryPool();
 }
 
-const ListRow* RowOfPooled(const HistoryState& state, uint32_t pooled)
+// What each entry's row shows, from the list's rows or the window's own.
+void TakeShownRows(HistoryState& state)
 {
-    if (!state.ownRows)
-        return ListRowOfPooled(pooled);
-    if (pooled >= state.rowOfPooled.size() || state.rowOfPooled[pooled] < 0)
-        return nullptr;
-    return &state.rows[static_cast<size_t>(state.rowOfPooled[pooled])];
-}
-
-PathString PathOfPooled(const HistoryState& state, uint32_t pooled)
-{
-    const ListRow* row = RowOfPooled(state, pooled);
-    if (!row)
-        return PathString();
-    return state.ownRows ? RowPath(state.prefix, *row) : ListRowPath(*row);
+    const HistoryPool& pool = PoolOf(state);
+    std::vector<uint32_t> pooled;
+    for (const TimelineEntry& entry : state.timeline.entries)
+        pooled.push_back(entry.replay);
+    state.shown.assign(pooled.size(), ShownRow());
+    auto take = [&state, &pool, &pooled](size_t k, const ListRow* row, const PathString& path) {
+        ShownRow& shown = state.shown[k];
+        const HistoryReplay& replay = pool.replays[pooled[k]];
+        shown.driver = pool.drivers[replay.driver];
+        shown.car = pool.cars[replay.car];
+        if (!row)
+            return;
+        shown.path = path;
+        shown.file = row->relative;
+        shown.date = RowText(*row, ModifiedColumn);
+        shown.laps = RowText(*row, LapsColumn);
+    };
+    if (!state.ownRows) {
+        VisitListRowsOfPooled(pooled, take);
+        return;
+    }
+    for (size_t k = 0; k < pooled.size(); k++) {
+        int32_t at = pooled[k] < state.rowOfPooled.size() ? state.rowOfPooled[pooled[k]] : -1;
+        const ListRow* row = at < 0 ? nullptr : &state.rows[static_cast<size_t>(at)];
+        take(k, row, row ? RowPath(state.prefix, *row) : PathString());
+    }
 }
 
 // The subject's replay in the pool, or NotPooled.
@@ -177,22 +206,21 @@ const std::wstring& ChangesOf(HistoryState& state, size_t item)
 std::wstring CellText(HistoryState& state, size_t item, HistoryColumn column, bool& fileText)
 {
     const TimelineEntry& entry = EntryAt(state, item);
-    const HistoryPool& pool = PoolOf(state);
-    const ListRow* row = RowOfPooled(state, entry.replay);
+    const ShownRow& row = state.shown[item];
     fileText = false;
     switch (column) {
     case DateCell:
-        return row ? RowText(*row, ModifiedColumn) : std::wstring();
+        return row.date;
     case FileCell:
-        return row ? row->relative : std::wstring();
+        return row.file;
     case DriverCell:
         fileText = true;
-        return TextToWide(pool.drivers[pool.replays[entry.replay].driver].c_str(), true);
+        return TextToWide(row.driver.c_str(), true);
     case CarCell:
         fileText = true;
-        return TextToWide(pool.cars[pool.replays[entry.replay].car].c_str(), true);
+        return TextToWide(row.car.c_str(), true);
     case LapsCell:
-        return row ? RowText(*row, LapsColumn) : std::wstring();
+        return row.laps;
     case BestCell: {
         if (!entry.hasBest)
             return std::wstring();
@@ -214,12 +242,10 @@ std::wstring CellText(HistoryState& state, size_t item, HistoryColumn column, bo
 // the file holds them.
 std::string CellBytes(HistoryState& state, size_t item, HistoryColumn column, const std::wstring& shown)
 {
-    const HistoryPool& pool = PoolOf(state);
-    const HistoryReplay& replay = pool.replays[EntryAt(state, item).replay];
     if (column == DriverCell)
-        return pool.drivers[replay.driver];
+        return state.shown[item].driver;
     if (column == CarCell)
-        return pool.cars[replay.car];
+        return state.shown[item].car;
     if (column == ChangesCell)
         return ReplayTextBytes(shown);
     return WideToAnsi(shown);
@@ -257,22 +283,49 @@ void ShowChart(HWND window, const HistoryState& state)
     SendMessageW(Chart(window), ChartSetPoints, points.size(), reinterpret_cast<LPARAM>(points.data()));
 }
 
-// Each column as wide as its texts, measured in the bold font of the new
-// bests' rows (the widest any row needs).
+// The rows whose Changes are looked at when the columns are fitted: the
+// changes of each row are made by comparing two replays' setups, and the
+// column takes at most its share of the width anyway (a cut one shows
+// whole in its tooltip).
+const size_t MeasuredChanges = 64;
+
+// Of each column, the texts measured when it is fitted: the longest few (a
+// text's width follows its length closely enough once each digit is taken
+// as the widest, and a measure is slow under Wine).
+const size_t MeasuredTexts = 12;
+
+// Each column as wide as its longest texts, measured in the bold font of
+// the new bests' rows (the widest any row needs).
 void FitColumns(HWND window, HistoryState& state)
 {
+    size_t count = state.timeline.entries.size();
     std::vector<ToolColumn> table;
-    for (HistoryColumn column : state.columns)
+    std::vector<std::vector<std::wstring>> longest;
+    for (HistoryColumn column : state.columns) {
         table.push_back(HistoryColumnTable[column]);
+        std::vector<std::wstring> texts;
+        for (size_t row = 0; row < count; row++) {
+            if (column == ChangesCell && row >= MeasuredChanges && !state.changesMade[row])
+                continue;
+            bool fileText = false;
+            texts.push_back(CellText(state, row, column, fileText));
+        }
+        size_t kept = std::min(MeasuredTexts, texts.size());
+        std::partial_sort(texts.begin(), texts.begin() + static_cast<ptrdiff_t>(kept), texts.end(),
+                          [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
+        texts.resize(kept);
+        longest.push_back(texts);
+    }
     HWND list = Rows(window);
     HFONT shown = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
     if (state.boldFont)
         SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.boldFont), FALSE);
     FitColumnsToCells(list, table.data(), static_cast<int>(table.size()),
-                      static_cast<int>(state.timeline.entries.size()),
-                      [&state](int row, int column) {
-                          bool fileText = false;
-                          return CellText(state, static_cast<size_t>(row), state.columns[column], fileText);
+                      static_cast<int>(std::min(MeasuredTexts, count)),
+                      [&longest](int row, int column) {
+                          const std::vector<std::wstring>& texts = longest[static_cast<size_t>(column)];
+                          return static_cast<size_t>(row) < texts.size() ? texts[static_cast<size_t>(row)]
+                                                                         : std::wstring();
                       },
                       state.fitted);
     if (state.boldFont)
@@ -308,14 +361,32 @@ PathString FocusedPath(HWND window, const HistoryState& state)
     int item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (item < 0)
         item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (item < 0 || item >= static_cast<int>(state.timeline.entries.size()))
+    if (item < 0 || item >= static_cast<int>(state.shown.size()))
         return PathString();
-    return PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay);
+    return state.shown[static_cast<size_t>(item)].path;
 }
 
+// Selects item alone (none when -1), with the focus: the rows selected
+// before are let go one by one (a change of every row at once the list
+// tells its window of row by row).
 void SelectRow(HWND window, int item)
 {
-    SelectItemAlone(Rows(window), item);
+    HWND list = Rows(window);
+    LVITEMW none = {};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    for (int at = -1;
+         (at = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(at), LVNI_SELECTED))) >= 0;)
+        SendMessageW(list, LVM_SETITEMSTATE, at, reinterpret_cast<LPARAM>(&none));
+    int focused = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (focused >= 0)
+        SendMessageW(list, LVM_SETITEMSTATE, focused, reinterpret_cast<LPARAM>(&none));
+    if (item >= 0) {
+        LVITEMW chosen = {};
+        chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        chosen.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&chosen));
+        SendMessageW(list, LVM_ENSUREVISIBLE, item, FALSE);
+    }
     SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(item), 0);
 }
 
@@ -335,20 +406,26 @@ void ShowTimeline(HWND window, HistoryState& state, const PathString& keep)
             ListRecordOrder(rank, firstOf);
         state.timeline = TimelineOf(PoolOf(state), subject, state.widen, rank, firstOf);
     }
+    TakeShownRows(state);
     size_t count = state.timeline.entries.size();
     state.changes.assign(count, std::wstring());
     state.changesMade.assign(count, false);
     HWND list = Rows(window);
+    // Painted once, after the rows, the selection and the widths.
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    // None first: the rows selected go with them.
+    SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
     SendMessageW(list, LVM_SETITEMCOUNT, count, LVSICF_NOSCROLL);
     int found = -1;
     const PathString& wanted = keep.empty() ? state.subject : keep;
     for (size_t k = 0; k < count && found < 0; k++)
-        if (PathOfPooled(state, state.timeline.entries[k].replay) == wanted)
+        if (state.shown[k].path == wanted)
             found = static_cast<int>(k);
     ShowChart(window, state);
     SelectRow(window, found);
-    InvalidateRect(list, nullptr, FALSE);
     FitColumns(window, state);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     ShowStatus(window, state);
 }
 
@@ -372,6 +449,7 @@ void StartOwnScan(HWND window, HistoryState& state)
     state.copyKeys = CopyKeys{};
     state.rowOfPooled.clear();
     state.timeline = Timeline{};
+    state.shown.clear();
     SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
     state.scanning = true;
     state.scanNumber++;
@@ -428,9 +506,9 @@ std::vector<int> SelectedRows(HWND window, const HistoryState& state)
 
 void OpenRow(HWND window, const HistoryState& state, int item)
 {
-    if (item < 0 || item >= static_cast<int>(state.timeline.entries.size()))
+    if (item < 0 || item >= static_cast<int>(state.shown.size()))
         return;
-    PathString path = PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay);
+    const PathString& path = state.shown[static_cast<size_t>(item)].path;
     if (path.empty()) {
         MessageBeep(MB_OK);
         return;
@@ -454,7 +532,7 @@ void CompareSelected(HWND window, HistoryState& state)
 {
     std::vector<PathString> paths;
     for (int item : SelectedRows(window, state))
-        paths.push_back(PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay));
+        paths.push_back(state.shown[static_cast<size_t>(item)].path);
     if (paths.size() < 2 || paths.size() > MaxCompareColumns) {
         std::wstring text = paths.size() < 2 ? L"To compare, select two rows or more"
                                              : L"To compare, select at most " + GroupedNumber(MaxCompareColumns) +
@@ -472,8 +550,7 @@ void CompareSelected(HWND window, HistoryState& state)
 void InspectSelected(HWND window, const HistoryState& state)
 {
     for (int item : SelectedRows(window, state))
-        OpenFieldWindow(PathOfPooled(state, state.timeline.entries[static_cast<size_t>(item)].replay).c_str(),
-                        window);
+        OpenFieldWindow(state.shown[static_cast<size_t>(item)].path.c_str(), window);
 }
 
 // The rows as Copy puts them on the clipboard: the selected rows (every
@@ -600,7 +677,7 @@ INT_PTR OnNotify(HWND window, HistoryState& state, NMHDR* header)
     }
     case LVN_ITEMCHANGED: {
         NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-        if ((change->uNewState ^ change->uOldState) & LVIS_FOCUSED) {
+        if ((change->uChanged & LVIF_STATE) && ((change->uNewState ^ change->uOldState) & LVIS_FOCUSED)) {
             int focused =
                 static_cast<int>(SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
             SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(focused), 0);
@@ -753,6 +830,7 @@ void ListHistoryCleared(bool listGoes)
             continue;
         // The entries name replays of the pool that is about to go.
         state.timeline = Timeline{};
+        state.shown.clear();
         state.subjectFound = false;
         SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
         SendMessageW(Chart(window), ChartSetPoints, 0, 0);
