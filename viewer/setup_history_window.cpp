@@ -504,7 +504,7 @@ std::vector<int> SelectedRows(HWND window, const HistoryState& state)
     return SelectedItems(Rows(window), static_cast<int>(state.timeline.entries.size()));
 }
 
-void OpenRow(HWND window, const HistoryState& state, int item)
+void OpenRow(const HistoryState& state, int item)
 {
     if (item < 0 || item >= static_cast<int>(state.shown.size()))
         return;
@@ -513,7 +513,6 @@ void OpenRow(HWND window, const HistoryState& state, int item)
         MessageBeep(MB_OK);
         return;
     }
-    (void)window;
     OpenInMainWindow(path.c_str());
 }
 
@@ -523,7 +522,7 @@ void OpenFocusedRow(HWND window, const HistoryState& state)
     int item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
     if (item < 0)
         item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    OpenRow(window, state, item);
+    OpenRow(state, item);
 }
 
 // Ctrl+D: two rows side by side, three or more a column each, in date
@@ -685,7 +684,7 @@ INT_PTR OnNotify(HWND window, HistoryState& state, NMHDR* header)
         return TRUE;
     }
     case LVN_ITEMACTIVATE:
-        OpenRow(window, state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        OpenRow(state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
         return TRUE;
     case NM_CUSTOMDRAW:
         return DialogAnswer(window, OnCustomDraw(state, reinterpret_cast<NMLVCUSTOMDRAW*>(header)));
@@ -733,7 +732,11 @@ INT_PTR OnTimer(HWND window, HistoryState& state, WPARAM timer)
     if (timer == FollowTimer) {
         KillTimer(window, FollowTimer);
         state.followDue = false;
-        if (!state.ownRows)
+        // A list that no longer holds the replay (another folder read into
+        // it): the replay's folder read instead.
+        if (!state.ownRows && !ListScanRunning() && ListPooledOfPath(state.subject.c_str()) == NotPooled)
+            StartOwnScan(window, state);
+        else if (!state.ownRows)
             ShowTimeline(window, state, FocusedPath(window, state));
     }
     return TRUE;
@@ -763,11 +766,6 @@ INT_PTR HistoryDlgProc(HWND window, HistoryState& state, UINT message, WPARAM wP
     }
 }
 
-const wchar_t* NameOf(const PathString& path)
-{
-    return LastPathPart(path);
-}
-
 }  // namespace
 
 HWND OpenSetupHistory(const PathChar* path, HWND owner)
@@ -785,7 +783,7 @@ HWND OpenSetupHistory(const PathChar* path, HWND owner)
     }
     HistoryState& state = *StateOf(window);
     state.subject = path;
-    std::wstring caption = std::wstring(NameOf(state.subject)) + CaptionMiddle + CompareCaptionEnd;
+    std::wstring caption = std::wstring(LastPathPart(state.subject)) + CaptionMiddle + CompareCaptionEnd;
     SetWindowTextW(window, caption.c_str());
     ChooseSource(window, state);
     BringToFront(window);
