@@ -426,3 +426,45 @@ TEST_F(SetupHistoryTest, FollowsTheListWhenItIsReadAgainAndCopiesCountOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// Run under code page 1252 and 1251 (LC_ALL=ru_RU.UTF-8): a driver's name
+// as its bytes, shown in the system's code page, copied as the file's
+// bytes.
+TEST_F(SetupHistoryTest, ShowsTheDriversNameInTheSystemsCodePageAndCopiesItsBytes)
+{
+    const std::string ivan = "\xC8\xE2\xE0\xED";
+    WriteIn("a.rpl", RunOf(ivan, "Alfa", 6000, 55), May2026);
+    WriteIn("b.rpl", RunOf(ivan, "Alfa", 5900, 60), May2026 + Day);
+    OpenFromList("a.rpl");
+    CheckDlgButton(HistoryWindow(), IDC_HISTORY_ANYDRIVER, BST_CHECKED);
+    SendMessageW(HistoryWindow(), WM_COMMAND, MAKEWPARAM(IDC_HISTORY_ANYDRIVER, BN_CLICKED), 0);
+    PumpMessages();
+    std::wstring shown = GetACP() == 1251 ? L"\x0418\x0432\x0430\x043D" : L"\x00C8\x00E2\x00E0\x00ED";
+    EXPECT_EQ(ListViewCell(HistoryList(), 0, 2), shown);
+    EXPECT_EQ(ListViewCell(HistoryList(), 1, 2), shown);
+    SelectHistoryRows({1});
+    EmptyTheClipboard();
+    PressKey(HistoryList(), 'C', {VK_CONTROL});
+    EXPECT_NE(ClipboardUnicode().find(L"\tb.rpl\t" + shown + L"\tAlfa\t"), std::wstring::npos);
+    EXPECT_NE(ClipboardAnsi().find("\tb.rpl\t" + ivan + "\tAlfa\t"), std::string::npos) << ClipboardAnsi();
+}
+
+TEST_F(SetupHistoryTest, AListOfAnotherFolderHasTheReplaysFolderReadInstead)
+{
+    WriteRuns();
+    OpenFromList("c.rpl");
+    std::string other = dir.File("other");
+    CreateDirectoryA(other.c_str(), nullptr);
+    ASSERT_TRUE(WriteReplayFile(other + "\\x.rpl", RunOf("Ann", "Alfa", 5000, 50)));
+    OpenListWindow(Wide(other).c_str());
+    ASSERT_TRUE(WaitForListScan());
+    PumpMessages();
+    ASSERT_TRUE(RunUntil([] { return HistoryRows().size() == 3 && Status() == L"3 replays, 2 new bests"; }))
+        << HistoryRows().size() << " " << WideToUtf8(Status());
+    EXPECT_EQ(ListViewCell(HistoryList(), 2, 1), L"c.rpl");
+    EXPECT_EQ(SelectedHistoryRow(), 2);
+}
+
+}  // namespace
