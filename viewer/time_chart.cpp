@@ -137,6 +137,9 @@ void LayOutTimes(HDC dc, const ChartState& state, ChartLayout& layout, int64_t l
             break;
         }
     }
+    // Times hours apart (a file's own): whole multiples of the largest.
+    if ((high - low) / step + 1 > most)
+        step = ((high - low) / (most - 1) / step + 1) * step;
     int64_t axisLow = FloorDiv(low, step) * step;
     int64_t axisHigh = -FloorDiv(-high, step) * step;
     if (axisHigh == axisLow)

@@ -137,9 +137,14 @@ TEST_F(TimeChartTest, KeepsEveryLabelAndPointInsideAndApartAtEverySize)
     for (int k = 0; k < 40; k++)
         years.push_back({May2026 - 3650 * Day + k * 91 * Day, 5000 + (k * 37) % 900, k == 0});
     std::vector<ChartPoint> single = {{May2026, 6000, true}};
+    // What a hostile file may hold: dates before 1601 and past 9999, the
+    // longest time there is beside none at all.
+    std::vector<ChartPoint> extreme = {{-20000000000LL, 0, true},
+                                       {May2026, 2147483647, false},
+                                       {400000000000LL, 1, true}};
     const Case cases[] = {
         {600, 300, Runs()}, {240, 140, Runs()}, {900, 500, years}, {300, 160, years},
-        {500, 220, oneDay}, {400, 200, single},
+        {500, 220, oneDay}, {400, 200, single}, {600, 300, extreme}, {240, 140, extreme},
     };
     for (const Case& c : cases) {
         Resize(c.width, c.height);
@@ -158,7 +163,8 @@ TEST_F(TimeChartTest, KeepsEveryLabelAndPointInsideAndApartAtEverySize)
                     << c.width << "x" << c.height << ": " << WideToUtf8(text) << " on "
                     << WideToUtf8(labels[j].text);
             }
-            bool time = text.size() == 8 && text[2] == L':' && text[5] == L':';
+            // mm:ss:hh, the minutes as many digits as they take.
+            bool time = text.size() >= 8 && text[text.size() - 3] == L':' && text[text.size() - 6] == L':';
             bool date = (text.size() == 10 && text[4] == L'-' && text[7] == L'-') ||
                         (text.size() == 11 && text[2] == L'-' && text[8] == L':');
             EXPECT_TRUE(time || date) << WideToUtf8(text);
