@@ -14,6 +14,7 @@
 
 #include "file_time.h"
 #include "fixture_writer.h"
+#include "hostile_files.h"
 #include "gui_support.h"
 #include "list_rows.h"
 #include "list_support.h"
@@ -465,6 +466,44 @@ TEST_F(SetupHistoryTest, AListOfAnotherFolderHasTheReplaysFolderReadInstead)
         << HistoryRows().size() << " " << WideToUtf8(Status());
     EXPECT_EQ(ListViewCell(HistoryList(), 2, 1), L"c.rpl");
     EXPECT_EQ(SelectedHistoryRow(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The hostile files of the dump's tests in one folder: the setup history of
+// each replay among them opens, widened too, and copies; none of a file
+// that is not a replay.
+TEST_F(SetupHistoryTest, OpensOnEveryReplayOfAFolderOfHostileFiles)
+{
+    CreateDirectoryA(Folder().c_str(), nullptr);
+    for (const HostileFile& file : SeedFiles())
+        ASSERT_TRUE(WriteBytes(In(file.name + ".rpl"), file.bytes)) << file.name;
+    StartViewer();
+    ASSERT_TRUE(OpenListWindow(Wide(Folder()).c_str()));
+    ASSERT_TRUE(WaitForListScan());
+    int opened = 0;
+    for (int row = 0; row < ListRowCount(); row++) {
+        SelectListRow(row);
+        PressKey(ListRowsControl(), 'H', {VK_CONTROL});
+        bool replay = ListCell(row, NoteColumn).empty();
+        if (!replay) {
+            EXPECT_FALSE(HistoryWindow()) << WideToUtf8(ListCell(row, FileColumn));
+            continue;
+        }
+        ASSERT_TRUE(HistoryWindow()) << WideToUtf8(ListCell(row, FileColumn));
+        CheckDlgButton(HistoryWindow(), IDC_HISTORY_ANYCAR, BST_CHECKED);
+        CheckDlgButton(HistoryWindow(), IDC_HISTORY_ANYDRIVER, BST_CHECKED);
+        SendMessageW(HistoryWindow(), WM_COMMAND, MAKEWPARAM(IDC_HISTORY_ANYDRIVER, BN_CLICKED), 0);
+        PumpMessages();
+        EXPECT_GE(HistoryRows().size(), 1u) << WideToUtf8(ListCell(row, FileColumn));
+        PressKey(HistoryList(), 'C', {VK_CONTROL});
+        UpdateWindow(HistoryWindow());
+        CloseHistoryWindows();
+        opened++;
+    }
+    EXPECT_GT(opened, 0);
 }
 
 }  // namespace
