@@ -2,10 +2,11 @@
 #include "board_history.h"
 
 #include "board_source.h"
+#include "chart_rows.h"
+#include "copied_rows.h"
 #include "list_rows.h"
 #include "record_time.h"
 #include "resource.h"
-#include "spreadsheet_cell.h"
 #include "time_chart.h"
 #include "tool_window.h"
 #include "viewer.h"
@@ -110,10 +111,10 @@ void ShowBoardHistory(HWND window, BoardHistory& history, const RecordBoard* boa
     for (const ProgressionStep& step : steps)
         points.push_back(ChartPoint{pool.replays[step.replay].date, step.ticks, true});
     SendMessageW(Chart(window), ChartSetPoints, points.size(), reinterpret_cast<LPARAM>(points.data()));
-    SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(-1), 0);
     HWND list = Steps(window);
+    SendMessageW(list, LVM_SETITEMCOUNT, 0, 0);
     SendMessageW(list, LVM_SETITEMCOUNT, steps.size(), LVSICF_NOSCROLL);
-    SelectItemAlone(list, -1);
+    SelectChartRow(list, Chart(window), -1);
     InvalidateRect(list, nullptr, FALSE);
     FitColumnsToCells(list, StepColumnTable, StepColumnCount, static_cast<int>(steps.size()),
                       [&history](int row, int column) { return CellText(history, static_cast<size_t>(row), column); },
@@ -130,13 +131,8 @@ void ClearBoardHistory(HWND window, BoardHistory& history)
 bool OnBoardHistoryNotify(HWND window, BoardHistory& history, NMHDR* header, INT_PTR& answer)
 {
     answer = TRUE;
-    if (header->idFrom == IDC_BOARD_CHART && header->code == ChartPointClicked) {
-        int point = reinterpret_cast<ChartClick*>(header)->point;
-        SelectItemAlone(Steps(window), point);
-        SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(point), 0);
-        SetFocus(Steps(window));
+    if (OnChartRowsNotify(Steps(window), Chart(window), header))
         return true;
-    }
     if (header->idFrom != IDC_BOARD_STEPS)
         return false;
     switch (header->code) {
@@ -147,9 +143,6 @@ bool OnBoardHistoryNotify(HWND window, BoardHistory& history, NMHDR* header, INT
             PutItemText(item, CellText(history, static_cast<size_t>(item.iItem), item.iSubItem).c_str());
         return true;
     }
-    case LVN_ITEMCHANGED:
-        SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(FocusedStep(window, history)), 0);
-        return true;
     case LVN_ITEMACTIVATE:
         OpenStep(history, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
         return true;
@@ -173,29 +166,16 @@ void CopyBoardHistory(HWND window, const BoardHistory& history)
             items.push_back(static_cast<int>(k));
     std::wstring text;
     std::string bytes;
-    for (int column = 0; column < StepColumnCount; column++) {
-        text += StepColumnTable[column].title;
-        bytes += WideToAnsi(StepColumnTable[column].title);
-        text += column + 1 < StepColumnCount ? L'\t' : L'\n';
-        bytes += column + 1 < StepColumnCount ? '\t' : '\n';
-    }
-    for (int item : items) {
-        const ProgressionStep& step = history.progression.steps[static_cast<size_t>(item)];
-        for (int column = 0; column < StepColumnCount; column++) {
-            std::wstring cell = CellText(history, static_cast<size_t>(item), column);
-            std::string cellBytes = column == StepName  ? std::string(step.text->name)
-                                    : column == StepCar ? std::string(step.text->car)
-                                                        : WideToAnsi(cell);
-            if (!StepColumnTable[column].right) {
-                DefuseCell(cell);
-                DefuseCell(cellBytes);
-            }
-            text += cell;
-            bytes += cellBytes;
-            text += column + 1 < StepColumnCount ? L'\t' : L'\n';
-            bytes += column + 1 < StepColumnCount ? '\t' : '\n';
-        }
-    }
+    CopiedRows(StepColumnTable, StepColumnCount, items,
+               [&history](int item, int column) {
+                   const ProgressionStep& step = history.progression.steps[static_cast<size_t>(item)];
+                   CopiedCell cell;
+                   cell.text = CellText(history, static_cast<size_t>(item), column);
+                   cell.fileBytes = column == StepName || column == StepCar;
+                   cell.bytes = column == StepName ? step.text->name : column == StepCar ? step.text->car : "";
+                   return cell;
+               },
+               text, bytes);
     PutClipboardTextsAndPicture(window, text, bytes, ChartPicture(Chart(window)));
 }
 

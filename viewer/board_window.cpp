@@ -23,6 +23,7 @@
 #include "anchored_controls.h"
 #include "board_history.h"
 #include "board_source.h"
+#include "copied_rows.h"
 #include "list_aliases.h"
 #include "list_rows.h"
 #include "record_time.h"
@@ -58,13 +59,6 @@ const ToolColumn BoardColumnTable[BoardColumnCount] = {
     {L"Time", true, 44, 0},           {L"Replays", true, 36, 0}, {L"First replay", false, 100, 35},
     {L"First seen", false, 60, 0},
 };
-
-// Whether a column holds texts a spreadsheet could take for a formula
-// (the numbers and times it never does).
-bool IsTextColumn(int column)
-{
-    return !BoardColumnTable[column].right;
-}
 
 const Anchor BoardAnchorTable[] = {
     {IDC_BOARD_FILTER, false, true, false},
@@ -418,38 +412,25 @@ void CopyRows(HWND window, BoardState& state)
     }
     if (!ChosenBoard(state))
         return;
-    std::vector<size_t> items;
-    for (int item : SelectedItems(BoardRows(window), static_cast<int>(state.shown.size())))
-        items.push_back(static_cast<size_t>(item));
+    std::vector<int> items = SelectedItems(BoardRows(window), static_cast<int>(state.shown.size()));
     if (items.empty())
         for (size_t k = 0; k < state.shown.size(); k++)
-            items.push_back(k);
+            items.push_back(static_cast<int>(k));
     std::wstring text;
     std::string bytes;
-    for (int column = 0; column < BoardColumnCount; column++) {
-        text += BoardColumnTable[column].title;
-        bytes += WideToAnsi(BoardColumnTable[column].title);
-        text += column + 1 < BoardColumnCount ? L'\t' : L'\n';
-        bytes += column + 1 < BoardColumnCount ? '\t' : '\n';
-    }
-    for (size_t at : items) {
-        const BoardEntry& entry = EntryAt(state, at);
-        for (int column = 0; column < BoardColumnCount; column++) {
-            bool fileText = false;
-            std::wstring cell = CellText(state, at, column, fileText);
-            std::string cellBytes = column == NameColumn  ? ShownRecordNameBytes(ListFolderAliases(), entry.text->name)
-                                    : column == CarColumn ? std::string(entry.text->car)
-                                                          : WideToAnsi(cell);
-            if (IsTextColumn(column)) {
-                DefuseCell(cell);
-                DefuseCell(cellBytes);
-            }
-            text += cell;
-            bytes += cellBytes;
-            text += column + 1 < BoardColumnCount ? L'\t' : L'\n';
-            bytes += column + 1 < BoardColumnCount ? '\t' : '\n';
-        }
-    }
+    CopiedRows(BoardColumnTable, BoardColumnCount, items,
+               [&state](int item, int column) {
+                   const BoardEntry& entry = EntryAt(state, static_cast<size_t>(item));
+                   CopiedCell cell;
+                   bool fileText = false;
+                   cell.text = CellText(state, static_cast<size_t>(item), column, fileText);
+                   cell.fileBytes = column == NameColumn || column == CarColumn;
+                   cell.bytes = column == NameColumn  ? ShownRecordNameBytes(ListFolderAliases(), entry.text->name)
+                                : column == CarColumn ? std::string(entry.text->car)
+                                                      : std::string();
+                   return cell;
+               },
+               text, bytes);
     PutClipboardTable(window, text, bytes);
 }
 

@@ -22,6 +22,8 @@
 
 #include "anchored_controls.h"
 #include "board_source.h"
+#include "chart_rows.h"
+#include "copied_rows.h"
 #include "compare_parts.h"
 #include "history_format.h"
 #include "list_copies.h"
@@ -32,7 +34,6 @@
 #include "replay_history.h"
 #include "resource.h"
 #include "scan_rows.h"
-#include "spreadsheet_cell.h"
 #include "time_chart.h"
 #include "tool_window.h"
 
@@ -238,17 +239,17 @@ std::wstring CellText(HistoryState& state, size_t item, HistoryColumn column, bo
     }
 }
 
-// The same cell as an ANSI program's paste has it: the replay's texts as
-// the file holds them.
-std::string CellBytes(HistoryState& state, size_t item, HistoryColumn column, const std::wstring& shown)
+// A cell as Copy takes it: the replay's texts as the file holds them too.
+CopiedCell CopiedCellOf(HistoryState& state, size_t item, HistoryColumn column)
 {
-    if (column == DriverCell)
-        return state.shown[item].driver;
-    if (column == CarCell)
-        return state.shown[item].car;
-    if (column == ChangesCell)
-        return ReplayTextBytes(shown);
-    return WideToAnsi(shown);
+    CopiedCell cell;
+    bool fileText = false;
+    cell.text = CellText(state, item, column, fileText);
+    cell.fileBytes = fileText;
+    cell.bytes = column == DriverCell ? state.shown[item].driver
+                 : column == CarCell  ? state.shown[item].car
+                                      : ReplayTextBytes(cell.text);
+    return cell;
 }
 
 // --- What it shows ---
@@ -366,28 +367,9 @@ PathString FocusedPath(HWND window, const HistoryState& state)
     return state.shown[static_cast<size_t>(item)].path;
 }
 
-// Selects item alone (none when -1), with the focus: the rows selected
-// before are let go one by one (a change of every row at once the list
-// tells its window of row by row).
 void SelectRow(HWND window, int item)
 {
-    HWND list = Rows(window);
-    LVITEMW none = {};
-    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    for (int at = -1;
-         (at = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(at), LVNI_SELECTED))) >= 0;)
-        SendMessageW(list, LVM_SETITEMSTATE, at, reinterpret_cast<LPARAM>(&none));
-    int focused = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-    if (focused >= 0)
-        SendMessageW(list, LVM_SETITEMSTATE, focused, reinterpret_cast<LPARAM>(&none));
-    if (item >= 0) {
-        LVITEMW chosen = {};
-        chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        chosen.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list, LVM_SETITEMSTATE, item, reinterpret_cast<LPARAM>(&chosen));
-        SendMessageW(list, LVM_ENSUREVISIBLE, item, FALSE);
-    }
-    SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(item), 0);
+    SelectChartRow(Rows(window), Chart(window), item);
 }
 
 // Asks for the subject's timeline again: the rows, the chart and the
@@ -561,30 +543,14 @@ void RowsText(HWND window, HistoryState& state, std::wstring& text, std::string&
     if (items.empty())
         for (size_t k = 0; k < state.timeline.entries.size(); k++)
             items.push_back(static_cast<int>(k));
-    size_t count = state.columns.size();
-    for (size_t k = 0; k < count; k++) {
-        const wchar_t* title = HistoryColumnTable[state.columns[k]].title;
-        text += title;
-        bytes += WideToAnsi(title);
-        text += k + 1 < count ? L'\t' : L'\n';
-        bytes += k + 1 < count ? '\t' : '\n';
-    }
-    for (int item : items) {
-        for (size_t k = 0; k < count; k++) {
-            bool fileText = false;
-            HistoryColumn column = state.columns[k];
-            std::wstring cell = CellText(state, static_cast<size_t>(item), column, fileText);
-            std::string cellBytes = CellBytes(state, static_cast<size_t>(item), column, cell);
-            if (!HistoryColumnTable[column].right) {
-                DefuseCell(cell);
-                DefuseCell(cellBytes);
-            }
-            text += cell;
-            bytes += cellBytes;
-            text += k + 1 < count ? L'\t' : L'\n';
-            bytes += k + 1 < count ? '\t' : '\n';
-        }
-    }
+    std::vector<ToolColumn> table;
+    for (HistoryColumn column : state.columns)
+        table.push_back(HistoryColumnTable[column]);
+    CopiedRows(table.data(), static_cast<int>(table.size()), items,
+               [&state](int item, int column) {
+                   return CopiedCellOf(state, static_cast<size_t>(item), state.columns[static_cast<size_t>(column)]);
+               },
+               text, bytes);
 }
 
 // Copy (Ctrl+C): the rows as text and the chart as a picture.
@@ -656,11 +622,8 @@ LRESULT OnCustomDraw(HistoryState& state, NMLVCUSTOMDRAW* draw)
 
 INT_PTR OnNotify(HWND window, HistoryState& state, NMHDR* header)
 {
-    if (header->idFrom == IDC_HISTORY_CHART && header->code == ChartPointClicked) {
-        SelectRow(window, reinterpret_cast<ChartClick*>(header)->point);
-        SetFocus(Rows(window));
+    if (OnChartRowsNotify(Rows(window), Chart(window), header))
         return TRUE;
-    }
     if (header->idFrom != IDC_HISTORY_ROWS)
         return FALSE;
     switch (header->code) {
@@ -671,15 +634,6 @@ INT_PTR OnNotify(HWND window, HistoryState& state, NMHDR* header)
             bool fileText = false;
             PutItemText(item, CellText(state, static_cast<size_t>(item.iItem), state.columns[item.iSubItem], fileText)
                                   .c_str());
-        }
-        return TRUE;
-    }
-    case LVN_ITEMCHANGED: {
-        NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-        if ((change->uChanged & LVIF_STATE) && ((change->uNewState ^ change->uOldState) & LVIS_FOCUSED)) {
-            int focused =
-                static_cast<int>(SendMessageW(Rows(window), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
-            SendMessageW(Chart(window), ChartSetChosen, static_cast<WPARAM>(focused), 0);
         }
         return TRUE;
     }
