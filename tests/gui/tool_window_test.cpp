@@ -224,6 +224,13 @@ int Step()
     return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYSIZEFRAME);
 }
 
+BOOL CALLBACK FindHistoryWindow(HWND window, LPARAM found)
+{
+    if (IsHistoryWindow(window))
+        *reinterpret_cast<HWND*>(found) = window;
+    return TRUE;
+}
+
 TEST_F(ToolWindowTest, EveryCellAndTitleOfTheListsIsWhole)
 {
     WriteFolder(60);
@@ -236,6 +243,29 @@ TEST_F(ToolWindowTest, EveryCellAndTitleOfTheListsIsWhole)
     HWND board = GetDlgItem(BoardWindow, IDC_BOARD_ROWS);
     ASSERT_TRUE(RunUntil([board] { return SendMessageW(board, LVM_GETITEMCOUNT, 0, 0) > 0; }));
     EXPECT_EQ(Joined(CutCells(board)), "") << "the board";
+    // Its History: the steps of the record.
+    PressKey(board, 'H', {VK_CONTROL});
+    HWND steps = GetDlgItem(BoardWindow, IDC_BOARD_STEPS);
+    ASSERT_TRUE(RunUntil([steps] { return SendMessageW(steps, LVM_GETITEMCOUNT, 0, 0) > 0; }));
+    EXPECT_EQ(Joined(CutCells(steps)), "") << "the board's History";
+    // The setup history of a replay, widened to every driver (Driver and
+    // Car columns too); its Changes, which its share may cut (the tooltip
+    // shows them whole), aside.
+    for (int row = 0; row < ListRowCount(); row++)
+        if (ListCell(row, FileColumn) == L"r100.rpl")
+            SelectListRow(row);
+    PressKey(ListRowsControl(), 'H', {VK_CONTROL});
+    HWND history = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindHistoryWindow, reinterpret_cast<LPARAM>(&history));
+    ASSERT_TRUE(history) << "Ctrl+H opened no setup history";
+    CheckDlgButton(history, IDC_HISTORY_ANYDRIVER, BST_CHECKED);
+    SendMessageW(history, WM_COMMAND, MAKEWPARAM(IDC_HISTORY_ANYDRIVER, BN_CLICKED), 0);
+    PumpMessages();
+    HWND rows = GetDlgItem(history, IDC_HISTORY_ROWS);
+    // The 60 replays are ten different ones and their copies.
+    EXPECT_EQ(SendMessageW(rows, LVM_GETITEMCOUNT, 0, 0), 10);
+    EXPECT_EQ(Joined(CutCells(rows, {7})), "") << "the setup history";
+    CloseHistoryWindows();
     // The inspector of a short file, whose values say they are past its end.
     HWND inspector = OpenFieldWindow(Wide(Folder() + "\\cut.rpl").c_str());
     ASSERT_TRUE(inspector);
