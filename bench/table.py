@@ -133,16 +133,14 @@ if have("many.window_ms", "many.two_ms"):
                  f"(median of {fig['many.rounds']:.0f})", ms(fig["many.window_ms"]),
                  f"{ms(fig['many.two_ms'])} (a compare window of two, opened the same way)",
                  times(fig["many.window_ms"], fig["many.two_ms"]), "≤ 3×"))
-
-
-if have("history.open_ms", "history.list_rows"):
-    rows.append((f"Opening the setup history on a list of {fig['history.list_rows']:,.0f} replays, under Wine "
-                 f"(median of {fig['history.rounds']:.0f}; {fig['history.rows']:.0f} rows on average; "
-                 f"slowest {ms(fig['history.open_slowest_ms'])})",
-                 ms(fig["history.open_ms"]), "", "", "≤ 100 ms"))
-if have("history.wide_ms"):
-    rows.append((f"The same, widened to any car and any driver ({fig['history.wide_rows']:,.0f} rows on average)",
-                 ms(fig["history.wide_ms"]), "", "", ""))
+if have("setup.open_ms", "setup.list_rows"):
+    rows.append((f"Opening the setup history on a list of {fig['setup.list_rows']:,.0f} replays, under Wine "
+                 f"(median of {fig['setup.rounds']:.0f}; {fig['setup.rows']:.0f} rows on average; "
+                 f"slowest {ms(fig['setup.open_slowest_ms'])})",
+                 ms(fig["setup.open_ms"]), "", "", "≤ 100 ms"))
+if have("setup.wide_ms"):
+    rows.append((f"The same, widened to any car and any driver ({fig['setup.wide_rows']:,.0f} rows on average)",
+                 ms(fig["setup.wide_ms"]), "", "", ""))
 if have("chart.draw_10000_ms"):
     rows.append((f"The time chart drawn with 10,000 points, under Wine (median of {fig['chart.rounds']:.0f}; "
                  f"slowest {ms(fig['chart.draw_10000_slowest_ms'])})",

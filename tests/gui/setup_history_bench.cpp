@@ -1,17 +1,17 @@
-// history_bench FOLDER [ROUNDS]: opening the setup history on a list of
+// setup_history_bench FOLDER [ROUNDS]: opening the setup history on a list of
 // the replays of FOLDER under Wine, in this process as the program runs it
-// (bench/run history). The list is read first; then, round after round, the
+// (bench/run setup). The list is read first; then, round after round, the
 // setup history of another of its rows is opened from the list, shown and
 // painted, and closed again; the same with "Any car" and "Any driver" on
 // (every replay of the row's track and direction). Prints "figure<TAB>value"
 // lines:
-//   history.list_rows      the list's rows
-//   history.open_ms        the window opened on a row, shown and painted (median)
-//   history.open_slowest_ms
-//   history.rows           its rows, on average
-//   history.wide_ms        "Any car" and "Any driver" turned on, painted (median)
-//   history.wide_rows      its rows then, on average
-//   history.rounds
+//   setup.list_rows      the list's rows
+//   setup.open_ms        the window opened on a row, shown and painted (median)
+//   setup.open_slowest_ms
+//   setup.rows           its rows, on average
+//   setup.wide_ms        "Any car" and "Any driver" turned on, painted (median)
+//   setup.wide_rows      its rows then, on average
+//   setup.rounds
 #include <windows.h>
 
 #include <commctrl.h>
@@ -53,7 +53,7 @@ int RowsOf(HWND window)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        fputs("Usage: history_bench FOLDER [ROUNDS]\n", stderr);
+        fputs("Usage: setup_history_bench FOLDER [ROUNDS]\n", stderr);
         return 2;
     }
     int rounds = argc > 2 ? atoi(argv[2]) : 21;
@@ -94,13 +94,13 @@ int main(int argc, char** argv)
         CloseHistoryWindows();
         PumpMessages();
     }
-    printf("history.list_rows\t%d\n", listRows);
-    printf("history.open_ms\t%.2f\n", Median(open));
-    printf("history.open_slowest_ms\t%.2f\n", *std::max_element(open.begin(), open.end()));
-    printf("history.rows\t%.1f\n", rows / rounds);
-    printf("history.wide_ms\t%.2f\n", Median(wide));
-    printf("history.wide_rows\t%.1f\n", wideRows / rounds);
-    printf("history.rounds\t%d\n", rounds);
+    printf("setup.list_rows\t%d\n", listRows);
+    printf("setup.open_ms\t%.2f\n", Median(open));
+    printf("setup.open_slowest_ms\t%.2f\n", *std::max_element(open.begin(), open.end()));
+    printf("setup.rows\t%.1f\n", rows / rounds);
+    printf("setup.wide_ms\t%.2f\n", Median(wide));
+    printf("setup.wide_rows\t%.1f\n", wideRows / rounds);
+    printf("setup.rounds\t%d\n", rounds);
     CloseViewer();
     return 0;
 }

@@ -2,11 +2,11 @@
 # The setup history's figures under Wine and Xvfb, on a list of 100,000
 # replays.
 #
-#   bench/history.sh HISTORY_BENCH_EXE MAKE_REPLAYS [COUNT] [ROUNDS]
+#   bench/setup_history.sh SETUP_HISTORY_BENCH_EXE MAKE_REPLAYS [COUNT] [ROUNDS]
 #
 # Writes COUNT replays (default 100,000) with make-replays into a scratch
-# folder, then runs history_bench (tests/gui/history_bench.cpp) on it in one
-# Wine session of its own; history_bench prints the "figure<TAB>value" lines.
+# folder, then runs setup_history_bench (tests/gui/setup_history_bench.cpp) on it in one
+# Wine session of its own; setup_history_bench prints the "figure<TAB>value" lines.
 set -euo pipefail
 export LC_ALL=C
 
@@ -16,7 +16,7 @@ make_replays=$(realpath "$2")
 count=${3:-100000}
 rounds=${4:-21}
 
-scratch=$(mktemp -d /tmp/tarvik-bench-history.XXXXXX)
+scratch=$(mktemp -d /tmp/tarvik-bench-setup-history.XXXXXX)
 source "$root/scripts/wine-session.sh"
 wine_session_start --display
 trap 'wine_session_stop; rm -rf "$scratch"' EXIT
