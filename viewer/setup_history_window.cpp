@@ -246,9 +246,12 @@ CopiedCell CopiedCellOf(HistoryState& state, size_t item, HistoryColumn column)
     bool fileText = false;
     cell.text = CellText(state, item, column, fileText);
     cell.fileBytes = fileText;
-    cell.bytes = column == DriverCell ? state.shown[item].driver
-                 : column == CarCell  ? state.shown[item].car
-                                      : ReplayTextBytes(cell.text);
+    if (column == DriverCell)
+        cell.bytes = state.shown[item].driver;
+    else if (column == CarCell)
+        cell.bytes = state.shown[item].car;
+    else if (fileText)
+        cell.bytes = ReplayTextBytes(cell.text);
     return cell;
 }
 
