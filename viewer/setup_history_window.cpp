@@ -17,6 +17,7 @@
 #include <stddef.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,9 @@ struct HistoryState {
     Timeline timeline;
     std::vector<ShownRow> shown;  // per entry
     bool subjectFound = false;
-    std::vector<std::wstring> changes;  // per entry, made when first shown
-    std::vector<bool> changesMade;
+    // Per entry, made when first shown (a cache the cells fill).
+    mutable std::vector<std::wstring> changes;
+    mutable std::vector<bool> changesMade;
     std::vector<HistoryColumn> columns;  // the list's columns
     std::vector<int> fitted;
     bool followDue = false;
@@ -188,7 +190,7 @@ const TimelineEntry& EntryAt(const HistoryState& state, size_t item)
     return state.timeline.entries[item];
 }
 
-const std::wstring& ChangesOf(HistoryState& state, size_t item)
+const std::wstring& ChangesOf(const HistoryState& state, size_t item)
 {
     if (!state.changesMade[item]) {
         state.changesMade[item] = true;
@@ -204,7 +206,7 @@ const std::wstring& ChangesOf(HistoryState& state, size_t item)
 }
 
 // A cell's text as shown; fileText tells whether it is the replay's own.
-std::wstring CellText(HistoryState& state, size_t item, HistoryColumn column, bool& fileText)
+std::wstring CellText(const HistoryState& state, size_t item, HistoryColumn column, bool& fileText)
 {
     const TimelineEntry& entry = EntryAt(state, item);
     const ShownRow& row = state.shown[item];
@@ -240,7 +242,7 @@ std::wstring CellText(HistoryState& state, size_t item, HistoryColumn column, bo
 }
 
 // A cell as Copy takes it: the replay's texts as the file holds them too.
-CopiedCell CopiedCellOf(HistoryState& state, size_t item, HistoryColumn column)
+CopiedCell CopiedCellOf(const HistoryState& state, size_t item, HistoryColumn column)
 {
     CopiedCell cell;
     bool fileText = false;
@@ -320,20 +322,14 @@ void FitColumns(HWND window, HistoryState& state)
         texts.resize(kept);
         longest.push_back(texts);
     }
-    HWND list = Rows(window);
-    HFONT shown = reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0));
-    if (state.boldFont)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.boldFont), FALSE);
-    FitColumnsToCells(list, table.data(), static_cast<int>(table.size()),
+    FitColumnsToCells(Rows(window), table.data(), static_cast<int>(table.size()),
                       static_cast<int>(std::min(MeasuredTexts, count)),
                       [&longest](int row, int column) {
                           const std::vector<std::wstring>& texts = longest[static_cast<size_t>(column)];
                           return static_cast<size_t>(row) < texts.size() ? texts[static_cast<size_t>(row)]
                                                                          : std::wstring();
                       },
-                      state.fitted);
-    if (state.boldFont)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(shown), FALSE);
+                      state.fitted, state.boldFont, [](int, int) { return true; });
 }
 
 // The columns of the history as widened now.
@@ -501,7 +497,7 @@ void OpenRow(const HistoryState& state, int item)
     OpenInMainWindow(path.c_str());
 }
 
-void OpenFocusedRow(HWND window, const HistoryState& state)
+void OpenFocusedRow(HWND window, HistoryState& state)
 {
     HWND list = Rows(window);
     int item = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
@@ -531,7 +527,7 @@ void CompareSelected(HWND window, HistoryState& state)
         OpenManyCompareWindow(paths, window);
 }
 
-void InspectSelected(HWND window, const HistoryState& state)
+void InspectSelected(HWND window, HistoryState& state)
 {
     for (int item : SelectedRows(window, state))
         OpenFieldWindow(state.shown[static_cast<size_t>(item)].path.c_str(), window);
@@ -574,37 +570,8 @@ void OnWiden(HWND window, HistoryState& state)
     ShowTimeline(window, state, keep);
 }
 
-INT_PTR OnCommand(HWND window, HistoryState& state, int id, int code)
-{
-    switch (id) {
-    case IDOK:
-    case IDM_OPENROW:
-        OpenFocusedRow(window, state);
-        return TRUE;
-    case IDCANCEL:
-        DestroyWindow(window);
-        return TRUE;
-    case IDC_HISTORY_ANYCAR:
-    case IDC_HISTORY_ANYDRIVER:
-        if (code == BN_CLICKED)
-            OnWiden(window, state);
-        return TRUE;
-    case IDM_COMPARE:
-        CompareSelected(window, state);
-        return TRUE;
-    case IDM_FIELDS:
-        InspectSelected(window, state);
-        return TRUE;
-    case IDM_COPY:
-        CopyRows(window, state);
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
 // A new best's row in bold.
-LRESULT OnCustomDraw(HistoryState& state, NMLVCUSTOMDRAW* draw)
+LRESULT OnCustomDraw(const HistoryState& state, NMLVCUSTOMDRAW* draw)
 {
     switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
@@ -623,34 +590,32 @@ LRESULT OnCustomDraw(HistoryState& state, NMLVCUSTOMDRAW* draw)
     }
 }
 
-INT_PTR OnNotify(HWND window, HistoryState& state, NMHDR* header)
+// The chart and the rows as one selection.
+INT_PTR OnNotify(HWND window, HistoryState&, NMHDR* header)
 {
-    if (OnChartRowsNotify(Rows(window), Chart(window), header))
-        return TRUE;
-    if (header->idFrom != IDC_HISTORY_ROWS)
-        return FALSE;
-    switch (header->code) {
-    case LVN_GETDISPINFOW: {
-        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
-        if (item.iItem >= 0 && item.iItem < static_cast<int>(state.timeline.entries.size()) && item.iSubItem >= 0 &&
-            item.iSubItem < static_cast<int>(state.columns.size())) {
-            bool fileText = false;
-            PutItemText(item, CellText(state, static_cast<size_t>(item.iItem), state.columns[item.iSubItem], fileText)
-                                  .c_str());
-        }
-        return TRUE;
-    }
-    case LVN_ITEMACTIVATE:
-        OpenRow(state, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
-        return TRUE;
-    case NM_CUSTOMDRAW:
-        return DialogAnswer(window, OnCustomDraw(state, reinterpret_cast<NMLVCUSTOMDRAW*>(header)));
-    default:
-        return FALSE;
-    }
+    return OnChartRowsNotify(Rows(window), Chart(window), header) ? DialogAnswer(window, 0) : FALSE;
 }
 
-INT_PTR OnInit(HWND window, HistoryState& state)
+// The rows shown, a cell's text, a row activated (a double click).
+int ShownRows(const HistoryState& state)
+{
+    return static_cast<int>(state.timeline.entries.size());
+}
+
+std::wstring ShownCell(const HistoryState& state, int row, int column)
+{
+    if (column >= static_cast<int>(state.columns.size()))
+        return std::wstring();
+    bool fileText = false;
+    return CellText(state, static_cast<size_t>(row), state.columns[static_cast<size_t>(column)], fileText);
+}
+
+void OnActivate(HWND, HistoryState& state, int row)
+{
+    OpenRow(state, row);
+}
+
+void OnInit(HWND window, HistoryState& state)
 {
     FillToolMenu(window);
     HWND list = Rows(window);
@@ -666,12 +631,16 @@ INT_PTR OnInit(HWND window, HistoryState& state)
     SetUpColumns(window, state);
     AttachCellTips(list);
     AnchorControls(window, state.layout, HistoryAnchorTable, HistoryAnchorCount, IDC_HISTORY_STATUS);
-    return TRUE;
+}
+
+void OnSize(HWND window, HistoryState& state)
+{
+    FollowAnchors(window, state.layout);
 }
 
 // The scan thread ends before the window goes (its state is deleted
 // after, with the window).
-INT_PTR OnDestroy(HWND window, HistoryState& state)
+void OnDestroy(HWND window, HistoryState& state)
 {
     KillTimer(window, FollowTimer);
     StopScan(state);
@@ -681,47 +650,43 @@ INT_PTR OnDestroy(HWND window, HistoryState& state)
         DeleteObject(state.boldFont);
     state.font = nullptr;
     state.boldFont = nullptr;
-    return TRUE;
 }
 
-INT_PTR OnTimer(HWND window, HistoryState& state, WPARAM timer)
+// The list followed shortly after its rows changed; the own scan's
+// batches.
+INT_PTR OnOther(HWND window, HistoryState& state, UINT message, WPARAM wParam, LPARAM)
 {
-    if (timer == FollowTimer) {
-        KillTimer(window, FollowTimer);
-        state.followDue = false;
-        // A list that no longer holds the replay (another folder read into
-        // it): the replay's folder read instead.
-        if (!state.ownRows && !ListScanRunning() && ListPooledOfPath(state.subject.c_str()) == NotPooled)
-            StartOwnScan(window, state);
-        else if (!state.ownRows)
-            ShowTimeline(window, state, FocusedPath(window, state));
-    }
-    return TRUE;
-}
-
-INT_PTR HistoryDlgProc(HWND window, HistoryState& state, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_INITDIALOG:
-        return OnInit(window, state);
-    case WM_SIZE:
-        FollowAnchors(window, state.layout);
-        return TRUE;
-    case WM_NOTIFY:
-        return OnNotify(window, state, reinterpret_cast<NMHDR*>(lParam));
-    case WM_COMMAND:
-        return OnCommand(window, state, LOWORD(wParam), HIWORD(wParam));
-    case ScanMessage:
+    if (message == ScanMessage) {
         OnScanBatch(window, state, wParam);
         return TRUE;
-    case WM_TIMER:
-        return OnTimer(window, state, wParam);
-    case WM_DESTROY:
-        return OnDestroy(window, state);
-    default:
-        return FALSE;
     }
+    if (message != WM_TIMER || wParam != FollowTimer)
+        return FALSE;
+    KillTimer(window, FollowTimer);
+    state.followDue = false;
+    // A list that no longer holds the replay (another folder read into it):
+    // the replay's folder read instead.
+    if (!state.ownRows && !ListScanRunning() && ListPooledOfPath(state.subject.c_str()) == NotPooled)
+        StartOwnScan(window, state);
+    else if (!state.ownRows)
+        ShowTimeline(window, state, FocusedPath(window, state));
+    return TRUE;
 }
+
+// Its own commands; those the windows share by name below.
+const ToolCommand<HistoryState> HistoryCommandTable[] = {
+    {IDC_HISTORY_ANYCAR, BN_CLICKED, OnWiden},
+    {IDC_HISTORY_ANYDRIVER, BN_CLICKED, OnWiden},
+};
+
+// Made, laid out, the chart's notices, ended; Copy, Open, Fields,
+// Compare; its rows drawn, their cells, a row activated; its own commands,
+// the list followed and the own scan.
+const ToolHandlers<HistoryState> HistoryHandlers = {
+    OnInit,       OnSize,    OnNotify,  OnDestroy, CopyRows,   OpenFocusedRow, InspectSelected,
+    CompareSelected, nullptr, nullptr,  OnCustomDraw, ShownRows, ShownCell,   OnActivate,
+    nullptr,      CommandsOf(HistoryCommandTable), OnOther,
+};
 
 }  // namespace
 
@@ -732,8 +697,9 @@ HWND OpenSetupHistory(const PathChar* path, HWND owner)
     std::vector<HWND> open = WindowsOfKind(HistoryKind);
     HWND window = open.empty() ? nullptr : open.front();
     if (!window) {
-        window = MakeToolDialog(HistoryKind, IDD_HISTORY, ToolDialogProc<HistoryState, HistoryKind, HistoryDlgProc>,
-                                new HistoryState(), owner ? owner : MainDialog);
+        std::unique_ptr<HistoryState> made(new HistoryState());
+        window = MakeToolWindow<HistoryState, HistoryKind, HistoryHandlers>(IDD_HISTORY, std::move(made),
+                                                                             owner ? owner : MainDialog);
         if (!window)
             return nullptr;
         FollowAnchors(window, StateOf(window)->layout);
