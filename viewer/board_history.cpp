@@ -4,6 +4,7 @@
 #include "board_source.h"
 #include "chart_rows.h"
 #include "copied_rows.h"
+#include "list_aliases.h"
 #include "list_rows.h"
 #include "record_time.h"
 #include "resource.h"
@@ -47,7 +48,7 @@ std::wstring CellText(const BoardHistory& history, size_t item, int column)
     case StepFile:
         return row ? row->relative : std::wstring();
     case StepName:
-        return TextToWide(step.text->name, true);
+        return ShownRecordName(ListFolderAliases(), step.text->name);
     case StepCar:
         return TextToWide(step.text->car, true);
     case StepTime:
@@ -172,11 +173,13 @@ void CopyBoardHistory(HWND window, const BoardHistory& history)
                    CopiedCell cell;
                    cell.text = CellText(history, static_cast<size_t>(item), column);
                    cell.fileBytes = column == StepName || column == StepCar;
-                   cell.bytes = column == StepName ? step.text->name : column == StepCar ? step.text->car : "";
+                   cell.bytes = column == StepName  ? ShownRecordNameBytes(ListFolderAliases(), step.text->name)
+                                : column == StepCar ? std::string(step.text->car)
+                                                    : std::string();
                    return cell;
                },
                text, bytes);
-    PutClipboardTextsAndPicture(window, text, bytes, ChartPicture(Chart(window)));
+    PutClipboardTableAndPicture(window, text, bytes, ChartPicture(Chart(window)));
 }
 
 std::wstring BoardHistoryStatus(const BoardHistory& history)

@@ -1,8 +1,8 @@
 // The board's History (board_window.cpp shows it in place of the entries):
 // for the track and direction chosen, how its fastest record fell, from the
 // list's history pool. A row per step (Date, File, Name, Car, Time, Gain:
-// by how much it beat the step before) and the time chart of the steps
-// above them; a click on a point selects its step, Enter opens the step's
+// by how much it beat the step before; the names as the folder's aliases
+// give them) and the time chart of the steps above them; a click on a point selects its step, Enter opens the step's
 // replay, Copy puts the steps as text and the chart as a picture.
 #ifndef TARVIK_BOARD_HISTORY_H
 #define TARVIK_BOARD_HISTORY_H

@@ -203,6 +203,7 @@ TEST_F(BoardHistoryTest, CopyPutsTheStepsAsTextAndTheChartAsAPicture)
                                       Time(6000) + L"\t\r\n" + ListDate("r3.rpl") + L"\tr3.rpl\tDan\tDelta\t" +
                                       Time(5900) + L"\t00:01:57\r\n" + ListDate("r0.rpl") + L"\tr0.rpl\tFay\tFox\t" +
                                       Time(5850) + L"\t00:00:78\r\n");
+    EXPECT_NE(ClipboardHtmlForm().find("<td>Dan</td>"), std::string::npos) << ClipboardHtmlForm();
     ASSERT_TRUE(OpenClipboard(nullptr));
     HANDLE dib = GetClipboardData(CF_DIB);
     EXPECT_TRUE(dib) << "no picture beside the text";

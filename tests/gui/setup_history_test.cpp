@@ -347,6 +347,11 @@ TEST_F(SetupHistoryTest, CopyPutsTheRowsAsTextAndTheChartAsAPicture)
                         Time(6100) + L"\tnew best\t\r\n" + ListDate("c.rpl") + L"\tc.rpl\t3\t" + Time(5900) +
                         L"\tnew best\tBrake Balance 30 \x2192 34\r\n";
     EXPECT_EQ(text, want);
+    // The same rows as an HTML table, as every list's Copy puts them.
+    std::string html = ClipboardHtmlForm();
+    EXPECT_NE(html.find("<th>New best</th>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>c.rpl</td>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("a.rpl"), std::string::npos) << "a row not selected";
     RECT client;
     GetClientRect(HistoryChart(), &client);
     ASSERT_TRUE(OpenClipboard(nullptr));
