@@ -25,28 +25,32 @@ HWND BoardWindowOf(const MSG* msg)
                                                                                                      : nullptr;
 }
 
-HWND CompareWindowOf(const MSG* msg)
+// The top-level window of msg when it is one of those that is tells,
+// else null.
+HWND FrontWindowOf(const MSG* msg, bool (*is)(HWND))
 {
     HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
-    return front && IsCompareWindow(front) ? front : nullptr;
+    return front && is(front) ? front : nullptr;
+}
+
+HWND CompareWindowOf(const MSG* msg)
+{
+    return FrontWindowOf(msg, IsCompareWindow);
 }
 
 HWND ManyCompareWindowOf(const MSG* msg)
 {
-    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
-    return front && IsManyCompareWindow(front) ? front : nullptr;
+    return FrontWindowOf(msg, IsManyCompareWindow);
 }
 
 HWND FieldWindowOf(const MSG* msg)
 {
-    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
-    return front && IsFieldWindow(front) ? front : nullptr;
+    return FrontWindowOf(msg, IsFieldWindow);
 }
 
 HWND HistoryWindowOf(const MSG* msg)
 {
-    HWND front = msg->hwnd ? GetAncestor(msg->hwnd, GA_ROOT) : nullptr;
-    return front && IsHistoryWindow(front) ? front : nullptr;
+    return FrontWindowOf(msg, IsHistoryWindow);
 }
 
 // Each tool window's keys: the window a message is for, and its table.
