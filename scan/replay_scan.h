@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "path_char.h"
+#include "replay_file.h"
 #include "replay_summary.h"
 
 enum class RowState {
@@ -70,6 +71,9 @@ struct ScanRow {
                             // NotReplay; all zero when Unreadable
     uint64_t headHash;      // HashReplayBytes of the bytes read, when
                             // ScanOptions::hashHeads; else 0
+    const ReplayBytes* bytes;  // the bytes read, when ScanOptions::keepBytes
+                               // and the file was read; else null. Valid
+                               // only until options.row returns
 };
 
 // A folder of the tree that could not be listed (the folder given included).
@@ -84,7 +88,14 @@ struct ScanOptions {
     // Each row read carries the hash of its bytes (ScanRow::headHash), to
     // tell copies apart.
     bool hashHeads = false;
-    // Set by another thread to stop the scan soon (between two files).
+    // Each row read carries the bytes it was read from (ScanRow::bytes).
+    bool keepBytes = false;
+    // The threads that open and read the files (read_pool.h: at most
+    // MaxReadThreads); with 1 the scanning thread reads each itself. Rows
+    // come in the same order, with the same contents, whatever the number.
+    int threads = 1;
+    // Set by another thread to stop the scan soon (between two files); the
+    // reading threads end once the reads they are in return.
     const std::atomic<bool>* cancel = nullptr;
     // Called now and then from the scanning thread: files read so far and
     // files found so far (found grows while folders are listed, then stays).
@@ -94,7 +105,7 @@ struct ScanOptions {
     std::function<void(size_t done, size_t found)> progress;
     int progressInterval = 10;  // milliseconds; 0: after every folder and file
     // Called once per row, in natural order of relative, from the scanning
-    // thread; the row may be moved from.
+    // thread (never from a reading thread); the row may be moved from.
     std::function<void(ScanRow& row)> row;
 };
 

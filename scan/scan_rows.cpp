@@ -3,6 +3,8 @@
 // row with its own summary or its reason.
 #include "scan_rows.h"
 
+#include "read_pool.h"
+
 #include <errno.h>
 
 #include <algorithm>
@@ -84,9 +86,9 @@ LoadResult Failure(LoadStatus status, int error)
     return result;
 }
 
-// One file into row: read once, then summarized; never opened unless the
-// listing saw a regular file.
-void FillRow(const FoundFile& file, bool hashHeads, ScanRow& row)
+// One file into row: read once (into bytes), then summarized; never opened
+// unless the listing saw a regular file.
+void FillRow(const FoundFile& file, bool hashHeads, ReplayBytes& bytes, ScanRow& row)
 {
     if (file.kind == FoundKind::Other) {
         row.state = RowState::Unreadable;
@@ -100,7 +102,6 @@ void FillRow(const FoundFile& file, bool hashHeads, ScanRow& row)
                              file.error == 0 ? ENOENT : file.error);
         return;
     }
-    ReplayBytes bytes;
     ReplayFileFacts facts;
     row.result = ReadReplayFileWithFacts(row.path.c_str(), bytes, facts);
     if (row.result.status != LoadStatus::Loaded) {
@@ -128,10 +129,52 @@ void FillRow(const FoundFile& file, bool hashHeads, ScanRow& row)
 // of a large folder come at once.
 const size_t FirstRows = 64;
 
-// Sorts files in the scan's order, then reads them one by one into rows
-// for options.row. Stops between two files when cancelled. The first
-// FirstRows files are picked out first and read before the others are
-// sorted, which a large folder's sort would otherwise keep waiting.
+// The row of file, read: its path joined with prefix, its relative moved
+// from file.
+void ReadRow(const PathPrefix& prefix, FoundFile& file, bool hashHeads, ReplayBytes& bytes, ScanRow& row)
+{
+    row = ScanRow();
+    row.path = JoinPath(prefix, file.relative);
+    row.relative.swap(file.relative);
+    row.size = file.size;
+    row.modified = file.modified;
+    FillRow(file, hashHeads, bytes, row);
+}
+
+// Reads files[first .. first + count - 1] into rows for options.row, in
+// their order, on options.threads threads. Returns false when cancelled.
+bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t first, size_t count,
+               const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
+{
+    size_t found = files.size();
+    size_t window = ReadWindow(options.threads);
+    std::vector<ScanRow> slots(window);
+    std::vector<ReplayBytes> bytes(window);
+    ReadItem read = [&](size_t index, size_t slot) {
+        ScanRow& row = slots[slot];
+        ReadRow(prefix, files[index], options.hashHeads, bytes[slot], row);
+        if (options.keepBytes && row.state != RowState::Unreadable)
+            row.bytes = &bytes[slot];
+    };
+    TakeItem take = [&](size_t index, size_t slot) {
+        result.rows++;
+        if (options.row)
+            options.row(slots[slot]);
+        Report(pacer, index + 1, found, index + 1 == found);
+        return true;
+    };
+    size_t took = ReadInOrder(first, count, options.threads, options.cancel, read, take);
+    if (took < count) {
+        result.cancelled = true;
+        return false;
+    }
+    return true;
+}
+
+// Sorts files in the scan's order, then reads them into rows for
+// options.row. Stops between two files when cancelled. The first FirstRows
+// files are picked out first and read before the others are sorted, which
+// a large folder's sort would otherwise keep waiting.
 void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
                     const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
@@ -139,25 +182,10 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
     size_t first = std::min(FirstRows, found);
     std::partial_sort(files.begin(), files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
     Report(pacer, 0, found, true);
-    for (size_t k = 0; k < found; k++) {
-        if (k == first)
-            std::sort(files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
-        if (CancelRequested(options)) {
-            result.cancelled = true;
-            return;
-        }
-        FoundFile& file = files[k];
-        ScanRow row = ScanRow();
-        row.path = JoinPath(prefix, file.relative);
-        row.relative.swap(file.relative);
-        row.size = file.size;
-        row.modified = file.modified;
-        FillRow(file, options.hashHeads, row);
-        result.rows++;
-        if (options.row)
-            options.row(row);
-        Report(pacer, k + 1, found, k + 1 == found);
-    }
+    if (!ReadRange(prefix, files, 0, first, options, pacer, result))
+        return;
+    std::sort(files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
+    ReadRange(prefix, files, first, found - first, options, pacer, result);
 }
 
 // The folder given, then (when the scan is recursive) its sub-folders from
@@ -254,12 +282,8 @@ bool ListReplayFiles(const PathChar* folder, const ScanOptions& options, PathPre
 
 void ReadFoundFile(const PathPrefix& prefix, FoundFile& file, ScanRow& row)
 {
-    row = ScanRow();
-    row.path = JoinPath(prefix, file.relative);
-    row.relative.swap(file.relative);
-    row.size = file.size;
-    row.modified = file.modified;
-    FillRow(file, true, row);
+    ReplayBytes bytes;
+    ReadRow(prefix, file, true, bytes, row);
 }
 
 std::vector<PathString> ReplayNamesInFolder(const PathChar* folder)

@@ -14,6 +14,7 @@
 #include "copy_groups.h"
 #include "dump_aliases.h"
 #include "dump_errors.h"
+#include "dump_reader.h"
 #include "history_format.h"
 #include "native_path.h"
 #include "records_board.h"
@@ -71,6 +72,7 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
 {
     ScanOptions options;
     options.recursive = run.options->recursive;
+    options.threads = run.options->threads;
     options.hashHeads = true;
     // Once the folder is listed (done 0): room for its files.
     options.progress = [&run](size_t done, size_t found) {
@@ -95,21 +97,15 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
         run.status = DumpSomeUnread;
 }
 
-void KeepArgument(BoardsRun& run, const char* arg)
+void KeepArgument(BoardsRun& run, NamedFile& file)
 {
-    PathString path = NativePath(arg);
-    ReplayBytes bytes;
-    ReplayFileFacts facts;
-    LoadResult result = ReadReplayFileWithFacts(path.c_str(), bytes, facts);
-    if (result.status == LoadStatus::Loaded) {
-        ReplaySummary summary;
-        SummarizeReplay(bytes, summary);
-        Keep(run, path, facts.size, HashReplayBytes(bytes), facts.modified, StateOfRead(bytes.length, summary),
-             summary);
-    } else if (result.status == LoadStatus::NotRegularFile && IsFolder(path)) {
-        KeepFolder(run, arg, path);
+    if (file.result.status == LoadStatus::Loaded) {
+        Keep(run, std::move(file.path), file.facts.size, HashReplayBytes(file.bytes),
+             file.facts.modified, StateOfRead(file.bytes.length, file.summary), file.summary);
+    } else if (file.result.status == LoadStatus::NotRegularFile && IsFolder(file.path)) {
+        KeepFolder(run, file.arg, file.path);
     } else {
-        CannotOpen(run, arg, result);
+        CannotOpen(run, file.arg, file.result);
     }
 }
 
@@ -281,8 +277,8 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
         run.history.replays.reserve(named);
         run.history.records.records.reserve(named * Layout::RecordCount);
     }
-    for (int i = options.first; i < argc; i++)
-        KeepArgument(run, argv[i]);
+    ReadNamedFiles(argc - options.first, argv + options.first, options.threads,
+                   [&run](NamedFile& file) { KeepArgument(run, file); });
     std::vector<uint32_t> order = NaturalOrder(run.files, argc - options.first == 1);
     std::vector<uint32_t> firstOf = FirstCopies(run.files, order);
     std::string text;

@@ -14,6 +14,7 @@
 #include "dump_boards.h"
 #include "dump_errors.h"
 #include "dump_options.h"
+#include "dump_reader.h"
 #include "field_table.h"
 #include "field_dump.h"
 #include "native_path.h"
@@ -37,6 +38,7 @@ struct DumpRun {
     const CodePage* replayTexts;
     CsvCells cells;
     bool fields;
+    int threads;
     FILE* out;
     FILE* err;
     std::string buffer;
@@ -85,18 +87,12 @@ void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
         Flush(run);
 }
 
-// --fields: one file's byte ranges, read from path (the path to open) and
+// --fields: one file's byte ranges (bytes, size of them in the file),
 // printed under shown (the path as given). Any file that can be read is
-// printed, a replay or not. Returns the read's result; nothing is printed
-// unless it is Loaded.
-LoadResult PrintFields(DumpRun& run, const char* shown, const PathChar* path)
+// printed, a replay or not.
+void PrintFields(DumpRun& run, const char* shown, const ReplayBytes& bytes, uint64_t size)
 {
-    ReplayBytes bytes;
-    ReplayFileFacts facts;
-    LoadResult result = ReadReplayFileWithFacts(path, bytes, facts);
-    if (result.status != LoadStatus::Loaded)
-        return result;
-    FieldDumpInput file{shown, &bytes, facts.size, run.replayTexts};
+    FieldDumpInput file{shown, &bytes, size, run.replayTexts};
     if (run.form == DumpForm::Json) {
         run.buffer += run.printed == 0 ? "\n" : ",\n";
         AppendFieldsJson(run.buffer, file);
@@ -108,22 +104,20 @@ LoadResult PrintFields(DumpRun& run, const char* shown, const PathChar* path)
     run.printed++;
     if (run.buffer.size() >= FlushSize)
         Flush(run);
-    return result;
 }
 
 void DumpFolder(DumpRun& run, const char* arg, const PathString& folder, bool recursive)
 {
     ScanOptions options;
     options.recursive = recursive;
+    options.threads = run.threads;
+    options.keepBytes = run.fields;
     options.row = [&run](ScanRow& row) {
         std::string path = PrintedPath(row.path);
         if (row.state == RowState::Unreadable) {
             CannotOpen(run, path.c_str(), row.result);
         } else if (run.fields) {
-            // Read again for its bytes: the scan keeps only the summary.
-            LoadResult result = PrintFields(run, path.c_str(), row.path.c_str());
-            if (result.status != LoadStatus::Loaded)
-                CannotOpen(run, path.c_str(), result);
+            PrintFields(run, path.c_str(), *row.bytes, row.size);
         } else {
             Print(run, path.c_str(), row.summary);
         }
@@ -133,26 +127,18 @@ void DumpFolder(DumpRun& run, const char* arg, const PathString& folder, bool re
         run.status = DumpSomeUnread;
 }
 
-void DumpArgument(DumpRun& run, const char* arg, bool recursive)
+void DumpArgument(DumpRun& run, NamedFile& file, bool recursive)
 {
-    PathString path = NativePath(arg);
-    ReplaySummary summary;
-    LoadResult result;
-    if (run.fields) {
-        result = PrintFields(run, arg, path.c_str());
-        if (result.status == LoadStatus::Loaded)
-            return;
+    if (file.result.status == LoadStatus::Loaded) {
+        if (run.fields)
+            PrintFields(run, file.arg, file.bytes, file.facts.size);
+        else
+            Print(run, file.arg, file.summary);
+    } else if (file.result.status == LoadStatus::NotRegularFile && IsFolder(file.path)) {
+        DumpFolder(run, file.arg, file.path, recursive);
     } else {
-        result = LoadReplaySummary(path.c_str(), summary);
-        if (result.status == LoadStatus::Loaded) {
-            Print(run, arg, summary);
-            return;
-        }
+        CannotOpen(run, file.arg, file.result);
     }
-    if (result.status == LoadStatus::NotRegularFile && IsFolder(path))
-        DumpFolder(run, arg, path, recursive);
-    else
-        CannotOpen(run, arg, result);
 }
 
 // The replays that --diff compares: each file named, each folder's
@@ -176,23 +162,20 @@ void AddDiffPath(DiffInputs& inputs, std::string path)
 // err, and the rest are still read.
 void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, char** args, FILE* err)
 {
-    for (int i = 0; i < count; i++) {
-        PathString path = NativePath(args[i]);
-        // Read straight into the list; taken off again if it is no replay.
-        inputs.summaries.emplace_back();
-        LoadResult result = LoadReplaySummary(path.c_str(), inputs.summaries.back());
-        if (result.status == LoadStatus::Loaded) {
-            AddDiffPath(inputs, args[i]);
-            continue;
+    ReadNamedFiles(count, args, options.threads, [&inputs, &options, err](NamedFile& file) {
+        if (file.result.status == LoadStatus::Loaded) {
+            inputs.summaries.push_back(file.summary);
+            AddDiffPath(inputs, file.arg);
+            return;
         }
-        inputs.summaries.pop_back();
-        if (result.status != LoadStatus::NotRegularFile || !IsFolder(path)) {
-            PrintCannotOpen(err, args[i], result);
+        if (file.result.status != LoadStatus::NotRegularFile || !IsFolder(file.path)) {
+            PrintCannotOpen(err, file.arg, file.result);
             inputs.trouble = true;
-            continue;
+            return;
         }
         ScanOptions scan;
         scan.recursive = options.recursive;
+        scan.threads = options.threads;
         scan.row = [&inputs, err](ScanRow& row) {
             std::string shown = PrintedPath(row.path);
             if (row.state == RowState::Unreadable) {
@@ -203,10 +186,10 @@ void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, c
                 AddDiffPath(inputs, std::move(shown));
             }
         };
-        ScanResult scanned = ScanReplayFolder(path.c_str(), scan);
-        if (PrintUnreadFolders(err, scanned, path, args[i]))
+        ScanResult scanned = ScanReplayFolder(file.path.c_str(), scan);
+        if (PrintUnreadFolders(err, scanned, file.path, file.arg))
             inputs.trouble = true;
-    }
+    });
 }
 
 // --diff of two replays or more: any that cannot be read is trouble, and
@@ -291,14 +274,14 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
         return RunBoards(options, argc, argv, out, err);
 
     DumpRun run{options.form, options.replayTexts, options.rawCells ? CsvCells::Raw : CsvCells::Defused,
-                options.fields, out, err, std::string()};
+                options.fields, options.threads, out, err, std::string()};
     run.buffer.reserve(2 * FlushSize);
     if (run.form == DumpForm::Json)
         run.buffer += '[';
     else if (run.form == DumpForm::Csv && !run.fields)
         AppendCsvHeader(run.buffer);
-    for (int i = options.first; i < argc; i++)
-        DumpArgument(run, argv[i], options.recursive);
+    ReadNamedFiles(argc - options.first, argv + options.first, options.threads,
+                   [&run, &options](NamedFile& file) { DumpArgument(run, file, options.recursive); });
     if (run.form == DumpForm::Json)
         run.buffer += run.printed == 0 ? "]\n" : "\n]\n";
     Flush(run);

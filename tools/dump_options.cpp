@@ -1,12 +1,15 @@
 // tarvik-dump's options and its help.
 #include "dump_options.h"
 
+#include <ctype.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+#include "read_pool.h"
 #include "tarvik_version.h"
 
 namespace {
@@ -104,6 +107,9 @@ const char UsageText[] =
     "                  read so, a replay or not (with --json: an array, an\n"
     "                  object per file with its \"ranges\")\n"
     "  -r, --recursive folders with all their sub-folders\n"
+    "  -j, --jobs N    read N files at once, each on a thread of its own (1 to\n"
+    "                  16; by default as many as the machine has cores, at\n"
+    "                  most 16); the output is the same whatever N is\n"
     "  --encoding NAME the code page of the replays' texts (driver, car,\n"
     "                  records): windows-1251, cp1251 or 1251 and so on;\n"
     "                  --encoding help lists them. By default Windows-1252,\n"
@@ -195,6 +201,19 @@ int CheckBoardsOptions(const DumpOptions& options, bool html, bool json, const c
     return -1;
 }
 
+// The number N of -j N, --jobs N: 1 to MaxReadThreads (more are taken as
+// MaxReadThreads); 0 when it is not a number of at least 1.
+int JobsOf(const char* text)
+{
+    if (!isdigit(static_cast<unsigned char>(text[0])))
+        return 0;
+    char* end = nullptr;
+    long jobs = strtol(text, &end, 10);
+    if (*end != '\0' || jobs < 1)
+        return 0;
+    return jobs > MaxReadThreads ? MaxReadThreads : static_cast<int>(jobs);
+}
+
 int BadEncoding(FILE* err, const char* name)
 {
     fprintf(err, "tarvik-dump: unknown encoding '%s'; one of:", name);
@@ -257,6 +276,19 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
             // --history or --progression, noted
         } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
             options.recursive = true;
+        } else if (strcmp(arg, "-j") == 0 || strcmp(arg, "--jobs") == 0 || strncmp(arg, "--jobs=", 7) == 0 ||
+                   (arg[1] == 'j' && isdigit(static_cast<unsigned char>(arg[2])))) {
+            const char* number = arg[1] == 'j' ? (arg[2] != '\0' ? arg + 2 : nullptr)
+                                 : arg[6] == '='  ? arg + 7
+                                                  : nullptr;
+            if (!number) {
+                if (first + 1 >= argc)
+                    return DumpBadUsage(err, "-j takes a number of threads", nullptr);
+                number = argv[++first];
+            }
+            options.threads = JobsOf(number);
+            if (options.threads == 0)
+                return DumpBadUsage(err, "-j takes a number of threads from 1, not", number);
         } else if (strcmp(arg, "--encoding") == 0 || strncmp(arg, "--encoding=", 11) == 0) {
             const char* name = arg[10] == '=' ? arg + 11 : nullptr;
             if (!name) {
@@ -311,6 +343,8 @@ int ParseDumpOptions(int argc, char** argv, DumpOptions& options, FILE* out, FIL
         return DumpBadUsage(err, nullptr, nullptr);
     if (!options.replayTexts)
         options.replayTexts = &DefaultReplayCodePage();
+    if (options.threads == 0)
+        options.threads = DefaultReadThreads();
     options.form = json ? DumpForm::Json : csv ? DumpForm::Csv : html ? DumpForm::Html : DumpForm::Text;
     options.first = first;
     return -1;

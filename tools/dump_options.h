@@ -20,6 +20,8 @@ struct DumpOptions {
     bool progression = false;  // --progression: how each track's fastest record fell
     bool perDriver = false;  // --per-driver: each driver's best on each board
     const char* aliases = nullptr;  // --aliases FILE: the names to show (as given)
+    int threads = 0;         // -j N, --jobs N: the threads that read files
+                             // (DefaultReadThreads when not given)
     int first = 0;           // argv index of the first file
     // The code page of the replays' texts (--encoding): by default the
     // system's (DefaultReplayCodePage).
