@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "read_pool.h"
 #include "scan_rows.h"
 
 namespace {
@@ -114,6 +115,9 @@ DWORD WINAPI RunScan(void* parameter)
     ScanOptions options;
     options.recursive = scan->recursive;
     options.hashHeads = true;  // for the copies
+    // The files are read on a pool of threads; the rows still come in
+    // order, on this thread. A cancel ends the pool's threads too.
+    options.threads = DefaultReadThreads();
     options.cancel = &scan->cancel;
     options.progress = [scan](size_t done, size_t found) {
         EnterCriticalSection(&scan->lock);

@@ -1,0 +1,216 @@
+// Folder scans on a pool of reading threads: the same rows in the same
+// order on one thread as on many, a cancel that ends them all, and files
+// deleted, renamed and written again while many threads read them. Run
+// under ThreadSanitizer too (the tsan stage of scripts/test).
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "fixture_writer.h"
+#include "hostile_files.h"
+#include "read_pool.h"
+#include "replay_scan.h"
+#include "temp_dir.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ThreadScan {
+    ScanResult result;
+    std::vector<ScanRow> rows;
+};
+
+ThreadScan ScanOn(const std::string& folder, int threads, const std::atomic<bool>* cancel = nullptr,
+                  const std::function<void(const ScanRow&)>& each = nullptr)
+{
+    ThreadScan out;
+    ScanOptions options;
+    options.recursive = true;
+    options.hashHeads = true;
+    options.threads = threads;
+    options.cancel = cancel;
+    options.row = [&](ScanRow& row) {
+        if (each)
+            each(row);
+        out.rows.push_back(std::move(row));
+    };
+    out.result = ScanReplayFolder(TestPath(folder).c_str(), options);
+    return out;
+}
+
+ReplayFixture NamedFixture(const std::string& driver, int k)
+{
+    ReplayFixture f = BelievableFixture();
+    f.driver = driver;
+    f.laps = 1 + k % 7;
+    f.records[k % 8].firstTicks = 5000 + k;
+    return f;
+}
+
+std::string Narrow(const PathString& path)
+{
+    std::string out;
+    for (PathChar c : path)
+        out += static_cast<char>(c);
+    return out;
+}
+
+// The one thing of a row a test compares: every field that a wrong or
+// mixed-up read would change.
+std::string RowText(const ScanRow& row)
+{
+    char numbers[160];
+    snprintf(numbers, sizeof numbers, " size %llu modified %lld state %d why %d status %d error %d hash %016llx laps %d",
+             static_cast<unsigned long long>(row.size), static_cast<long long>(row.modified),
+             static_cast<int>(row.state), static_cast<int>(row.why), static_cast<int>(row.result.status),
+             row.result.error, static_cast<unsigned long long>(row.headHash), row.summary.laps);
+    return Narrow(row.path) + "|" + Narrow(row.relative) + numbers + " driver " + row.summary.driverName;
+}
+
+// The hostile seed files, a 10 MB file, and many small replays in a tree.
+void WriteMixedTree(const std::string& root, int replays)
+{
+    std::error_code ec;
+    fs::create_directories(fs::path(root) / "a" / "b", ec);
+    for (const HostileFile& file : SeedFiles())
+        ASSERT_TRUE(WriteBytes((fs::path(root) / (file.name + ".rpl")).string(), file.bytes));
+    std::string ten = (fs::path(root) / "ten-mb.rpl").string();
+    ASSERT_TRUE(WriteReplayFile(ten, BelievableFixture()));
+    fs::resize_file(ten, 10u << 20, ec);
+    for (int k = 0; k < replays; k++) {
+        const char* folder = k % 3 == 0 ? "a" : k % 7 == 0 ? "a/b" : ".";
+        std::string name = "r" + std::to_string(k);
+        ASSERT_TRUE(WriteReplayFile((fs::path(root) / folder / (name + ".rpl")).string(), NamedFixture(name, k)));
+    }
+#ifndef _WIN32
+    fs::create_symlink("nowhere.rpl", fs::path(root) / "dangling.rpl", ec);
+    ASSERT_EQ(mkfifo((fs::path(root) / "fifo.rpl").c_str(), 0600), 0);
+#endif
+}
+
+TEST(ScanThreads, SameRowsInTheSameOrderOnAnyNumberOfThreads)
+{
+    TempDir dir;
+    WriteMixedTree(dir.path(), 700);
+    ThreadScan one = ScanOn(dir.path(), 1);
+    ASSERT_GT(one.rows.size(), 700u);
+    std::vector<std::string> want;
+    for (const ScanRow& row : one.rows)
+        want.push_back(RowText(row));
+    for (int threads : {2, 3, 8, MaxReadThreads, 64}) {
+        ThreadScan many = ScanOn(dir.path(), threads);
+        EXPECT_FALSE(many.result.cancelled);
+        EXPECT_EQ(many.result.rows, one.result.rows) << threads;
+        ASSERT_EQ(many.rows.size(), want.size()) << threads;
+        for (size_t k = 0; k < want.size(); k++)
+            ASSERT_EQ(RowText(many.rows[k]), want[k]) << threads << " threads, row " << k;
+    }
+}
+
+TEST(ScanThreads, CancelEndsTheScanBetweenTwoRows)
+{
+    // A cancel from the row's callback (on the scanning thread) and one
+    // from another thread: no row after it, and the call returns.
+    TempDir dir;
+    WriteMixedTree(dir.path(), 400);
+    std::atomic<bool> cancel(false);
+    bool after = false;
+    ThreadScan stopped = ScanOn(dir.path(), 8, &cancel, [&](const ScanRow&) {
+        after = cancel.load();
+        if (!cancel.load())
+            cancel = true;
+    });
+    EXPECT_TRUE(stopped.result.cancelled);
+    EXPECT_EQ(stopped.rows.size(), 1u);
+    EXPECT_FALSE(after);
+
+    for (int delayUs : {0, 200, 2000}) {
+        std::atomic<bool> later(false);
+        std::thread canceller([&later, delayUs] {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            later = true;
+        });
+        size_t seenAfter = 0;
+        ThreadScan cut = ScanOn(dir.path(), 8, &later, [&](const ScanRow&) { seenAfter += later.load() ? 1 : 0; });
+        canceller.join();
+        // At most the row whose take had begun when the cancel came.
+        EXPECT_LE(seenAfter, 1u) << delayUs;
+        if (cut.result.cancelled) {
+            EXPECT_LT(cut.rows.size(), 400u + SeedFiles().size());
+        }
+    }
+}
+
+TEST(ScanThreads, FilesDeletedRenamedAndRewrittenWhileManyThreadsRead)
+{
+    // While a scan of many threads runs, another thread deletes, renames
+    // away and back, and writes again (shorter, then whole) the files.
+    // Every row is its own file's: its driver is its name or its name's
+    // second version (or nothing, read while being written), or a clear
+    // reason it could not be read.
+    TempDir dir;
+    const int count = 300;
+    for (int k = 0; k < count; k++) {
+        std::string name = "f" + std::to_string(k);
+        ASSERT_TRUE(WriteReplayFile(dir.File(name + ".rpl"), NamedFixture(name, k)));
+    }
+    std::atomic<bool> done(false);
+    std::thread changer([&] {
+        for (int round = 0; !done.load(); round++) {
+            int k = (round * 37) % count;
+            std::string name = "f" + std::to_string(k);
+            std::string path = dir.File(name + ".rpl");
+            std::error_code ec;
+            switch (round % 4) {
+            case 0:
+                fs::remove(path, ec);
+                break;
+            case 1:
+                WriteReplayFile(path, NamedFixture(name + "-v2", k), 200);
+                WriteReplayFile(path, NamedFixture(name + "-v2", k));
+                break;
+            case 2:
+                fs::rename(path, path + ".away", ec);
+                fs::rename(path + ".away", path, ec);
+                break;
+            default:
+                WriteReplayFile(path, NamedFixture(name, k));
+                break;
+            }
+        }
+    });
+    for (int scan = 0; scan < 6; scan++) {
+        ThreadScan many = ScanOn(dir.path(), 16);
+        EXPECT_FALSE(many.result.cancelled);
+        for (const ScanRow& row : many.rows) {
+            std::string relative = Narrow(row.relative);
+            std::string name = relative.substr(0, relative.size() - 4);
+            if (row.state == RowState::Unreadable) {
+                EXPECT_TRUE(row.result.status == LoadStatus::NotFound || row.result.status == LoadStatus::CannotRead)
+                    << relative;
+                EXPECT_EQ(row.summary.driverName[0], '\0') << relative;
+                continue;
+            }
+            std::string driver = row.summary.driverName;
+            EXPECT_TRUE(driver.empty() || driver == name || driver == name + "-v2")
+                << relative << " holds " << driver;
+        }
+    }
+    done = true;
+    changer.join();
+}
+
+}  // namespace
