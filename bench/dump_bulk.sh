@@ -75,13 +75,16 @@ csv_bytes=$("$dump" --csv -- "${files[@]}" 2>/dev/null | wc -c)
 [[ $("$floor" "$text_bytes" "${files[@]}" | wc -c) -eq $text_bytes ]] ||
   { echo "dump_bulk: dump-floor wrote another number of bytes" >&2; exit 1; }
 
-commands=(cat text json csv folder floor_text floor_json floor_csv)
+commands=(cat text json csv text_j1 json_j1 csv_j1 folder floor_text floor_json floor_csv)
 run_one() {
   case $1 in
     cat) elapsed_us cat -- "${files[@]}" ;;
     text) elapsed_us "$dump" -- "${files[@]}" ;;
     json) elapsed_us "$dump" --json -- "${files[@]}" ;;
     csv) elapsed_us "$dump" --csv -- "${files[@]}" ;;
+    text_j1) elapsed_us "$dump" -j 1 -- "${files[@]}" ;;
+    json_j1) elapsed_us "$dump" -j 1 --json -- "${files[@]}" ;;
+    csv_j1) elapsed_us "$dump" -j 1 --csv -- "${files[@]}" ;;
     folder) elapsed_us "$dump" -- "$work/10000" ;;
     floor_text) elapsed_us "$floor" "$text_bytes" "${files[@]}" ;;
     floor_json) elapsed_us "$floor" "$json_bytes" "${files[@]}" ;;
@@ -89,8 +92,8 @@ run_one() {
   esac
 }
 
-declare -A times=([cat]="" [text]="" [json]="" [csv]="" [folder]="" [floor_text]="" [floor_json]=""
-  [floor_csv]="")
+declare -A times=([cat]="" [text]="" [json]="" [csv]="" [text_j1]="" [json_j1]="" [csv_j1]="" [folder]=""
+  [floor_text]="" [floor_json]="" [floor_csv]="")
 for ((round = 0; round < rounds; round++)); do
   for ((i = 0; i < ${#commands[@]}; i++)); do
     name=${commands[(round + i) % ${#commands[@]}]}
@@ -114,7 +117,9 @@ printf 'bulk.text_ratio\t%s\n' "$(ratio "$text_us" "$cat_us")"
 printf 'bulk.json_ratio\t%s\n' "$(ratio "$json_us" "$cat_us")"
 printf 'bulk.csv_ratio\t%s\n' "$(ratio "$csv_us" "$cat_us")"
 printf 'bulk.folder_ratio\t%s\n' "$(ratio "$folder_us" "$cat_us")"
+printf 'bulk.threads\t%s\n' "$(nproc)"
 for form in text json csv; do
+  printf 'bulk.%s_j1_ms\t%s\n' "$form" "$(awk -v u="$(median ${times[${form}_j1]})" 'BEGIN { printf "%.1f", u / 1000 }')"
   printf 'bulk.floor_%s_ms\t%s\n' "$form" \
     "$(awk -v u="$(median ${times[floor_$form]})" 'BEGIN { printf "%.1f", u / 1000 }')"
 done

@@ -11,7 +11,10 @@
 # which goes first; and `scan-replays board` (the scan with every replay's
 # records pooled and the boards of best times merged) against the scan. The times are measured inside the program (its start
 # and end left out). Prints "figure<TAB>value" lines: the medians, their
-# ratio and the cost per file at each size. The folders are removed on exit.
+# ratio and the cost per file at each size. Then, over the 100,000, the
+# scan on 1, 2, 4, 8 and 16 reading threads against the same floor (a
+# "scan.100000.threads_N_ms" and "_ratio" line each). The folders are
+# removed on exit.
 set -euo pipefail
 export LC_ALL=C
 
@@ -25,10 +28,10 @@ trap 'rm -rf "$work"' EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/median.sh"
 
-# Microseconds that one mode took over one folder.
+# Microseconds that one mode took over one folder (scan: on $3 threads).
 run_us() {
   local out
-  out=$("$scan" "$1" "$2") || { echo "scan_bench: scan-replays $1 $2 failed" >&2; exit 1; }
+  out=$("$scan" "$@") || { echo "scan_bench: scan-replays $* failed" >&2; exit 1; }
   echo "${out#*$'\t'}"
 }
 
@@ -63,4 +66,26 @@ for count in "${sizes[@]}"; do
   printf 'scan.%d.scan_us_per_file\t%s\n' "$count" "$(awk -v u="$scan_us" -v n="$count" 'BEGIN { printf "%.2f", u / n }')"
   printf 'scan.%d.read_us_per_file\t%s\n' "$count" "$(awk -v u="$read_us" -v n="$count" 'BEGIN { printf "%.2f", u / n }')"
   printf 'scan.%d.ratio\t%s\n' "$count" "$(awk -v a="$scan_us" -v b="$read_us" 'BEGIN { printf "%.2f", a / b }')"
+done
+
+# The scan of the 100,000 on more threads, each round beside the floor.
+count=${sizes[-1]}
+thread_counts=(1 2 4 8 16)
+declare -A thread_times
+floor_times=()
+for threads in "${thread_counts[@]}"; do
+  run_us scan "$work/$count" "$threads" >/dev/null
+done
+for ((round = 0; round < rounds; round++)); do
+  floor_times+=("$(run_us read "$work/$count")")
+  for threads in "${thread_counts[@]}"; do
+    thread_times[$threads]+=" $(run_us scan "$work/$count" "$threads")"
+  done
+done
+floor_us=$(median "${floor_times[@]}")
+printf 'scan.%d.threads_floor_ms\t%s\n' "$count" "$(awk -v u="$floor_us" 'BEGIN { printf "%.1f", u / 1000 }')"
+for threads in "${thread_counts[@]}"; do
+  us=$(median ${thread_times[$threads]})
+  printf 'scan.%d.threads_%d_ms\t%s\n' "$count" "$threads" "$(awk -v u="$us" 'BEGIN { printf "%.1f", u / 1000 }')"
+  printf 'scan.%d.threads_%d_ratio\t%s\n' "$count" "$threads" "$(awk -v a="$us" -v b="$floor_us" 'BEGIN { printf "%.2f", a / b }')"
 done

@@ -1,6 +1,8 @@
 // The folder scan against the floor of what it must do, for bench/scan_bench.sh:
 //
-//   scan-replays scan DIR   ScanReplayFolder over DIR: rows counted
+//   scan-replays scan DIR [THREADS]  ScanReplayFolder over DIR: rows
+//                           counted; the files read on THREADS threads
+//                           (1 when not given)
 //   scan-replays read DIR   the floor: DIR listed, then each .rpl opened,
 //                           read (4,583 bytes at most) and closed
 //   scan-replays board DIR  the scan, each replay's records pooled as its
@@ -12,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -23,11 +26,12 @@
 
 namespace {
 
-long ScanFolder(const char* folder)
+long ScanFolder(const char* folder, int threads)
 {
     long rows = 0;
     long replays = 0;
     ScanOptions options;
+    options.threads = threads;
     options.row = [&](ScanRow& row) {
         rows++;
         if (row.state == RowState::Replay)
@@ -83,12 +87,14 @@ long ReadFolder(const char* folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || (strcmp(argv[1], "scan") != 0 && strcmp(argv[1], "read") != 0 && strcmp(argv[1], "board") != 0)) {
-        fputs("Usage: scan-replays scan|read|board DIR\n", stderr);
+    bool scan = argc == 4 && strcmp(argv[1], "scan") == 0 && atoi(argv[3]) >= 1;
+    if ((argc != 3 && !scan) || (strcmp(argv[1], "scan") != 0 && strcmp(argv[1], "read") != 0 && strcmp(argv[1], "board") != 0)) {
+        fputs("Usage: scan-replays scan DIR [THREADS] | read DIR | board DIR\n", stderr);
         return 2;
     }
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    long count = strcmp(argv[1], "scan") == 0    ? ScanFolder(argv[2])
+    int threads = argc == 4 ? atoi(argv[3]) : 1;
+    long count = strcmp(argv[1], "scan") == 0    ? ScanFolder(argv[2], threads)
                  : strcmp(argv[1], "board") == 0 ? BoardFolder(argv[2])
                                                  : ReadFolder(argv[2]);
     std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now();

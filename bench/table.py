@@ -69,14 +69,20 @@ bench_row("`TuningSliderPos`", "TuningSliderPos", "TuningSliderPosBaseline", "on
 
 if have("bulk.files", "bulk.cat_ms"):
     files = f"{fig['bulk.files']:,.0f}"
-    for mode, label, goal in (("text", "tarvik-dump", "≤ 1.3×"), ("json", "tarvik-dump --json", "≤ 1.6×"),
-                              ("csv", "tarvik-dump --csv", "≤ 1.3×")):
-        key, floor = f"bulk.{mode}_ms", f"bulk.floor_{mode}_ms"
-        if have(key, floor, f"bulk.{mode}_bytes"):
-            rows.append((f"{label}, {files} replays (median of {fig['bulk.rounds']:.0f})",
+    threads = f"{min(fig.get('bulk.threads', 16), 16):.0f} threads"
+    for mode, label, goal in (("text", "tarvik-dump", "≤ 1.0×"), ("json", "tarvik-dump --json", "≤ 1.0×"),
+                              ("csv", "tarvik-dump --csv", "≤ 1.0×"),
+                              ("text_j1", "tarvik-dump -j 1", "≤ 1.53× (one thread, as before)"),
+                              ("json_j1", "tarvik-dump -j 1 --json", "≤ 2.03× (one thread, as before)"),
+                              ("csv_j1", "tarvik-dump -j 1 --csv", "≤ 1.48× (one thread, as before)")):
+        form = mode.split("_")[0]
+        key, floor = f"bulk.{mode}_ms", f"bulk.floor_{form}_ms"
+        if have(key, floor, f"bulk.{form}_bytes"):
+            on = "" if mode.endswith("_j1") else f", {threads}"
+            rows.append((f"{label}, {files} replays{on} (median of {fig['bulk.rounds']:.0f})",
                          ms(fig[key]),
                          f"{ms(fig[floor])} (floor: open + read + close of each, "
-                         f"{fig[f'bulk.{mode}_bytes'] / 1e6:.1f} MB written in 64 KiB writes)",
+                         f"{fig[f'bulk.{form}_bytes'] / 1e6:.1f} MB written in 64 KiB writes, one thread)",
                          times(fig[key], fig[floor]), goal))
     for mode, label, goal in (("text", "tarvik-dump", ""), ("json", "tarvik-dump --json", ""),
                               ("csv", "tarvik-dump --csv", ""),
@@ -178,6 +184,12 @@ for count in (1000, 10000, 100000):
     if have(a, c):
         rows.append((f"The board of {count:,} replays: the scan, every replay's records pooled, the boards merged",
                      ms(fig[c]), f"{ms(fig[a])} (the scan alone)", times(fig[c], fig[a]), "≤ 1.2×"))
+for threads in (1, 2, 4, 8, 16):
+    a, b = f"scan.100000.threads_{threads}_ms", "scan.100000.threads_floor_ms"
+    if have(a, b):
+        rows.append((f"Folder scan of 100,000 replays on {threads} reading thread{'s' if threads > 1 else ''}",
+                     ms(fig[a]), f"{ms(fig[b])} (one thread: listing + open, read, close of each)",
+                     times(fig[a], fig[b]), "≤ 0.35×" if threads == 16 else ""))
 if have("boards.files", "boards.csv_ms"):
     files = f"{fig['boards.files']:,.0f}"
     for mode, label in (("records", "tarvik-dump --records"), ("records_json", "tarvik-dump --records --json"),
