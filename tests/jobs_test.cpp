@@ -4,6 +4,7 @@
 // thread as with eight. Natively and, in the Windows build, under Wine.
 #include <gtest/gtest.h>
 #include <errno.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #ifndef _WIN32
 #include <unistd.h>
@@ -173,6 +174,35 @@ TEST(DumpThreads, FilesNamedOneByOneTheSameOnOneThreadAndOnEight)
     // Without the missing file, --diff compares and prints too.
     args.erase(args.end() - 3);
     EXPECT_EQ(ExpectSameWithEightThreads(args, "files named, none missing"), FormCount);
+}
+
+// The replays of the large folder: TARVIK_GENERATED_REPLAYS of them (the
+// ThreadSanitizer stage asks for 10,000), else 2,000.
+int LargeFolderReplays()
+{
+    const char* count = getenv("TARVIK_GENERATED_REPLAYS");
+    int replays = count ? atoi(count) : 0;
+    return replays > 0 ? replays : 2000;
+}
+
+TEST(DumpThreads, LargeFolderTheSameOnOneThreadAndOnSixteen)
+{
+    // Many more files than the pool's window: the text, the boards and the
+    // copies of a large tree.
+    TempDir dir;
+    WriteGeneratedFolder(dir.path(), LargeFolderReplays());
+    for (const std::vector<std::string>& form :
+         {std::vector<std::string>{}, {"--records", "--json"}, {"--copies"}}) {
+        DumpResult one = RunDumpInProcess(Joined(Joined({"-j", "1"}, form), {"-r", dir.path()}));
+        DumpResult many = RunDumpInProcess(Joined(Joined({"-j", "16"}, form), {"-r", dir.path()}));
+        std::string named = form.empty() ? "text" : form[0];
+        EXPECT_EQ(one.status, 0) << named;
+        EXPECT_FALSE(one.out.empty()) << named;
+        EXPECT_EQ(one.status, many.status) << named;
+        EXPECT_TRUE(one.out == many.out) << named << ": the output differs";
+        EXPECT_EQ(one.err, many.err) << named;
+        EXPECT_EQ(one.stderrText, many.stderrText) << named;
+    }
 }
 
 TEST(DumpThreads, JobsTakeANumberFromOne)
