@@ -1,10 +1,14 @@
-// The pool of reading threads: each claims the next item not yet claimed
-// (while it lies within the window ahead of the item taken last), reads it,
-// marks its slot ready; the calling thread waits for the next item's slot,
-// takes it and frees the slot for the item a window further on.
+// The pool of reading threads: each claims the next item (a counter of its
+// own, no lock), waits while it lies a whole window ahead of the item taken
+// last, reads it and marks its slot with the item's number; the calling
+// thread takes the items in turn as their slots are marked. Locks and
+// wake-ups are only for the threads that have to sleep: the calling thread
+// when the next item is not read yet, a reading thread when the window is
+// full (woken every half window taken, not for each item).
 #include "read_pool.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,14 +25,17 @@ struct Pool {
     const std::atomic<bool>* cancel;
     const ReadItem* read;
 
+    std::atomic<size_t> next{0};   // the next item to claim
+    std::atomic<size_t> taken{0};  // the next item to take: those below are done with
+    // Per slot: one past the number of the item read into it (0: none yet).
+    std::unique_ptr<std::atomic<size_t>[]> ready;
+    std::atomic<bool> stopping{false};  // cancelled or stopped: no more claims
+
     std::mutex lock;
-    std::condition_variable claimable;  // the workers wait on it
-    std::condition_variable readied;    // the calling thread waits on it
-    // Guarded by lock:
-    size_t next;       // the next item to claim
-    size_t taken;      // the next item to take: items below it are done with
-    std::vector<char> ready;  // per slot: its item is read
-    bool stopping = false;    // cancelled or stopped: no more claims
+    std::condition_variable roomy;    // reading threads wait on it for room
+    std::condition_variable readied;  // the calling thread waits on it
+    std::atomic<int> waitingForRoom{0};
+    std::atomic<bool> callerWaiting{false};
 };
 
 bool Cancelled(const std::atomic<bool>* cancel)
@@ -36,31 +43,67 @@ bool Cancelled(const std::atomic<bool>* cancel)
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
+void WakeCaller(Pool& pool)
+{
+    if (pool.callerWaiting.load()) {
+        std::lock_guard<std::mutex> guard(pool.lock);
+        pool.readied.notify_one();
+    }
+}
+
+// Waits until index lies within the window; false when the pool stops.
+bool WaitForRoom(Pool& pool, size_t index)
+{
+    if (index < pool.taken.load() + pool.window)
+        return !pool.stopping.load();
+    std::unique_lock<std::mutex> guard(pool.lock);
+    pool.waitingForRoom++;
+    pool.roomy.wait(guard, [&pool, index] {
+        return pool.stopping.load() || index < pool.taken.load() + pool.window;
+    });
+    pool.waitingForRoom--;
+    return !pool.stopping.load();
+}
+
 void Work(Pool& pool)
 {
-    std::unique_lock<std::mutex> guard(pool.lock);
     for (;;) {
-        pool.claimable.wait(guard, [&pool] {
-            return pool.stopping || pool.next >= pool.end || pool.next < pool.taken + pool.window;
-        });
-        if (pool.stopping || pool.next >= pool.end)
+        size_t index = pool.next.fetch_add(1);
+        if (index >= pool.end || !WaitForRoom(pool, index))
             return;
         if (Cancelled(pool.cancel)) {
             // The calling thread may be waiting for an item no thread will
             // now read.
             pool.stopping = true;
-            pool.claimable.notify_all();
+            std::lock_guard<std::mutex> guard(pool.lock);
+            pool.roomy.notify_all();
             pool.readied.notify_one();
             return;
         }
-        size_t index = pool.next++;
-        guard.unlock();
         (*pool.read)(index, index % pool.window);
-        guard.lock();
-        pool.ready[index % pool.window] = 1;
-        if (index == pool.taken)
-            pool.readied.notify_one();
+        pool.ready[index % pool.window].store(index + 1);
+        WakeCaller(pool);
     }
+}
+
+// Waits until item index is read; false when the pool stopped first.
+bool WaitForItem(Pool& pool, size_t index)
+{
+    std::atomic<size_t>& mark = pool.ready[index % pool.window];
+    if (mark.load() == index + 1)
+        return true;
+    std::unique_lock<std::mutex> guard(pool.lock);
+    pool.callerWaiting = true;
+    pool.readied.wait(guard, [&] { return mark.load() == index + 1 || pool.stopping.load(); });
+    pool.callerWaiting = false;
+    return mark.load() == index + 1;
+}
+
+void Stop(Pool& pool)
+{
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool.stopping = true;
+    pool.roomy.notify_all();
 }
 
 size_t ReadOnCallingThread(size_t first, size_t count, const std::atomic<bool>* cancel,
@@ -113,37 +156,32 @@ size_t ReadInOrder(size_t first, size_t count, int threads, const std::atomic<bo
     pool.read = &read;
     pool.next = first;
     pool.taken = first;
-    pool.ready.assign(pool.window, 0);
+    pool.ready.reset(new std::atomic<size_t>[pool.window]);
+    for (size_t k = 0; k < pool.window; k++)
+        pool.ready[k] = 0;
     std::vector<std::thread> workers;
     workers.reserve(static_cast<size_t>(threads));
     for (int t = 0; t < threads; t++)
         workers.emplace_back(Work, std::ref(pool));
 
     size_t took = 0;
+    const size_t half = pool.window / 2;
     for (size_t index = first; index < pool.end; index++) {
-        size_t slot = index % pool.window;
-        {
-            std::unique_lock<std::mutex> guard(pool.lock);
-            pool.readied.wait(guard, [&pool, slot] { return pool.ready[slot] != 0 || pool.stopping; });
-            if (pool.ready[slot] == 0)
-                break;  // cancelled: no thread reads it
-        }
-        if (Cancelled(cancel))
+        if (!WaitForItem(pool, index) || Cancelled(cancel))
             break;
-        bool more = take(index, slot);
+        bool more = take(index, index % pool.window);
         took++;
         if (!more)
             break;
-        std::lock_guard<std::mutex> guard(pool.lock);
-        pool.ready[slot] = 0;
-        pool.taken = index + 1;
-        pool.claimable.notify_all();
+        pool.taken.store(index + 1);
+        // The threads that wait for room are woken once half a window is
+        // free, then find items to read for a while.
+        if ((index + 1 - first) % half == 0 && pool.waitingForRoom.load() > 0) {
+            std::lock_guard<std::mutex> guard(pool.lock);
+            pool.roomy.notify_all();
+        }
     }
-    {
-        std::lock_guard<std::mutex> guard(pool.lock);
-        pool.stopping = true;
-        pool.claimable.notify_all();
-    }
+    Stop(pool);
     for (std::thread& worker : workers)
         worker.join();
     return took;
