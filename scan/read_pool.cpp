@@ -4,7 +4,8 @@
 // thread takes the items in turn as their slots are marked. Locks and
 // wake-ups are only for the threads that have to sleep: the calling thread
 // when the next item is not read yet, a reading thread when the window is
-// full (woken every half window taken, not for each item).
+// full (woken every half window taken, not for each item: one by the
+// calling thread, the others by that one).
 #include "read_pool.h"
 
 #include <condition_variable>
@@ -34,7 +35,8 @@ struct Pool {
     std::mutex lock;
     std::condition_variable roomy;    // reading threads wait on it for room
     std::condition_variable readied;  // the calling thread waits on it
-    std::atomic<int> waitingForRoom{0};
+    int waitingForRoom = 0;  // guarded by lock
+    bool relay = false;      // guarded by lock: a waiter is to wake the others
     std::atomic<bool> callerWaiting{false};
 };
 
@@ -43,12 +45,33 @@ bool Cancelled(const std::atomic<bool>* cancel)
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
-void WakeCaller(Pool& pool)
+// After item index is marked read: the calling thread, when it sleeps
+// waiting for that very item (it waits only for the item after the one it
+// took last), is woken.
+void WakeCaller(Pool& pool, size_t index)
 {
-    if (pool.callerWaiting.load()) {
-        std::lock_guard<std::mutex> guard(pool.lock);
+    if (pool.callerWaiting.load() && pool.taken.load() == index) {
+        // Taken and let go: the calling thread is then asleep in its wait or
+        // has yet to look at the mark. Woken outside the lock, it does not
+        // wake only to wait for it.
+        { std::lock_guard<std::mutex> guard(pool.lock); }
         pool.readied.notify_one();
     }
+}
+
+// Once half a window is free: the threads that wait for room are woken.
+// The calling thread wakes one; that one wakes the others (relay), so
+// that their wake-ups cost the reading threads' time, not the calling
+// thread's.
+void WakeForRoom(Pool& pool)
+{
+    {
+        std::lock_guard<std::mutex> guard(pool.lock);
+        if (pool.waitingForRoom == 0)
+            return;
+        pool.relay = true;
+    }
+    pool.roomy.notify_one();
 }
 
 // Waits until index lies within the window; false when the pool stops.
@@ -58,9 +81,13 @@ bool WaitForRoom(Pool& pool, size_t index)
         return !pool.stopping.load();
     std::unique_lock<std::mutex> guard(pool.lock);
     pool.waitingForRoom++;
-    pool.roomy.wait(guard, [&pool, index] {
-        return pool.stopping.load() || index < pool.taken.load() + pool.window;
-    });
+    while (!pool.stopping.load() && index >= pool.taken.load() + pool.window) {
+        pool.roomy.wait(guard);
+        if (pool.relay) {
+            pool.relay = false;
+            pool.roomy.notify_all();
+        }
+    }
     pool.waitingForRoom--;
     return !pool.stopping.load();
 }
@@ -82,7 +109,7 @@ void Work(Pool& pool)
         }
         (*pool.read)(index, index % pool.window);
         pool.ready[index % pool.window].store(index + 1);
-        WakeCaller(pool);
+        WakeCaller(pool, index);
     }
 }
 
@@ -175,11 +202,10 @@ size_t ReadInOrder(size_t first, size_t count, int threads, const std::atomic<bo
             break;
         pool.taken.store(index + 1);
         // The threads that wait for room are woken once half a window is
-        // free, then find items to read for a while.
-        if ((index + 1 - first) % half == 0 && pool.waitingForRoom.load() > 0) {
-            std::lock_guard<std::mutex> guard(pool.lock);
-            pool.roomy.notify_all();
-        }
+        // free (then each finds items to read for a while): one here, the
+        // others by one another.
+        if ((index + 1 - first) % half == 0)
+            WakeForRoom(pool);
     }
     Stop(pool);
     for (std::thread& worker : workers)

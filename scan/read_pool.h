@@ -5,9 +5,10 @@
 // or shown stays that of the list.
 //
 // The caller keeps a window of slots (ReadWindow of them), one per file in
-// flight: file i is read into slot i % window, and no file is read more
-// than a window ahead of the one taken last, so that memory is bounded by
-// the window, not by the number of files.
+// flight: each file is read into a slot that no other file uses until it
+// is taken, and no file is read more than a window ahead of the one taken
+// last, so that memory is bounded by the window, not by the number of
+// files.
 #ifndef TARVIK_READ_POOL_H
 #define TARVIK_READ_POOL_H
 

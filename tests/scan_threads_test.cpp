@@ -101,6 +101,72 @@ void WriteMixedTree(const std::string& root, int replays)
 #endif
 }
 
+// Work of about n steps that the compiler cannot leave out.
+void Busy(int n)
+{
+    volatile int sink = 0;
+    for (int k = 0; k < n; k++)
+        sink = sink + k;
+}
+
+TEST(ReadPool, EveryItemReadOnceIntoItsSlotAndTakenInOrder)
+{
+    // The reads slow or the takes slow (the pool's threads then wait for
+    // room, again and again), few items or many, few threads or many:
+    // each item read once into its own slot, never overwritten before it
+    // is taken, and taken in order.
+    const struct {
+        int threads;
+        size_t count;
+        int readWork;
+        int takeWork;
+    } poolTable[] = {
+        {2, 5000, 0, 0},      {3, 5000, 2000, 0}, {4, 20000, 0, 500},  {8, 20000, 50, 50},
+        {16, 50000, 0, 100},  {16, 20000, 500, 0}, {16, 3, 0, 0},      {5, 1, 0, 0},
+        {MaxReadThreads, 30000, 0, 0},
+    };
+    for (const auto& c : poolTable) {
+        size_t window = ReadWindow(c.threads);
+        std::vector<size_t> slots(window, static_cast<size_t>(-1));
+        std::vector<std::atomic<int>> reads(c.count);
+        size_t expected = 10;
+        bool inOrder = true;
+        size_t took = ReadInOrder(
+            10, c.count, c.threads, nullptr,
+            [&](size_t index, size_t slot) {
+                Busy(c.readWork);
+                reads[index - 10]++;
+                slots[slot] = index;
+            },
+            [&](size_t index, size_t slot) {
+                inOrder = inOrder && index == expected && slot < window && slots[slot] == index;
+                expected++;
+                Busy(c.takeWork);
+                return true;
+            });
+        EXPECT_EQ(took, c.count) << c.threads << " threads, " << c.count;
+        EXPECT_TRUE(inOrder) << c.threads << " threads, " << c.count;
+        size_t once = 0;
+        for (const std::atomic<int>& r : reads)
+            once += r.load() == 1;
+        EXPECT_EQ(once, c.count) << c.threads << " threads, " << c.count;
+    }
+}
+
+TEST(ReadPool, TakeThatStopsEndsThePool)
+{
+    for (int threads : {1, 4, 16}) {
+        size_t taken = 0;
+        size_t took = ReadInOrder(0, 10000, threads, nullptr, [](size_t, size_t) {},
+                                  [&](size_t index, size_t) {
+                                      taken++;
+                                      return index < 99;
+                                  });
+        EXPECT_EQ(took, 100u) << threads;
+        EXPECT_EQ(taken, 100u) << threads;
+    }
+}
+
 TEST(ScanThreads, SameRowsInTheSameOrderOnAnyNumberOfThreads)
 {
     TempDir dir;
