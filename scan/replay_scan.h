@@ -74,6 +74,7 @@ struct ScanRow {
     const ReplayBytes* bytes;  // the bytes read, when ScanOptions::keepBytes
                                // and the file was read; else null. Valid
                                // only until options.row returns
+    std::string text;          // what ScanOptions::prepare made of the row
 };
 
 // A folder of the tree that could not be listed (the folder given included).
@@ -104,6 +105,10 @@ struct ScanOptions {
     // found, unless cancelled).
     std::function<void(size_t done, size_t found)> progress;
     int progressInterval = 10;  // milliseconds; 0: after every folder and file
+    // Called once per row as soon as it is read, on the thread that read it
+    // (so on several at once: it must touch nothing else that changes),
+    // before options.row: work that needs only the row, such as its text.
+    std::function<void(ScanRow& row)> prepare;
     // Called once per row, in natural order of relative, from the scanning
     // thread (never from a reading thread); the row may be moved from.
     std::function<void(ScanRow& row)> row;

@@ -155,6 +155,8 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
         ReadRow(prefix, files[index], options.hashHeads, bytes[slot], row);
         if (options.keepBytes && row.state != RowState::Unreadable)
             row.bytes = &bytes[slot];
+        if (options.prepare)
+            options.prepare(row);
     };
     TakeItem take = [&](size_t index, size_t slot) {
         result.rows++;

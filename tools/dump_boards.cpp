@@ -277,7 +277,7 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
         run.history.replays.reserve(named);
         run.history.records.records.reserve(named * Layout::RecordCount);
     }
-    ReadNamedFiles(argc - options.first, argv + options.first, options.threads,
+    ReadNamedFiles(argc - options.first, argv + options.first, options.threads, nullptr,
                    [&run](NamedFile& file) { KeepArgument(run, file); });
     std::vector<uint32_t> order = NaturalOrder(run.files, argc - options.first == 1);
     std::vector<uint32_t> firstOf = FirstCopies(run.files, order);

@@ -33,11 +33,17 @@ constexpr size_t FlushSize = 1 << 16;
 // summary is read for all of them at once, and only their values are kept.
 constexpr size_t DiffFieldGroup = 8;
 
-struct DumpRun {
+// How each file is written: the same for every file of a run, read (never
+// changed) by the threads that format entries.
+struct EntryForm {
     DumpForm form;
     const CodePage* replayTexts;
     CsvCells cells;
     bool fields;
+};
+
+struct DumpRun {
+    EntryForm entry;
     int threads;
     FILE* out;
     FILE* err;
@@ -59,48 +65,49 @@ void CannotOpen(DumpRun& run, const char* path, const LoadResult& result)
     run.status = DumpSomeUnread;
 }
 
-// One loaded replay in the form asked for. The gear pass's line, when it
-// stopped on a value it does not know, goes to the process's standard
-// error, as the viewer writes it.
-void Print(DumpRun& run, const char* path, const ReplaySummary& summary)
+// One file's entry into text, without what goes between two entries: the
+// replay (summary) in the form asked for, or with --fields its byte ranges
+// (bytes, size of them in the file: with --fields never null); any file that can be read is written,
+// a replay or not, under path. Made on the thread that read the file.
+void FormatEntry(const EntryForm& entry, const char* path, const ReplaySummary& summary,
+                 const ReplayBytes* bytes, uint64_t size, std::string& text)
 {
-    if (summary.gearStop.stopped)
-        fputs(GearRatioErrorLine, stderr);
-    switch (run.form) {
+    text.clear();
+    if (entry.fields) {
+        FieldDumpInput file{path, bytes, size, entry.replayTexts};
+        if (entry.form == DumpForm::Json)
+            AppendFieldsJson(text, file);
+        else
+            AppendFieldsText(text, file);
+        return;
+    }
+    switch (entry.form) {
     case DumpForm::Text:
-        if (run.printed > 0)
-            run.buffer += '\n';
-        AppendSummaryText(run.buffer, path, summary, Utf8Form(*run.replayTexts));
+        AppendSummaryText(text, path, summary, Utf8Form(*entry.replayTexts));
         break;
     case DumpForm::Json:
-        run.buffer += run.printed == 0 ? "\n" : ",\n";
-        AppendSummaryJson(run.buffer, path, summary, *run.replayTexts);
+        AppendSummaryJson(text, path, summary, *entry.replayTexts);
         break;
     case DumpForm::Csv:
-        AppendSummaryCsvRow(run.buffer, path, summary, *run.replayTexts, run.cells);
+        AppendSummaryCsvRow(text, path, summary, *entry.replayTexts, entry.cells);
         break;
     case DumpForm::Html:
         break;  // only with --records
     }
-    run.printed++;
-    if (run.buffer.size() >= FlushSize)
-        Flush(run);
 }
 
-// --fields: one file's byte ranges (bytes, size of them in the file),
-// printed under shown (the path as given). Any file that can be read is
-// printed, a replay or not.
-void PrintFields(DumpRun& run, const char* shown, const ReplayBytes& bytes, uint64_t size)
+// One entry made by FormatEntry, in its place. The gear pass's line, when
+// it stopped on a value it does not know, goes to the process's standard
+// error, as the viewer writes it (not with --fields).
+void Print(DumpRun& run, const std::string& text, const ReplaySummary& summary)
 {
-    FieldDumpInput file{shown, &bytes, size, run.replayTexts};
-    if (run.form == DumpForm::Json) {
+    if (!run.entry.fields && summary.gearStop.stopped)
+        fputs(GearRatioErrorLine, stderr);
+    if (run.entry.form == DumpForm::Json)
         run.buffer += run.printed == 0 ? "\n" : ",\n";
-        AppendFieldsJson(run.buffer, file);
-    } else {
-        if (run.printed > 0)
-            run.buffer += '\n';
-        AppendFieldsText(run.buffer, file);
-    }
+    else if (run.entry.form == DumpForm::Text && run.printed > 0)
+        run.buffer += '\n';
+    run.buffer += text;
     run.printed++;
     if (run.buffer.size() >= FlushSize)
         Flush(run);
@@ -111,16 +118,17 @@ void DumpFolder(DumpRun& run, const char* arg, const PathString& folder, bool re
     ScanOptions options;
     options.recursive = recursive;
     options.threads = run.threads;
-    options.keepBytes = run.fields;
+    options.keepBytes = run.entry.fields;
+    const EntryForm& entry = run.entry;
+    options.prepare = [&entry](ScanRow& row) {
+        if (row.state != RowState::Unreadable)
+            FormatEntry(entry, PrintedPath(row.path).c_str(), row.summary, row.bytes, row.size, row.text);
+    };
     options.row = [&run](ScanRow& row) {
-        std::string path = PrintedPath(row.path);
-        if (row.state == RowState::Unreadable) {
-            CannotOpen(run, path.c_str(), row.result);
-        } else if (run.fields) {
-            PrintFields(run, path.c_str(), *row.bytes, row.size);
-        } else {
-            Print(run, path.c_str(), row.summary);
-        }
+        if (row.state == RowState::Unreadable)
+            CannotOpen(run, PrintedPath(row.path).c_str(), row.result);
+        else
+            Print(run, row.text, row.summary);
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
     if (PrintUnreadFolders(run.err, result, folder, arg))
@@ -129,16 +137,12 @@ void DumpFolder(DumpRun& run, const char* arg, const PathString& folder, bool re
 
 void DumpArgument(DumpRun& run, NamedFile& file, bool recursive)
 {
-    if (file.result.status == LoadStatus::Loaded) {
-        if (run.fields)
-            PrintFields(run, file.arg, file.bytes, file.facts.size);
-        else
-            Print(run, file.arg, file.summary);
-    } else if (file.result.status == LoadStatus::NotRegularFile && IsFolder(file.path)) {
+    if (file.result.status == LoadStatus::Loaded)
+        Print(run, file.text, file.summary);
+    else if (file.result.status == LoadStatus::NotRegularFile && IsFolder(file.path))
         DumpFolder(run, file.arg, file.path, recursive);
-    } else {
+    else
         CannotOpen(run, file.arg, file.result);
-    }
 }
 
 // The replays that --diff compares: each file named, each folder's
@@ -162,7 +166,7 @@ void AddDiffPath(DiffInputs& inputs, std::string path)
 // err, and the rest are still read.
 void ReadDiffInputs(DiffInputs& inputs, const DumpOptions& options, int count, char** args, FILE* err)
 {
-    ReadNamedFiles(count, args, options.threads, [&inputs, &options, err](NamedFile& file) {
+    ReadNamedFiles(count, args, options.threads, nullptr, [&inputs, &options, err](NamedFile& file) {
         if (file.result.status == LoadStatus::Loaded) {
             inputs.summaries.push_back(file.summary);
             AddDiffPath(inputs, file.arg);
@@ -273,16 +277,22 @@ int RunDump(int argc, char** argv, FILE* out, FILE* err)
     if (options.records || options.copies || options.history || options.progression)
         return RunBoards(options, argc, argv, out, err);
 
-    DumpRun run{options.form, options.replayTexts, options.rawCells ? CsvCells::Raw : CsvCells::Defused,
-                options.fields, options.threads, out, err, std::string()};
+    DumpRun run{{options.form, options.replayTexts, options.rawCells ? CsvCells::Raw : CsvCells::Defused,
+                 options.fields},
+                options.threads, out, err, std::string()};
     run.buffer.reserve(2 * FlushSize);
-    if (run.form == DumpForm::Json)
+    if (run.entry.form == DumpForm::Json)
         run.buffer += '[';
-    else if (run.form == DumpForm::Csv && !run.fields)
+    else if (run.entry.form == DumpForm::Csv && !run.entry.fields)
         AppendCsvHeader(run.buffer);
-    ReadNamedFiles(argc - options.first, argv + options.first, options.threads,
-                   [&run, &options](NamedFile& file) { DumpArgument(run, file, options.recursive); });
-    if (run.form == DumpForm::Json)
+    const EntryForm& entry = run.entry;
+    ReadNamedFiles(
+        argc - options.first, argv + options.first, options.threads,
+        [&entry](NamedFile& file) {
+            FormatEntry(entry, file.arg, file.summary, &file.bytes, file.facts.size, file.text);
+        },
+        [&run, &options](NamedFile& file) { DumpArgument(run, file, options.recursive); });
+    if (run.entry.form == DumpForm::Json)
         run.buffer += run.printed == 0 ? "]\n" : "\n]\n";
     Flush(run);
     return run.status;

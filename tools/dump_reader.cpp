@@ -6,7 +6,8 @@
 #include "native_path.h"
 #include "read_pool.h"
 
-void ReadNamedFiles(int count, char** args, int threads, const std::function<void(NamedFile& file)>& take)
+void ReadNamedFiles(int count, char** args, int threads, const std::function<void(NamedFile& file)>& prepare,
+                    const std::function<void(NamedFile& file)>& take)
 {
     if (count <= 0)
         return;
@@ -16,8 +17,11 @@ void ReadNamedFiles(int count, char** args, int threads, const std::function<voi
         file.arg = args[index];
         file.path = NativePath(file.arg);
         file.result = ReadReplayFileWithFacts(file.path.c_str(), file.bytes, file.facts);
-        if (file.result.status == LoadStatus::Loaded)
-            SummarizeReplay(file.bytes, file.summary);
+        if (file.result.status != LoadStatus::Loaded)
+            return;
+        SummarizeReplay(file.bytes, file.summary);
+        if (prepare)
+            prepare(file);
     };
     TakeItem give = [&](size_t, size_t slot) {
         take(slots[slot]);
