@@ -16,9 +16,11 @@
 
 namespace {
 
-// Slots in flight for each thread: enough that a thread finds an item to
-// read while the calling thread takes a slow one.
-constexpr size_t SlotsPerThread = 4;
+// Slots in flight for each thread: enough that the threads go on reading
+// while the calling thread takes a slow item or is slow to wake (four a
+// thread left the scan of 100,000 replays on 16 threads 1.4 times as
+// long).
+constexpr size_t SlotsPerThread = 16;
 
 struct Pool {
     size_t end;  // one past the last item
@@ -156,6 +158,16 @@ int DefaultReadThreads()
     return cores < static_cast<unsigned>(MaxReadThreads) ? static_cast<int>(cores) : MaxReadThreads;
 }
 
+int ThreadsForItems(int threads, size_t count)
+{
+    if (threads > MaxReadThreads)
+        threads = MaxReadThreads;
+    // No more threads than items: a small folder starts none it does not use.
+    if (count < static_cast<size_t>(threads))
+        threads = static_cast<int>(count);
+    return threads;
+}
+
 size_t ReadWindow(int threads)
 {
     if (threads <= 1)
@@ -168,11 +180,7 @@ size_t ReadWindow(int threads)
 size_t ReadInOrder(size_t first, size_t count, int threads, const std::atomic<bool>* cancel,
                    const ReadItem& read, const TakeItem& take)
 {
-    if (threads > MaxReadThreads)
-        threads = MaxReadThreads;
-    // No more threads than items: a small folder starts none it does not use.
-    if (count < static_cast<size_t>(threads))
-        threads = static_cast<int>(count);
+    threads = ThreadsForItems(threads, count);
     if (threads <= 1)
         return ReadOnCallingThread(first, count, cancel, read, take);
 

@@ -24,6 +24,10 @@ constexpr int MaxReadThreads = 16;
 // at most MaxReadThreads.
 int DefaultReadThreads();
 
+// The threads a pool of threads threads reads count items on: no more than
+// MaxReadThreads, nor than the items. Size the slots by ReadWindow of it.
+int ThreadsForItems(int threads, size_t count);
+
 // The slots a pool of threads threads keeps in flight (1 for one thread).
 size_t ReadWindow(int threads);
 

@@ -147,7 +147,8 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
                const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
     size_t found = files.size();
-    size_t window = ReadWindow(options.threads);
+    int threads = ThreadsForItems(options.threads, count);
+    size_t window = ReadWindow(threads);
     std::vector<ScanRow> slots(window);
     std::vector<ReplayBytes> bytes(window);
     ReadItem read = [&](size_t index, size_t slot) {
@@ -165,7 +166,7 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
         Report(pacer, index + 1, found, index + 1 == found);
         return true;
     };
-    size_t took = ReadInOrder(first, count, options.threads, options.cancel, read, take);
+    size_t took = ReadInOrder(first, count, threads, options.cancel, read, take);
     if (took < count) {
         result.cancelled = true;
         return false;

@@ -11,6 +11,7 @@ void ReadNamedFiles(int count, char** args, int threads, const std::function<voi
 {
     if (count <= 0)
         return;
+    threads = ThreadsForItems(threads, static_cast<size_t>(count));
     std::vector<NamedFile> slots(ReadWindow(threads));
     ReadItem read = [&](size_t index, size_t slot) {
         NamedFile& file = slots[slot];
