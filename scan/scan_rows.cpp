@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <set>
+#include <thread>
 #include <utility>
 
 PathPrefix MakePathPrefix(const PathString& folder, PathChar separator, const PathString& longForm,
@@ -174,6 +175,46 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
     return true;
 }
 
+// The fewest files a thread of a sort takes: fewer gain nothing.
+const size_t SortRun = 1024;
+
+// Sorts files[first ..] in the scan's order on up to threads threads: each
+// sorts a run of its own, then the runs are merged two by two, the merges
+// of a round side by side. The order is a total one (two files never
+// compare equal: their relative paths differ), so the result is the one a
+// sort on one thread gives.
+void SortFiles(std::vector<FoundFile>& files, size_t first, int threads)
+{
+    size_t count = files.size() - first;
+    int runs = ThreadsForItems(threads, count / SortRun);
+    if (runs <= 1) {
+        std::sort(files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
+        return;
+    }
+    std::vector<std::vector<FoundFile>::iterator> bounds;
+    for (int k = 0; k <= runs; k++)
+        bounds.push_back(files.begin() + static_cast<ptrdiff_t>(first + count * static_cast<size_t>(k) / static_cast<size_t>(runs)));
+    std::vector<std::thread> sorters;
+    for (int k = 0; k < runs; k++)
+        sorters.emplace_back([&bounds, k] { std::sort(bounds[k], bounds[k + 1], ScanOrder); });
+    for (std::thread& sorter : sorters)
+        sorter.join();
+    while (bounds.size() > 2) {
+        std::vector<std::vector<FoundFile>::iterator> merged;
+        std::vector<std::thread> mergers;
+        size_t k = 0;
+        for (; k + 2 < bounds.size(); k += 2) {
+            merged.push_back(bounds[k]);
+            mergers.emplace_back([&bounds, k] { std::inplace_merge(bounds[k], bounds[k + 1], bounds[k + 2], ScanOrder); });
+        }
+        for (; k < bounds.size(); k++)
+            merged.push_back(bounds[k]);
+        for (std::thread& merger : mergers)
+            merger.join();
+        bounds.swap(merged);
+    }
+}
+
 // Sorts files in the scan's order, then reads them into rows for
 // options.row. Stops between two files when cancelled. The first FirstRows
 // files are picked out first and read before the others are sorted, which
@@ -187,7 +228,7 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
     Report(pacer, 0, found, true);
     if (!ReadRange(prefix, files, 0, first, options, pacer, result))
         return;
-    std::sort(files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
+    SortFiles(files, first, options.threads);
     ReadRange(prefix, files, first, found - first, options, pacer, result);
 }
 

@@ -170,9 +170,11 @@ TEST(ReadPool, TakeThatStopsEndsThePool)
 TEST(ScanThreads, SameRowsInTheSameOrderOnAnyNumberOfThreads)
 {
     TempDir dir;
-    WriteMixedTree(dir.path(), 700);
+    // Enough files that the larger folders are sorted on several threads
+    // too, in runs of an odd number as well.
+    WriteMixedTree(dir.path(), 6000);
     ThreadScan one = ScanOn(dir.path(), 1);
-    ASSERT_GT(one.rows.size(), 700u);
+    ASSERT_GT(one.rows.size(), 6000u);
     std::vector<std::string> want;
     for (const ScanRow& row : one.rows)
         want.push_back(RowText(row));
