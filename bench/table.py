@@ -246,7 +246,7 @@ if have("list.fill_ms", "list.bare_ms"):
                  ms(fig["list.fill_ms"]), f"{ms(fig['list.bare_ms'])} (open + read + close loop)",
                  times(fig["list.fill_ms"], fig["list.bare_ms"]), "≤ 1.5×"))
 if have("list.scan_only_ms", "list.bare_ms"):
-    rows.append(("The scan alone, rows made, no window", ms(fig["list.scan_only_ms"]),
+    rows.append(("The scan alone, rows made, no window (the window's reading threads)", ms(fig["list.scan_only_ms"]),
                  f"{ms(fig['list.bare_ms'])} (open + read + close loop)",
                  times(fig["list.scan_only_ms"], fig["list.bare_ms"]), ""))
 if have("list.first_rows_ms"):
@@ -284,6 +284,15 @@ if have(f"{big}.fill_ms", f"{big}.bare_ms"):
         large = fig[f"{big}.fill_ms"] / fig[f"{big}.files"]
         rows.append((f"Cost of a row filled, {files} against {fig['list.files']:,.0f} replays",
                      f"{large * 1000:.1f} µs", f"{small * 1000:.1f} µs", times(large, small), "≤ 1.2×"))
+for prefix, count in (("list", fig.get("list.files", 0)), (big, fig.get(f"{big}.files", 0))):
+    for threads in (1, 2, 4, 8, 16):
+        key = f"{prefix}.scan_threads_{threads}_ms"
+        if have(key, f"{prefix}.bare_ms"):
+            goal = "≤ 0.6× (where Wine lets the opens overlap)" if prefix == big and threads == 16 else ""
+            rows.append((f"The list's scan of {count:,.0f} replays under Wine, rows made, no window, "
+                         f"on {threads} reading thread{'s' if threads > 1 else ''}", ms(fig[key]),
+                         f"{ms(fig[f'{prefix}.bare_ms'])} (one thread's open + read + close loop)",
+                         times(fig[key], fig[f"{prefix}.bare_ms"]), goal))
 if have(f"{big}.first_rows_ms"):
     rows.append((f"List window shown to its first rows, {fig[f'{big}.files']:,.0f} replays",
                  ms(fig[f"{big}.first_rows_ms"]),

@@ -17,6 +17,8 @@
 //   list.listing_ms        the folder's names listed and put in natural
 //                          order, as the scan does before its first row
 //   list.scan_only_ms      the scan and the rows made, without a window
+//   list.scan_threads_N_ms the same with the files read on N threads (1, 2,
+//                          4, 8, 16), against list.bare_ms
 //   list.bytes_per_row     heap in use with the rows, less without, per row
 //   list.handles_gained    kernel handles after ten scans (SCANS) less before
 //   list.gdi_gained, list.user_gained   the same for GDI and USER objects
@@ -37,6 +39,7 @@
 #include "list_support.h"
 #include "repeated_use.h"
 #include "replay_layout.h"
+#include "read_pool.h"
 #include "replay_scan.h"
 #include "resource.h"
 #include "viewer.h"
@@ -156,10 +159,13 @@ size_t HeapInUse()
     return used;
 }
 
-std::vector<ListRow> ScannedRows(const std::wstring& folder)
+// The list's scan without a window, its files read on threads threads (the
+// window's own: DefaultReadThreads).
+std::vector<ListRow> ScannedRows(const std::wstring& folder, int threads = DefaultReadThreads())
 {
     std::vector<ListRow> rows;
     ScanOptions options;
+    options.threads = threads;
     options.row = [&rows](ScanRow& row) { rows.push_back(MakeListRow(row, static_cast<uint32_t>(rows.size()))); };
     ScanReplayFolder(folder.c_str(), options);
     return rows;
@@ -268,6 +274,15 @@ int main(int argc, char** argv)
         ScannedRows(folder);
         scans.push_back(Now() - start);
     }
+    const int threadTable[] = {1, 2, 4, 8, 16};
+    std::vector<double> byThreads[5];
+    for (int round = 0; round < rounds; round++) {
+        for (int k = 0; k < 5; k++) {
+            double start = Now();
+            ScannedRows(folder, threadTable[k]);
+            byThreads[k].push_back(Now() - start);
+        }
+    }
     std::vector<ListRow> scanned = ScannedRows(folder);
     std::vector<int> shown;
     double slowestSort = 0;
@@ -311,6 +326,11 @@ int main(int argc, char** argv)
     Print("list.typed_ms", slowestTyped);
     Print("list.listing_ms", listing);
     Print("list.scan_only_ms", Median(scans));
+    for (int k = 0; k < 5; k++) {
+        char name[64];
+        snprintf(name, sizeof name, "list.scan_threads_%d_ms", threadTable[k]);
+        Print(name, Median(byThreads[k]));
+    }
     Print("list.bytes_per_row", rows > 0 ? static_cast<double>(withRows - withoutRows) / rows : 0);
     Print("list.handles_gained", after.kernelHandles - before.kernelHandles);
     Print("list.gdi_gained", after.gdiObjects - before.gdiObjects);
