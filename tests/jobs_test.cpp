@@ -40,6 +40,11 @@ const std::vector<std::string> FormTable[] = {
     {"--diff"},
     {"--diff", "--json"},
     {"--diff", "--csv"},
+    {"--history"},
+    {"--history", "--json"},
+    {"--history", "--csv"},
+    {"--progression"},
+    {"--progression", "--json"},
 };
 
 const char* const TrackIdTable[] = {"alps", "Forest", "castle", "canyon", "monaco2", "nowhere"};
