@@ -72,9 +72,9 @@ if have("bulk.files", "bulk.cat_ms"):
     threads = f"{min(fig.get('bulk.threads', 16), 16):.0f} threads"
     for mode, label, goal in (("text", "tarvik-dump", "≤ 1.0×"), ("json", "tarvik-dump --json", "≤ 1.0×"),
                               ("csv", "tarvik-dump --csv", "≤ 1.0×"),
-                              ("text_j1", "tarvik-dump -j 1", "≤ 1.53× (one thread, as before)"),
-                              ("json_j1", "tarvik-dump -j 1 --json", "≤ 2.03× (one thread, as before)"),
-                              ("csv_j1", "tarvik-dump -j 1 --csv", "≤ 1.48× (one thread, as before)")):
+                              ("text_j1", "tarvik-dump -j 1", "no slower than before the threads"),
+                              ("json_j1", "tarvik-dump -j 1 --json", "no slower than before the threads"),
+                              ("csv_j1", "tarvik-dump -j 1 --csv", "no slower than before the threads")):
         form = mode.split("_")[0]
         key, floor = f"bulk.{mode}_ms", f"bulk.floor_{form}_ms"
         if have(key, floor, f"bulk.{form}_bytes"):
