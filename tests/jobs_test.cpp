@@ -35,6 +35,8 @@ const std::vector<std::string> FormTable[] = {
     {"--records"},
     {"--records", "--json"},
     {"--records", "--csv"},
+    {"--records", "--html"},
+    {"--records", "--per-driver"},
     {"--copies"},
     {"--copies", "--json"},
     {"--diff"},
