@@ -1017,10 +1017,20 @@ TEST(HostileInput, SeedFilesThroughHistoryAndProgression)
     for (size_t k = 0; k < seeds.size(); k++) {
         std::string path = dir.File(seeds[k].name + ".rpl");
         ASSERT_TRUE(WriteBytes(path, seeds[k].bytes)) << seeds[k].name;
-        SetFileDate(path, SeedDateTable[k % dateCount]);
+        // A date the system cannot give a file (Wine refuses some before
+        // 1970 and after 2038, or takes them and keeps the time of the
+        // writing, which can still move as the write settles): such a file
+        // gets a date it keeps. The dates it cannot hold are tested in memory.
+        int64_t wanted = SeedDateTable[k % dateCount];
         ReplayBytes bytes;
         ReplayFileFacts facts;
+        bool kept = SetFileDate(path, wanted);
         ASSERT_EQ(ReadReplayFileWithFacts(TestPath(path).c_str(), bytes, facts).status, LoadStatus::Loaded);
+        if (!kept || facts.modified != wanted) {
+            ASSERT_TRUE(SetFileDate(path, SeedDateTable[0])) << seeds[k].name;
+            ASSERT_EQ(ReadReplayFileWithFacts(TestPath(path).c_str(), bytes, facts).status, LoadStatus::Loaded);
+            ASSERT_EQ(facts.modified, SeedDateTable[0]) << seeds[k].name;
+        }
         dates[seeds[k].name + ".rpl"] = facts.modified;
     }
 
@@ -1046,7 +1056,7 @@ TEST(HostileInput, SeedFilesThroughHistoryAndProgression)
             before = date;
             char text[ReplayDateSize + 8];
             if (FormatReplayDate(date, text, sizeof text)) {
-                EXPECT_EQ(replay["date"], text) << name;
+                EXPECT_EQ(replay["date"], std::string(text)) << name;
             } else {
                 EXPECT_TRUE(replay["date"].is_null()) << name;
             }
