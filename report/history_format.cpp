@@ -264,9 +264,7 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
             JsonEndArray(json);
             JsonEndObject(json);
         }
-        JsonEndArray(json);
-        JsonEndObject(json);
-        JsonSpill(json, spill, out);
+        JsonEndBoard(json, spill, out);
     }
     JsonEndLinedDocument(json, out);
 }
@@ -412,19 +410,14 @@ void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
             JsonUtf8String(json, "file", name.data(), name.size());
             JsonShownName(json, "name", "stored_name", step.text->name, page, aliases);
             JsonText(json, "car", step.text->car, page);
-            char time[TimeTextSize];
-            FormatRecordTime(step.ticks, time, sizeof time);
-            JsonUtf8String(json, "time", time, strlen(time));
-            JsonNumber(json, "ticks", step.ticks);
+            JsonRecordTime(json, step.ticks);
             if (step.hasGain)
                 JsonNumber(json, "gain_ticks", step.gainTicks);
             else
                 JsonNull(json, "gain_ticks");
             JsonEndObject(json);
         }
-        JsonEndArray(json);
-        JsonEndObject(json);
-        JsonSpill(json, spill, out);
+        JsonEndBoard(json, spill, out);
     }
     JsonEndLinedDocument(json, out);
 }

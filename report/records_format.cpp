@@ -68,6 +68,21 @@ void JsonSpill(JsonWriter& json, const BoardsSpill& spill, std::string& out)
     SpillText(spill, out);
 }
 
+void JsonEndBoard(JsonWriter& json, const BoardsSpill& spill, std::string& out)
+{
+    JsonEndArray(json);
+    JsonEndObject(json);
+    JsonSpill(json, spill, out);
+}
+
+void JsonRecordTime(JsonWriter& json, int32_t ticks)
+{
+    char time[TimeTextSize];
+    FormatRecordTime(ticks, time, sizeof time);
+    JsonUtf8String(json, "time", time, strlen(time));
+    JsonNumber(json, "ticks", ticks);
+}
+
 void JsonEndLinedDocument(JsonWriter& json, std::string& out)
 {
     JsonEndDocument(json);
@@ -176,10 +191,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
             text.clear();
             ReplayTextAsUtf8(text, e.car, page);
             JsonUtf8String(json, "car", text.data(), text.size());
-            char time[32];
-            FormatRecordTime(entry.ticks, time, sizeof time);
-            JsonUtf8String(json, "time", time, strlen(time));
-            JsonNumber(json, "ticks", entry.ticks);
+            JsonRecordTime(json, entry.ticks);
             JsonBeginArray(json, "replays");
             for (uint32_t h = 0; h < entry.holderCount; h++) {
                 const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
@@ -188,9 +200,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
             JsonEndArray(json);
             JsonEndObject(json);
         }
-        JsonEndArray(json);
-        JsonEndObject(json);
-        JsonSpill(json, spill, out);
+        JsonEndBoard(json, spill, out);
     }
     JsonEndLinedDocument(json, out);
 }

@@ -48,6 +48,13 @@ struct JsonWriter;
 // flushed and handed to spill.
 void JsonSpill(JsonWriter& json, const BoardsSpill& spill, std::string& out);
 
+// The end of one board's (or timeline's) object in a JSON document: the
+// array of its entries and the object closed, then JsonSpill.
+void JsonEndBoard(JsonWriter& json, const BoardsSpill& spill, std::string& out);
+
+// A record's time as members: "time" as the game shows it, "ticks".
+void JsonRecordTime(JsonWriter& json, int32_t ticks);
+
 // The document's end, and a line break after it.
 void JsonEndLinedDocument(JsonWriter& json, std::string& out);
 
