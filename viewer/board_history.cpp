@@ -170,13 +170,8 @@ void CopyBoardHistory(HWND window, const BoardHistory& history)
     CopiedRows(StepColumnTable, StepColumnCount, items,
                [&history](int item, int column) {
                    const ProgressionStep& step = history.progression.steps[static_cast<size_t>(item)];
-                   CopiedCell cell;
-                   cell.text = CellText(history, static_cast<size_t>(item), column);
-                   cell.fileBytes = column == StepName || column == StepCar;
-                   cell.bytes = column == StepName  ? ShownRecordNameBytes(ListFolderAliases(), step.text->name)
-                                : column == StepCar ? std::string(step.text->car)
-                                                    : std::string();
-                   return cell;
+                   return RecordCopiedCell(CellText(history, static_cast<size_t>(item), column), *step.text,
+                                           column == StepName, column == StepCar);
                },
                text, bytes);
     PutClipboardTableAndPicture(window, text, bytes, ChartPicture(Chart(window)));

@@ -421,14 +421,9 @@ void CopyRows(HWND window, BoardState& state)
     CopiedRows(BoardColumnTable, BoardColumnCount, items,
                [&state](int item, int column) {
                    const BoardEntry& entry = EntryAt(state, static_cast<size_t>(item));
-                   CopiedCell cell;
                    bool fileText = false;
-                   cell.text = CellText(state, static_cast<size_t>(item), column, fileText);
-                   cell.fileBytes = column == NameColumn || column == CarColumn;
-                   cell.bytes = column == NameColumn  ? ShownRecordNameBytes(ListFolderAliases(), entry.text->name)
-                                : column == CarColumn ? std::string(entry.text->car)
-                                                      : std::string();
-                   return cell;
+                   return RecordCopiedCell(CellText(state, static_cast<size_t>(item), column, fileText), *entry.text,
+                                           column == NameColumn, column == CarColumn);
                },
                text, bytes);
     PutClipboardTable(window, text, bytes);

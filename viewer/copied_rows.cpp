@@ -1,8 +1,13 @@
 // Rows as Copy puts them on the clipboard (copied_rows.h).
 #include "copied_rows.h"
 
+#include "board_source.h"
+#include "list_aliases.h"
+#include "records_board.h"
 #include "spreadsheet_cell.h"
 #include "wide_text.h"
+
+#include <utility>
 
 void CopiedRows(const ToolColumn* table, int count, const std::vector<int>& items,
                 const std::function<CopiedCell(int item, int column)>& cell, std::wstring& text, std::string& bytes)
@@ -27,4 +32,16 @@ void CopiedRows(const ToolColumn* table, int count, const std::vector<int>& item
             bytes += column + 1 < count ? '\t' : '\n';
         }
     }
+}
+
+CopiedCell RecordCopiedCell(std::wstring text, const RecordText& record, bool nameColumn, bool carColumn)
+{
+    CopiedCell cell;
+    cell.text = std::move(text);
+    cell.fileBytes = nameColumn || carColumn;
+    if (nameColumn)
+        cell.bytes = ShownRecordNameBytes(ListFolderAliases(), record.name);
+    else if (carColumn)
+        cell.bytes = record.car;
+    return cell;
 }

@@ -14,6 +14,8 @@
 
 #include "tool_window.h"
 
+struct RecordText;
+
 // A cell as shown, and its bytes when they are a replay's own text (else
 // left empty: the text in the system's code page).
 struct CopiedCell {
@@ -26,5 +28,10 @@ struct CopiedCell {
 // cell(item, column), into text and bytes.
 void CopiedRows(const ToolColumn* table, int count, const std::vector<int>& items,
                 const std::function<CopiedCell(int item, int column)>& cell, std::wstring& text, std::string& bytes);
+
+// A cell of a record's entry (a board's or its History's step): the text
+// shown, and the bytes of the record's name (as the folder's aliases show
+// it) in its name column or of its car in its car column.
+CopiedCell RecordCopiedCell(std::wstring text, const RecordText& record, bool nameColumn, bool carColumn);
 
 #endif

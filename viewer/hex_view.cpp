@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "control_class.h"
 #include "hex_text.h"
 
 const wchar_t HexViewClass[] = L"TarvikHexView";
@@ -436,18 +437,8 @@ LRESULT CALLBACK HexViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 bool RegisterHexView()
 {
     static bool registered = false;
-    if (registered)
-        return true;
-    WNDCLASSW wc = {};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = HexViewProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hInstance = AppInstance;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
-    wc.hbrBackground = nullptr;
-    wc.lpszClassName = HexViewClass;
-    registered = RegisterClassW(&wc) != 0;
-    return registered;
+    return RegisterControlClass(HexViewClass, HexViewProc, CS_DBLCLKS, reinterpret_cast<LPCWSTR>(IDC_IBEAM),
+                                registered);
 }
 
 int HexViewLineWidth(HWND view)

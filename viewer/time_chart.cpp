@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control_class.h"
 #include "file_time.h"
 #include "record_time.h"
 
@@ -655,18 +656,8 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 bool RegisterTimeChart()
 {
     static bool registered = false;
-    if (registered)
-        return true;
-    WNDCLASSEXW type = {};
-    type.cbSize = sizeof type;
-    type.style = CS_HREDRAW | CS_VREDRAW;
-    type.lpfnWndProc = ChartProc;
-    type.cbWndExtra = sizeof(LONG_PTR);
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    type.lpszClassName = TimeChartClass;
-    registered = RegisterClassExW(&type) != 0;
-    return registered;
+    return RegisterControlClass(TimeChartClass, ChartProc, CS_HREDRAW | CS_VREDRAW,
+                                MAKEINTRESOURCEW(32512) /* IDC_ARROW */, registered);
 }
 
 std::vector<unsigned char> ChartPicture(HWND chart)
