@@ -65,12 +65,7 @@ void JsonTrackAndDirection(JsonWriter& json, std::string& text, const HistoryPoo
 {
     text.clear();
     AppendTrackName(text, pool, key, page);
-    JsonUtf8String(json, "track", text.data(), text.size());
-    const char* direction = BoardDirectionText(key.direction);
-    if (direction)
-        JsonUtf8String(json, "direction", direction, strlen(direction));
-    else
-        JsonNull(json, "direction");
+    JsonTrackMembers(json, text, BoardDirectionText(key.direction));
 }
 
 // "Schwarzwald, Forward", as the boards name it.

@@ -75,6 +75,15 @@ void JsonEndBoard(JsonWriter& json, const BoardsSpill& spill, std::string& out)
     JsonSpill(json, spill, out);
 }
 
+void JsonTrackMembers(JsonWriter& json, const std::string& track, const char* direction)
+{
+    JsonUtf8String(json, "track", track.data(), track.size());
+    if (direction)
+        JsonUtf8String(json, "direction", direction, strlen(direction));
+    else
+        JsonNull(json, "direction");
+}
+
 void JsonRecordTime(JsonWriter& json, int32_t ticks)
 {
     char time[TimeTextSize];
@@ -167,11 +176,7 @@ void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
         JsonBeginObject(json, nullptr);
         text.clear();
         AppendTrackName(text, board, page);
-        JsonUtf8String(json, "track", text.data(), text.size());
-        if (board.direction)
-            JsonUtf8String(json, "direction", board.direction, strlen(board.direction));
-        else
-            JsonNull(json, "direction");
+        JsonTrackMembers(json, text, board.direction);
         JsonNumber(json, "replays", board.replays);
         JsonBeginArray(json, "records");
         for (size_t k = 0; k < board.entries.size(); k++) {

@@ -52,6 +52,10 @@ void JsonSpill(JsonWriter& json, const BoardsSpill& spill, std::string& out);
 // array of its entries and the object closed, then JsonSpill.
 void JsonEndBoard(JsonWriter& json, const BoardsSpill& spill, std::string& out);
 
+// A board's place as members: "track" (text, UTF-8), "direction" (null
+// for none).
+void JsonTrackMembers(JsonWriter& json, const std::string& track, const char* direction);
+
 // A record's time as members: "time" as the game shows it, "ticks".
 void JsonRecordTime(JsonWriter& json, int32_t ticks);
 
