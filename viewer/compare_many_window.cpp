@@ -492,9 +492,7 @@ void OnInit(HWND window, ManyState& state)
 {
     FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    state.font = MakeListFont(list, true);
-    if (state.font)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+    state.font = GiveListFont(window, list, {}, true);
     InsertColumns(window, list, FirstColumnTable, FirstReplayColumn);
     ShowColumns(window, state);
     state.boldFont = MakeBoldFont(list);

@@ -151,9 +151,7 @@ void OnInit(HWND window, CompareState& state)
 {
     FillToolMenu(window);
     HWND list = GetDlgItem(window, IDC_COMPARE_LIST);
-    state.font = MakeListFont(list, true);
-    if (state.font)
-        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
+    state.font = GiveListFont(window, list, {}, true);
     InsertColumns(window, list, CompareColumnTable, CompareColumnCount);
     state.boldFont = MakeBoldFont(list);
     AttachCellTips(list);

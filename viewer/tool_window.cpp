@@ -432,9 +432,9 @@ void FocusFilter(HWND window, int filterId)
     SendDlgItemMessageW(window, filterId, EM_SETSEL, 0, -1);
 }
 
-HFONT GiveListFont(HWND window, HWND list, std::initializer_list<int> others)
+HFONT GiveListFont(HWND window, HWND list, std::initializer_list<int> others, bool boldMustShow)
 {
-    HFONT font = MakeListFont(list);
+    HFONT font = MakeListFont(list, boldMustShow);
     if (!font)
         return nullptr;
     SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

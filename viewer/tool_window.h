@@ -187,9 +187,9 @@ void FocusFilter(HWND window, int filterId);
 // --- Fonts ---
 
 // Gives list, and the controls of window named by others, a font for texts
-// of any script (MakeListFont); the font, or null, for the caller to
-// delete.
-HFONT GiveListFont(HWND window, HWND list, std::initializer_list<int> others);
+// of any script (MakeListFont, with boldMustShow); the font, or null, for
+// the caller to delete.
+HFONT GiveListFont(HWND window, HWND list, std::initializer_list<int> others, bool boldMustShow = false);
 
 // Copy in a filter box with the focus: its own selected text, as an edit
 // box copies it; true when it was the filter's.
