@@ -443,6 +443,20 @@ TEST_F(ListWatchTest, NoThreadHandleOrWatchIsLeftOnceTheListCloses)
     WriteStart({"a.rpl", "b.rpl"});
     StartViewer();
     PumpMessages();
+    // A first list on a folder of more files than the reading pool has
+    // threads: the thread library makes some objects of its own once, on
+    // its first threads, and keeps them; what a list leaves is counted after.
+    std::string warm = dir.File("warm");
+    CreateDirectoryA(warm.c_str(), nullptr);
+    for (int k = 0; k < 40; k++)
+        ASSERT_TRUE(WriteReplayFile(warm + "\\w" + std::to_string(k) + ".rpl", DriverFixture("w")));
+    int idle = ThreadCount();
+    ASSERT_TRUE(OpenListWindow(Wide(warm).c_str()));
+    ASSERT_TRUE(WaitForListScan()) << "the scan did not end";
+    DestroyWindow(ListWindow);
+    PumpMessages();
+    ASSERT_FALSE(ListWindow);
+    EXPECT_TRUE(RunUntil([idle] { return ThreadCount() <= idle; })) << ThreadCount() << " " << idle;
     int threads = ThreadCount();
     ProcessFigures before = MeasureProcess();
     for (int round = 0; round < 3; round++) {
