@@ -27,6 +27,7 @@
 #include "copied_rows.h"
 #include "compare_parts.h"
 #include "history_format.h"
+#include "list_aliases.h"
 #include "list_copies.h"
 #include "list_live.h"
 #include "list_rows.h"
@@ -205,6 +206,13 @@ const std::wstring& ChangesOf(const HistoryState& state, size_t item)
     return state.changes[item];
 }
 
+// The list folder's aliases for the drivers' names while the rows are the
+// list's (a folder read by the window itself has none of the list's).
+FolderAliases* DriverAliases(const HistoryState& state)
+{
+    return state.ownRows ? nullptr : ListFolderAliases();
+}
+
 // A cell's text as shown; fileText tells whether it is the replay's own.
 std::wstring CellText(const HistoryState& state, size_t item, HistoryColumn column, bool& fileText)
 {
@@ -218,7 +226,7 @@ std::wstring CellText(const HistoryState& state, size_t item, HistoryColumn colu
         return row.file;
     case DriverCell:
         fileText = true;
-        return TextToWide(row.driver.c_str(), true);
+        return ShownRecordName(DriverAliases(state), row.driver.c_str());
     case CarCell:
         fileText = true;
         return TextToWide(row.car.c_str(), true);
@@ -249,7 +257,7 @@ CopiedCell CopiedCellOf(const HistoryState& state, size_t item, HistoryColumn co
     cell.text = CellText(state, item, column, fileText);
     cell.fileBytes = fileText;
     if (column == DriverCell)
-        cell.bytes = state.shown[item].driver;
+        cell.bytes = ShownRecordNameBytes(DriverAliases(state), state.shown[item].driver.c_str());
     else if (column == CarCell)
         cell.bytes = state.shown[item].car;
     else if (fileText)

@@ -306,6 +306,24 @@ TEST_F(SetupHistoryTest, AnyCarAndAnyDriverWidenItAndShowWhoseRunsTheyAre)
     EXPECT_EQ(ListViewCell(HistoryList(), 3, 6), L"") << "c's 5900 is slower than Bob's 5800";
 }
 
+// The list folder's aliases name the drivers of the rows, as on the board.
+TEST_F(SetupHistoryTest, AnyDriverShowsTheDriversByTheListFoldersAliases)
+{
+    WriteRuns();
+    FILE* aliases = fopen(In("tarvik-aliases.txt").c_str(), "wb");
+    ASSERT_TRUE(aliases);
+    fputs("# the league's names\nBob = Robert B.\n", aliases);
+    fclose(aliases);
+    OpenFromList("b.rpl");
+    CheckDlgButton(HistoryWindow(), IDC_HISTORY_ANYDRIVER, BST_CHECKED);
+    SendMessageW(HistoryWindow(), WM_COMMAND, MAKEWPARAM(IDC_HISTORY_ANYDRIVER, BN_CLICKED), 0);
+    PumpMessages();
+    std::vector<std::wstring> drivers;
+    for (int k = 0; k < static_cast<int>(HistoryRows().size()); k++)
+        drivers.push_back(ListViewCell(HistoryList(), k, 2));
+    EXPECT_EQ(drivers, (std::vector<std::wstring>{L"Ann", L"Robert B.", L"Ann", L"Ann"}));
+}
+
 TEST_F(SetupHistoryTest, TheChartHasAPointForEachRowAndAClickSelectsItsRow)
 {
     WriteRuns();
