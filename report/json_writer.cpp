@@ -291,8 +291,35 @@ void JsonNumberArray(JsonWriter& json, const char* key, const size_t* values, si
     JsonEndArray(json);
 }
 
+namespace {
+
+// The same test over size bytes (a text that may hold a NUL, which does
+// not stand as it is).
+bool BytesStandAsTheyAre(const char* bytes, size_t size)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size; i++) {
+        if (p[i] < 0x20 || p[i] > 0x7E || p[i] == '"' || p[i] == '\\')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t size)
 {
+    // Most texts (file names, names, cars) are printable ASCII: written as
+    // they are, with no copy.
+    if (BytesStandAsTheyAre(utf8, size)) {
+        if (!key && PutElement(json, utf8, size, true))
+            return;
+        BeginMember(json, key);
+        Put(json, '"');
+        Put(json, utf8, size);
+        Put(json, '"');
+        return;
+    }
     BeginMember(json, key);
     std::string text;
     AppendUtf8Replacing(text, utf8, size);
