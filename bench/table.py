@@ -199,6 +199,20 @@ if have("boards.files", "boards.csv_ms"):
             rows.append((f"{label}, {files} replays (median of {fig['boards.rounds']:.0f})", ms(fig[key]),
                          f"{ms(fig['boards.csv_ms'])} (`tarvik-dump --csv` of the same files)",
                          times(fig[key], fig["boards.csv_ms"]), "≤ 1.2×"))
+if have("records100k.files", "records100k.csv.j1_ms"):
+    files = f"{fig['records100k.files']:,.0f}"
+    rounds = f"{fig['records100k.rounds']:.0f}"
+    for threads, said in (("1", "-j 1"), ("default", "every thread")):
+        base = f"records100k.csv.j{threads}"
+        for mode, label in (("records", "tarvik-dump --records"), ("records_json", "tarvik-dump --records --json"),
+                            ("records_csv", "tarvik-dump --records --csv")):
+            key = f"records100k.{mode}.j{threads}"
+            if have(f"{key}_ms", f"{base}_ms"):
+                rows.append((f"{label}, a folder of {files} replays, {said} (median of {rounds}; peak "
+                             f"{fig[key + '_bytes_per_file']:.0f} bytes a file, --csv "
+                             f"{fig[base + '_bytes_per_file']:.0f})", ms(fig[f"{key}_ms"]),
+                             f"{ms(fig[base + '_ms'])} (`tarvik-dump --csv` of the folder, {said})",
+                             times(fig[f"{key}_ms"], fig[f"{base}_ms"]), "≤ 1.2×"))
 if have("boards.copies_ms", "boards.scan_ms"):
     rows.append((f"tarvik-dump --copies FOLDER, {fig['boards.files']:,.0f} replays, no copies "
                  f"(median of {fig['boards.rounds']:.0f})", ms(fig["boards.copies_ms"]),
