@@ -181,4 +181,25 @@ TEST(JsonWriter, ArraysAreWrittenAsTheLibraryLaysThemOut)
     }
 }
 
+// A UTF-8 text with each byte in its middle (a NUL among them), as an
+// element of an array and as a member of an object in a document: written
+// as the library lays out and replaces the same values.
+TEST(JsonWriter, EveryByteOfAUtf8TextInADocument)
+{
+    for (int byte = 0; byte < 256; byte++) {
+        const char text[3] = {'a', static_cast<char>(byte), 'b'};
+        const std::string value(text, sizeof text);
+        std::string out;
+        JsonWriter json;
+        JsonBeginDocument(json, out, JsonValue::Array);
+        JsonUtf8String(json, nullptr, text, sizeof text);
+        JsonBeginObject(json, nullptr);
+        JsonUtf8String(json, "name", text, sizeof text);
+        JsonEndObject(json);
+        JsonEndDocument(json);
+        Json expected = Json::array({value, Json::object({{"name", value}})});
+        EXPECT_EQ(out, expected.dump(2, ' ', false, Json::error_handler_t::replace)) << byte;
+    }
+}
+
 }  // namespace
