@@ -216,11 +216,16 @@ bool SelectKept(HWND window, ListState& state)
     return false;
 }
 
-// Filters and sorts again, keeping the selected row selected.
-void Rearrange(HWND window, ListState& state)
+// Filters and sorts again, keeping the selected row selected. narrow: the
+// words narrow those shown is arranged by, whose order stays; only the rows
+// shown are filtered again.
+void Rearrange(HWND window, ListState& state, bool narrow = false)
 {
     int selected = SelectedRow(window, state);
-    ArrangeRows(state.rows, state.words, state.sortColumn, state.ascending, state.shown);
+    if (narrow)
+        NarrowRows(state.rows, state.words, state.shown);
+    else
+        ArrangeRows(state.rows, state.words, state.sortColumn, state.ascending, state.shown);
     ClearSelection(window);
     SendMessageW(Rows(window), LVM_SETITEMCOUNT, state.shown.size(), 0);
     if (selected >= 0) {
@@ -549,8 +554,10 @@ void ArrangeControls(HWND window, ListState& state)
 
 void OnFilterChanged(HWND window, ListState& state)
 {
-    state.words = FilterWordsOf(window, IDC_LIST_FILTER);
-    Rearrange(window, state);
+    std::vector<std::wstring> words = FilterWordsOf(window, IDC_LIST_FILTER);
+    bool narrow = WordsNarrow(state.words, words);
+    state.words.swap(words);
+    Rearrange(window, state, narrow);
 }
 
 void OnColumnClick(HWND window, ListState& state, int column)

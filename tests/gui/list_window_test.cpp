@@ -210,6 +210,33 @@ TEST_F(ListWindowTest, TheFilterKeepsRowsHoldingEveryWordAndCountsThem)
     }
 }
 
+// Typed a key at a time (and a key taken back) in a sorted list, the filter
+// shows after each text exactly the rows and counts it shows when the same
+// text comes after one that shows no row.
+TEST_F(ListWindowTest, TheFilterTypedKeyByKeyShowsWhatAFreshFilterShows)
+{
+    OpenList(WriteFolder());
+    ClickListHeader(DriverColumn);
+    const wchar_t* const typedTable[] = {
+        L"r", L"ra", L"rac", L"race", L"race ", L"race 1", L"race 10", L"race 1", L"race",
+        L"a", L"an", L"ann", L"anna", L"ann", L"a", L"", L"e", L"re", L"rpl", L"rpl c", L"rpl ca",
+    };
+    for (const wchar_t* text : typedTable) {
+        SCOPED_TRACE(testing::Message() << "filter [" << std::string(text, text + wcslen(text)) << "]");
+        TypeFilter(text);
+        std::vector<std::wstring> typed = Files();
+        std::wstring typedStatus = ListStatus();
+        TypeFilter(L"nothing-has-this");
+        ASSERT_TRUE(Files().empty());
+        TypeFilter(text);
+        EXPECT_EQ(typed, Files());
+        EXPECT_EQ(typedStatus, ListStatus());
+    }
+    TypeFilter(L"ann");
+    TypeFilter(L"anna");
+    EXPECT_EQ(Files(), Names({L"race2.rpl"}));
+}
+
 TEST_F(ListWindowTest, CtrlFAndCtrlEFocusTheFilterAndEscEmptiesIt)
 {
     OpenList(WriteFolder());
