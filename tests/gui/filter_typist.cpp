@@ -44,6 +44,16 @@ std::wstring TextOf(HWND control)
     return text;
 }
 
+// The list window: the top-level window with a filter box and rows of the
+// list's.
+BOOL CALLBACK FindList(HWND window, LPARAM found)
+{
+    if (!GetDlgItem(window, IDC_LIST_FILTER) || !GetDlgItem(window, IDC_LIST_ROWS))
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -55,7 +65,7 @@ int wmain(int argc, wchar_t** argv)
     DWORD pace = static_cast<DWORD>(_wtoi(argv[1]));
     HWND list = nullptr;
     for (int k = 0; k < 1200 && !list; k++) {
-        list = FindWindowW(L"Tarvik.List", nullptr);
+        EnumWindows(FindList, reinterpret_cast<LPARAM>(&list));
         if (!list)
             Sleep(100);
     }
@@ -80,11 +90,11 @@ int wmain(int argc, wchar_t** argv)
         Ask(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
         Sleep(500);
         double last = 0;
-        for (wchar_t c : word) {
-            PostMessageW(filter, WM_CHAR, c, 1);
-            last = Now();
-            if (pace)
+        for (size_t c = 0; c < word.size(); c++) {
+            if (c > 0 && pace)
                 Sleep(pace);
+            PostMessageW(filter, WM_CHAR, word[c], 1);
+            last = Now();
         }
         double settled = 0;
         for (;;) {
@@ -94,7 +104,6 @@ int wmain(int argc, wchar_t** argv)
             }
             Sleep(1);
         }
-        // Sleep(pace) after the last key: the key was posted before it.
         printf("%ls\t%.1f\t%ld\n", word.c_str(), settled - last, static_cast<long>(expected));
         fflush(stdout);
         Ask(filter, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
