@@ -36,6 +36,8 @@ namespace {
 
 const UINT ScanMessage = WM_APP + 1;
 const UINT WatchMessage = WM_APP + 2;
+// The filter of a text typed while keys wait (FilterLater).
+const UINT_PTR FilterTimer = 1;
 
 // Where each control goes when the window's size changes.
 const Anchor AnchorTable[] = {
@@ -552,12 +554,34 @@ void ArrangeControls(HWND window, ListState& state)
     FitColumns(window, state);
 }
 
-void OnFilterChanged(HWND window, ListState& state)
+void ApplyFilter(HWND window, ListState& state)
 {
+    KillTimer(window, FilterTimer);
     std::vector<std::wstring> words = FilterWordsOf(window, IDC_LIST_FILTER);
     bool narrow = WordsNarrow(state.words, words);
     state.words.swap(words);
     Rearrange(window, state, narrow);
+}
+
+// Whether another key waits for the filter box: its text is then filtered
+// once the keys typed meanwhile are in, not at each of them. A timer's
+// message comes only when no key waits, so the text is filtered then even
+// if the key waiting does not change it.
+bool FilterLater(HWND window)
+{
+    HWND box = GetDlgItem(window, IDC_LIST_FILTER);
+    MSG waiting;
+    if (!PeekMessageW(&waiting, box, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+        !PeekMessageW(&waiting, box, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+        return false;
+    SetTimer(window, FilterTimer, USER_TIMER_MINIMUM, nullptr);
+    return true;
+}
+
+void OnFilterChanged(HWND window, ListState& state)
+{
+    if (!FilterLater(window))
+        ApplyFilter(window, state);
 }
 
 void OnColumnClick(HWND window, ListState& state, int column)
@@ -749,7 +773,7 @@ void OnDrop(HWND window, ListState&, HDROP drop)
     OnDropFiles(drop, nullptr, window);
 }
 
-// The scan's and the watch's batches.
+// The scan's and the watch's batches, and a filter put off.
 INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
@@ -758,6 +782,11 @@ INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPAR
         return TRUE;
     case WatchMessage:
         OnWatchBatch(window, state, wParam);
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != FilterTimer)
+            return FALSE;
+        ApplyFilter(window, state);
         return TRUE;
     default:
         return FALSE;

@@ -237,6 +237,37 @@ TEST_F(ListWindowTest, TheFilterTypedKeyByKeyShowsWhatAFreshFilterShows)
     EXPECT_EQ(Files(), Names({L"race2.rpl"}));
 }
 
+// Keys that wait for the box all at once (typed while a filter ran): once
+// they are in, the list shows the rows of the whole text, as when the text
+// is put in at once, and the box holds it as typed.
+TEST_F(ListWindowTest, KeysQueuedForTheFilterShowTheRowsOfTheWholeText)
+{
+    OpenList(WriteFolder());
+    ClickListHeader(DriverColumn);
+    HWND box = GetDlgItem(ListWindow, IDC_LIST_FILTER);
+    for (const wchar_t* text : {L"anna", L"race 10", L"zzz"}) {
+        SCOPED_TRACE(testing::Message() << "typed [" << std::string(text, text + wcslen(text)) << "]");
+        TypeFilter(text);
+        std::vector<std::wstring> whole = Files();
+        std::wstring status = ListStatus();
+        TypeFilter(L"");
+        ASSERT_NE(Files(), whole);
+        for (const wchar_t* key = text; *key; key++)
+            PostMessageW(box, WM_CHAR, *key, 1);
+        for (int k = 0; k < 100 && Files() != whole; k++) {
+            PumpMessages();
+            Sleep(10);
+        }
+        PumpMessages();
+        EXPECT_EQ(Files(), whole);
+        EXPECT_EQ(ListStatus(), status);
+        wchar_t typed[64] = {};
+        GetWindowTextW(box, typed, 64);
+        EXPECT_STREQ(typed, text);
+    }
+    TypeFilter(L"");
+}
+
 TEST_F(ListWindowTest, CtrlFAndCtrlEFocusTheFilterAndEscEmptiesIt)
 {
     OpenList(WriteFolder());
