@@ -15,7 +15,7 @@
 # read from the system, and wineserver's too.
 #
 # Prints "figure<TAB>value" lines: rest.N.cpu_pct (% of one core at rest),
-# rest.N.server_cpu_pct, rest.N.rss_kib, rest.N.typed_ms (slowest settle of
+# rest.N.server_cpu_pct (when wineserver is found by its prefix), rest.N.rss_kib, rest.N.typed_ms (slowest settle of
 # a word, a key every 100 ms), rest.N.burst_ms (the same, keys queued at
 # once); and rest.rss_bytes_per_row, resident growth per row from 10,000 to
 # COUNT rows.
@@ -81,7 +81,9 @@ for n in 10000 "$count"; do
   server_after=$([[ -n $server ]] && ticks_of "$server" || echo 0)
   hz=$(getconf CLK_TCK)
   printf 'rest.%s.cpu_pct\t%.3f\n' "$n" "$(echo "($after - $before) * 100 / $hz / $quiet" | bc -l)"
-  printf 'rest.%s.server_cpu_pct\t%.3f\n' "$n" "$(echo "($server_after - $server_before) * 100 / $hz / $quiet" | bc -l)"
+  if [[ -n $server ]]; then
+    printf 'rest.%s.server_cpu_pct\t%.3f\n' "$n" "$(echo "($server_after - $server_before) * 100 / $hz / $quiet" | bc -l)"
+  fi
   printf 'rest.%s.rss_kib\t%s\n' "$n" "${rss[$n]}"
   printf 'rest.%s.typed_ms\t%s\n' "$n" "$(slowest <"$scratch/typed$n")"
   printf 'rest.%s.burst_ms\t%s\n' "$n" "$(slowest <"$scratch/burst$n")"
