@@ -192,25 +192,33 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
         cells[FileColumn] = scanned.relative;
         cells[NoteColumn] = NoteText(scanned);
     }
+    size_t length = 0;
+    for (int column = 0; column < ListColumnCount; column++)
+        length += cells[column].size() + 1;
+    row.texts.reserve(2 * length);
     for (int column = 0; column < ListColumnCount; column++) {
         row.textStart[column] = static_cast<uint16_t>(row.texts.size());
         row.texts += cells[column];
         row.texts += L'\0';
-        row.folded += cells[column];
-        row.folded += FoldedSeparator;
     }
-    if (!row.folded.empty())
-        FoldCase(&row.folded[0], row.folded.size());
+    for (int column = 0; column < ListColumnCount; column++) {
+        row.texts += cells[column];
+        row.texts += FoldedSeparator;
+    }
+    FoldCase(&row.texts[length], length);
     row.path = std::move(scanned.path);
     row.relative = std::move(scanned.relative);
-    row.texts.shrink_to_fit();
-    row.folded.shrink_to_fit();
     return row;
 }
 
 const wchar_t* RowText(const ListRow& row, int column)
 {
     return row.texts.c_str() + row.textStart[column];
+}
+
+const wchar_t* RowFolded(const ListRow& row, int column)
+{
+    return row.texts.c_str() + row.texts.size() / 2 + row.textStart[column];
 }
 
 PathString RowPath(const PathPrefix& prefix, const ListRow& row)
@@ -223,17 +231,20 @@ void SetSameAs(ListRow& row, const PathString& first)
     // The last column: its text ends both strings.
     static_assert(SameAsColumn + 1 == ListColumnCount, "Same as is the last column");
     size_t start = row.textStart[SameAsColumn];
-    if (row.texts.compare(start, PathString::npos, first.c_str(), first.size() + 1) == 0)
+    size_t half = row.texts.size() / 2;
+    if (row.texts.compare(start, half - start, first.c_str(), first.size() + 1) == 0)
         return;
-    row.texts.resize(start);
-    row.texts += first;
-    row.texts += L'\0';
-    row.folded.resize(start);
-    row.folded += first;
-    row.folded += FoldedSeparator;
-    FoldCase(&row.folded[start], first.size());
-    row.texts.shrink_to_fit();
-    row.folded.shrink_to_fit();
+    size_t length = start + first.size() + 1;
+    std::wstring texts;
+    texts.reserve(2 * length);
+    texts.append(row.texts, 0, start);
+    texts += first;
+    texts += L'\0';
+    texts.append(row.texts, half, start);
+    texts += first;
+    texts += FoldedSeparator;
+    FoldCase(&texts[length + start], first.size());
+    row.texts.swap(texts);
 }
 
 int CompareRows(const ListRow& a, const ListRow& b, int column)
@@ -254,8 +265,7 @@ int CompareRows(const ListRow& a, const ListRow& b, int column)
     default:
         // Folded to lower case once, when the row was made: the sort makes
         // no case mapping and no call into the system.
-        return PortableNaturalCompare(a.folded.c_str() + a.textStart[column],
-                                      b.folded.c_str() + b.textStart[column]);
+        return PortableNaturalCompare(RowFolded(a, column), RowFolded(b, column));
     }
 }
 
@@ -287,11 +297,35 @@ std::vector<std::wstring> FilterWords(const std::wstring& text)
 bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words)
 {
     // The row's own texts: Same as, the last, names another file.
-    const size_t end = row.textStart[SameAsColumn];
+    const size_t half = row.texts.size() / 2;
+    const size_t end = half + row.textStart[SameAsColumn];
     for (const std::wstring& word : words)
-        if (row.folded.find(word) >= end)
+        if (row.texts.find(word, half) >= end)
             return false;
     return true;
+}
+
+bool WordsNarrow(const std::vector<std::wstring>& before, const std::vector<std::wstring>& after)
+{
+    for (const std::wstring& word : before) {
+        bool within = false;
+        for (const std::wstring& longer : after)
+            within = within || longer.find(word) != std::wstring::npos;
+        if (!within)
+            return false;
+    }
+    return true;
+}
+
+void NarrowRows(const std::vector<ListRow>& rows, const std::vector<std::wstring>& words, std::vector<int>& shown)
+{
+    if (words.empty())
+        return;
+    size_t kept = 0;
+    for (int index : shown)
+        if (RowMatches(rows[index], words))
+            shown[kept++] = index;
+    shown.resize(kept);
 }
 
 namespace {
@@ -307,7 +341,7 @@ void SortByTextRank(const std::vector<ListRow>& rows, int column, bool ascending
     std::vector<uint32_t> textOf(shown.size());
     for (size_t k = 0; k < shown.size(); k++) {
         const ListRow& row = rows[shown[k]];
-        const wchar_t* text = row.folded.c_str() + row.textStart[column];
+        const wchar_t* text = RowFolded(row, column);
         auto at = distinct.emplace(std::wstring_view(text), static_cast<uint32_t>(texts.size()));
         if (at.second)
             texts.push_back(text);

@@ -34,12 +34,11 @@ struct ListRow {
     PathString relative;  // below the folder listed
     // The column texts in column order, each ended by a NUL. A replay's
     // Note is empty; a file that is not a replay has its name and its
-    // Note, the others are empty.
+    // Note, the others are empty. Then, in the same string (one block a
+    // row), the same texts in lower case laid out alike, for the filter
+    // and the sort (RowFolded).
     std::wstring texts;
     uint16_t textStart[ListColumnCount];
-    // The texts in lower case, laid out as texts is, for the filter and
-    // the sort.
-    std::wstring folded;
     int32_t laps;
     int32_t bestTicks;
     int64_t modified;
@@ -62,6 +61,9 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival);
 
 const wchar_t* RowText(const ListRow& row, int column);
 
+// The column's text in lower case.
+const wchar_t* RowFolded(const ListRow& row, int column);
+
 struct PathPrefix;
 
 // The path of the row's file: path, or once that is emptied, the folder's
@@ -76,7 +78,7 @@ void SetSameAs(ListRow& row, const PathString& first);
 // a look at its texts).
 inline bool HasSameAs(const ListRow& row)
 {
-    return row.texts.size() > static_cast<size_t>(row.textStart[SameAsColumn]) + 1;
+    return row.texts.size() / 2 > static_cast<size_t>(row.textStart[SameAsColumn]) + 1;
 }
 
 // The column's order of two rows: <0, 0 or >0. Numbers as numbers, times
@@ -93,6 +95,15 @@ std::vector<std::wstring> FilterWords(const std::wstring& text);
 // True when every word occurs in one of the row's texts (Same as, which
 // names another file, aside).
 bool RowMatches(const ListRow& row, const std::vector<std::wstring>& words);
+
+// Whether every row that matches after matches before too: each word of
+// before occurs within a word of after (a word typed further, or another
+// word added). Then the rows after matches are among those before matched.
+bool WordsNarrow(const std::vector<std::wstring>& before, const std::vector<std::wstring>& after);
+
+// Keeps of shown (indices into rows, in the order shown) the rows that
+// match words, in the same order.
+void NarrowRows(const std::vector<ListRow>& rows, const std::vector<std::wstring>& words, std::vector<int>& shown);
 
 // Fills shown with the indices of the rows that match words, in the order
 // of column (ascending or not); stable. column < 0 keeps the scan's order.

@@ -33,10 +33,15 @@ const DWORD PendingLookMs = 50;
 const DWORD LockedRetryMs = 300;
 const int LockedTries = 10;
 
-// The slow listing that catches what notifications missed; the folder
-// itself is looked at (is it still there, is it still the same folder)
-// more often.
-const DWORD RelistMs = 30000;
+// A watch whose notifications come is trusted: the folder is listed again
+// when they were lost (an overflow, an error), when it came back, and when
+// its own time (a name in it came, went or was renamed) changed with no
+// notification taken since the last listing, looked at this often; and, in
+// case one was missed anyway, at the slow pace of the listing after it.
+// The folder itself is looked at (is it still there, is it still the same
+// folder) more often.
+const DWORD FolderTimeLookMs = 30000;
+const DWORD RelistMs = 15 * 60 * 1000;
 const DWORD NoNotifyRelistMs = 2000;  // a folder whose watch cannot be set
 const DWORD FolderLookMs = 500;
 
@@ -109,6 +114,10 @@ struct ListWatch {
     bool gone = false;
     bool relistDue = false;  // a sub-folder came, went or was renamed
     FolderIdentity identity;
+    // The folder's own time when last listed, and whether notifications
+    // have come since.
+    FILETIME listedFolderTime = {};
+    bool notifiedSinceList = false;
     std::vector<WatchChange> out;  // made this round, not yet handed over
     // The aliases file of the folder as last looked at: there or not, its
     // size and time (unknown until the first look, which so tells).
@@ -159,6 +168,14 @@ bool LookAt(const PathString& path, WIN32_FILE_ATTRIBUTE_DATA& data)
 uint64_t SizeOf(const WIN32_FILE_ATTRIBUTE_DATA& data)
 {
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+FILETIME FolderTimeOf(const PathString& folder)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExW(folder.c_str(), GetFileExInfoStandard, &data))
+        return FILETIME{};
+    return data.ftLastWriteTime;
 }
 
 bool IdentityOf(const PathString& folder, FolderIdentity& identity)
@@ -354,6 +371,9 @@ bool Relist(ListWatch* watch)
     ScanResult result;
     PathPrefix base;
     LookAtAliases(watch);
+    // Taken before the listing: a change while it runs shows next time.
+    watch->listedFolderTime = FolderTimeOf(watch->folder);
+    watch->notifiedSinceList = false;
     if (!ListReplayFiles(watch->folder.c_str(), options, base, files, result))
         return result.cancelled;
     watch->base = base;
@@ -471,6 +491,7 @@ bool TakeNotifications(ListWatch* watch)
     watch->armed = false;
     if (!got || bytes == 0)
         return false;
+    watch->notifiedSinceList = true;
     const BYTE* start = reinterpret_cast<const BYTE*>(watch->buffer.data());
     DWORD offset = 0;
     PathString oldName;
@@ -591,6 +612,7 @@ DWORD WINAPI RunWatch(void* parameter)
     HandOver(watch, watch->gone);
     DWORD lastList = GetTickCount();
     DWORD lastLook = lastList;
+    DWORD lastTimeLook = lastList;
     for (;;) {
         Arm(watch);
         DWORD now = GetTickCount();
@@ -628,7 +650,21 @@ DWORD WINAPI RunWatch(void* parameter)
         }
         if (!watch->gone && now - lastList >= every) {
             lastList = now;
+            lastTimeLook = now;
             Relist(watch);
+        } else if (!watch->gone && now - lastTimeLook >= FolderTimeLookMs) {
+            lastTimeLook = now;
+            LookAtAliases(watch);
+            FILETIME folderTime = FolderTimeOf(watch->folder);
+            if (CompareFileTime(&folderTime, &watch->listedFolderTime) != 0) {
+                if (watch->notifiedSinceList) {
+                    watch->listedFolderTime = folderTime;
+                    watch->notifiedSinceList = false;
+                } else {
+                    lastList = now;
+                    Relist(watch);
+                }
+            }
         }
         HandOver(watch, false);
     }

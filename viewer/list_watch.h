@@ -1,7 +1,8 @@
 // The list window's watch of its folder: a thread of its own that follows
 // the folder (and its tree when the list includes sub-folders) with
-// ReadDirectoryChangesW, and lists it again on overflow, on error, every
-// 30 seconds and when it comes back after being gone; and the folder's
+// ReadDirectoryChangesW, and lists it again on overflow, on error, when
+// its time changed unnotified, every 15 minutes and when it comes back
+// after being gone; and the folder's
 // aliases file (tarvik-aliases.txt), looked at when a notification names
 // it and at each listing. The thread reads a
 // file that appeared or changed once it is complete, makes its row and

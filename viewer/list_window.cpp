@@ -36,6 +36,8 @@ namespace {
 
 const UINT ScanMessage = WM_APP + 1;
 const UINT WatchMessage = WM_APP + 2;
+// The filter of a text typed while keys wait (FilterLater).
+const UINT_PTR FilterTimer = 1;
 
 // Where each control goes when the window's size changes.
 const Anchor AnchorTable[] = {
@@ -216,11 +218,16 @@ bool SelectKept(HWND window, ListState& state)
     return false;
 }
 
-// Filters and sorts again, keeping the selected row selected.
-void Rearrange(HWND window, ListState& state)
+// Filters and sorts again, keeping the selected row selected. narrow: the
+// words narrow those shown is arranged by, whose order stays; only the rows
+// shown are filtered again.
+void Rearrange(HWND window, ListState& state, bool narrow = false)
 {
     int selected = SelectedRow(window, state);
-    ArrangeRows(state.rows, state.words, state.sortColumn, state.ascending, state.shown);
+    if (narrow)
+        NarrowRows(state.rows, state.words, state.shown);
+    else
+        ArrangeRows(state.rows, state.words, state.sortColumn, state.ascending, state.shown);
     ClearSelection(window);
     SendMessageW(Rows(window), LVM_SETITEMCOUNT, state.shown.size(), 0);
     if (selected >= 0) {
@@ -547,10 +554,34 @@ void ArrangeControls(HWND window, ListState& state)
     FitColumns(window, state);
 }
 
+void ApplyFilter(HWND window, ListState& state)
+{
+    KillTimer(window, FilterTimer);
+    std::vector<std::wstring> words = FilterWordsOf(window, IDC_LIST_FILTER);
+    bool narrow = WordsNarrow(state.words, words);
+    state.words.swap(words);
+    Rearrange(window, state, narrow);
+}
+
+// Whether another key waits for the filter box: its text is then filtered
+// once the keys typed meanwhile are in, not at each of them. A timer's
+// message comes only when no key waits, so the text is filtered then even
+// if the key waiting does not change it.
+bool FilterLater(HWND window)
+{
+    HWND box = GetDlgItem(window, IDC_LIST_FILTER);
+    MSG waiting;
+    if (!PeekMessageW(&waiting, box, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+        !PeekMessageW(&waiting, box, WM_CHAR, WM_CHAR, PM_NOREMOVE))
+        return false;
+    SetTimer(window, FilterTimer, USER_TIMER_MINIMUM, nullptr);
+    return true;
+}
+
 void OnFilterChanged(HWND window, ListState& state)
 {
-    state.words = FilterWordsOf(window, IDC_LIST_FILTER);
-    Rearrange(window, state);
+    if (!FilterLater(window))
+        ApplyFilter(window, state);
 }
 
 void OnColumnClick(HWND window, ListState& state, int column)
@@ -742,7 +773,7 @@ void OnDrop(HWND window, ListState&, HDROP drop)
     OnDropFiles(drop, nullptr, window);
 }
 
-// The scan's and the watch's batches.
+// The scan's and the watch's batches, and a filter put off.
 INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
@@ -751,6 +782,11 @@ INT_PTR OnOther(HWND window, ListState& state, UINT message, WPARAM wParam, LPAR
         return TRUE;
     case WatchMessage:
         OnWatchBatch(window, state, wParam);
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != FilterTimer)
+            return FALSE;
+        ApplyFilter(window, state);
         return TRUE;
     default:
         return FALSE;

@@ -147,7 +147,7 @@ ReplayFixture WithRecords(std::vector<FixtureRecord> records)
 }
 
 // A change of the folder is seen through its notifications, and at the
-// latest by the watch's listing every 30 seconds.
+// latest by the watch's look at the folder every 30 seconds.
 const DWORD WatchLimitMs = 35000;
 
 class LeagueBoardTest : public ViewerTest {

@@ -210,6 +210,64 @@ TEST_F(ListWindowTest, TheFilterKeepsRowsHoldingEveryWordAndCountsThem)
     }
 }
 
+// Typed a key at a time (and a key taken back) in a sorted list, the filter
+// shows after each text exactly the rows and counts it shows when the same
+// text comes after one that shows no row.
+TEST_F(ListWindowTest, TheFilterTypedKeyByKeyShowsWhatAFreshFilterShows)
+{
+    OpenList(WriteFolder());
+    ClickListHeader(DriverColumn);
+    const wchar_t* const typedTable[] = {
+        L"r", L"ra", L"rac", L"race", L"race ", L"race 1", L"race 10", L"race 1", L"race",
+        L"a", L"an", L"ann", L"anna", L"ann", L"a", L"", L"e", L"re", L"rpl", L"rpl c", L"rpl ca",
+    };
+    for (const wchar_t* text : typedTable) {
+        SCOPED_TRACE(testing::Message() << "filter [" << std::string(text, text + wcslen(text)) << "]");
+        TypeFilter(text);
+        std::vector<std::wstring> typed = Files();
+        std::wstring typedStatus = ListStatus();
+        TypeFilter(L"nothing-has-this");
+        ASSERT_TRUE(Files().empty());
+        TypeFilter(text);
+        EXPECT_EQ(typed, Files());
+        EXPECT_EQ(typedStatus, ListStatus());
+    }
+    TypeFilter(L"ann");
+    TypeFilter(L"anna");
+    EXPECT_EQ(Files(), Names({L"race2.rpl"}));
+}
+
+// Keys that wait for the box all at once (typed while a filter ran): once
+// they are in, the list shows the rows of the whole text, as when the text
+// is put in at once, and the box holds it as typed.
+TEST_F(ListWindowTest, KeysQueuedForTheFilterShowTheRowsOfTheWholeText)
+{
+    OpenList(WriteFolder());
+    ClickListHeader(DriverColumn);
+    HWND box = GetDlgItem(ListWindow, IDC_LIST_FILTER);
+    for (const wchar_t* text : {L"anna", L"race 10", L"zzz"}) {
+        SCOPED_TRACE(testing::Message() << "typed [" << std::string(text, text + wcslen(text)) << "]");
+        TypeFilter(text);
+        std::vector<std::wstring> whole = Files();
+        std::wstring status = ListStatus();
+        TypeFilter(L"");
+        ASSERT_NE(Files(), whole);
+        for (const wchar_t* key = text; *key; key++)
+            PostMessageW(box, WM_CHAR, *key, 1);
+        for (int k = 0; k < 100 && Files() != whole; k++) {
+            PumpMessages();
+            Sleep(10);
+        }
+        PumpMessages();
+        EXPECT_EQ(Files(), whole);
+        EXPECT_EQ(ListStatus(), status);
+        wchar_t typed[64] = {};
+        GetWindowTextW(box, typed, 64);
+        EXPECT_STREQ(typed, text);
+    }
+    TypeFilter(L"");
+}
+
 TEST_F(ListWindowTest, CtrlFAndCtrlEFocusTheFilterAndEscEmptiesIt)
 {
     OpenList(WriteFolder());
