@@ -50,7 +50,7 @@ TEST(ReplayDate, UtcTextOrOutOfRange)
 
 // A replay of a driver and car on a track, with its date, its brake balance
 // and second gear, and records (name, ticks) in its first places.
-struct RaceSpec {
+struct Race {
     const char* driver;
     const char* car;
     const char* track;
@@ -61,29 +61,29 @@ struct RaceSpec {
     std::vector<std::pair<std::string, int32_t>> records;
 };
 
-ReplayFixture FixtureOf(const RaceSpec& spec)
+ReplayFixture FixtureOf(const Race& race)
 {
     ReplayFixture f = BelievableFixture();
-    f.driver = spec.driver;
-    f.car = spec.car;
-    f.trackId = spec.track;
-    f.mirrored = spec.mirrored;
+    f.driver = race.driver;
+    f.car = race.car;
+    f.trackId = race.track;
+    f.mirrored = race.mirrored;
     f.backward = 0;
-    f.brakeBalance = spec.brakeBalance;
-    f.gears[1] = spec.gear2;
+    f.brakeBalance = race.brakeBalance;
+    f.gears[1] = race.gear2;
     for (int k = 0; k < 8; k++) {
-        bool given = k < static_cast<int>(spec.records.size());
-        std::string name = given ? spec.records[k].first : "";
-        int32_t ticks = given ? spec.records[k].second : 0;
+        bool given = k < static_cast<int>(race.records.size());
+        std::string name = given ? race.records[k].first : "";
+        int32_t ticks = given ? race.records[k].second : 0;
         f.records[k] = FixtureRecord{name, given ? "Ford RS200" : "", ticks, ticks};
     }
     return f;
 }
 
-HistoryPool PoolOf(const std::vector<RaceSpec>& races)
+HistoryPool PoolOf(const std::vector<Race>& races)
 {
     HistoryPool pool;
-    for (const RaceSpec& race : races)
+    for (const Race& race : races)
         PoolHistoryReplay(pool, SummaryOfFixture(FixtureOf(race)), race.date);
     return pool;
 }
@@ -93,7 +93,7 @@ const int32_t Plus005 = 3276;    // "0.05"
 
 // Anna's setups on the forest track, saved out of the order of their dates;
 // others' replays beside them.
-const std::vector<RaceSpec> AnnaRaceTable = {
+const std::vector<Race> AnnaRaceTable = {
     /* 0 */ {"Anna L.", "Ford", "Forest", 0, 300, 64, Plus005, {{"Bob", 5000}, {"Anna L.", 5500}}},
     /* 1 */ {"Anna L.", "Ford", "Forest", 0, 100, 55, Minus010, {{"Bob", 5000}}},
     /* 2 */ {"Anna L.", "Ford", "Forest", 0, 200, 55, Minus010, {{"Anna L.", 5600}, {"Anna L.", 5459}}},
