@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "file_time.h"
 #include "fixture_writer.h"
 #include "gui_support.h"
 #include "list_rows.h"
@@ -73,18 +72,6 @@ ReplayFixture Holding(std::vector<FixtureRecord> records, int backward = 0)
     return f;
 }
 
-bool SetDate(const std::string& path, int64_t seconds)
-{
-    HANDLE file = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    FILETIME time = FileTimeOf(seconds);
-    bool done = SetFileTime(file, nullptr, nullptr, &time) != 0;
-    CloseHandle(file);
-    return done;
-}
-
 class BoardHistoryTest : public ViewerTest {
 protected:
     std::string Folder() { return dir.File("records"); }
@@ -94,7 +81,7 @@ protected:
     {
         CreateDirectoryA(Folder().c_str(), nullptr);
         ASSERT_TRUE(WriteReplayFile(In(name), fixture));
-        ASSERT_TRUE(SetDate(In(name), date));
+        ASSERT_TRUE(SetFileWriteTime(In(name), date));
     }
 
     // Forest forward: Ann's 6000 (r1), no better (r2), Dan's 5900 (r3,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "file_time.h"
 #include "resource.h"
 #include "viewer.h"
 
@@ -345,6 +346,18 @@ void EmptyTheClipboard()
         EmptyClipboard();
         CloseClipboard();
     }
+}
+
+bool SetFileWriteTime(const std::string& path, int64_t seconds)
+{
+    HANDLE file = CreateFileW(TestPath(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME time = FileTimeOf(seconds);
+    bool done = SetFileTime(file, nullptr, nullptr, &time) != 0;
+    CloseHandle(file);
+    return done;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +91,9 @@ std::string ClipboardAnsi();
 // The clipboard's HTML form (CF_HTML) as it is stored, or "" when none.
 std::string ClipboardHtmlForm();
 void EmptyTheClipboard();
+
+// Gives the file at path (UTF-8) the last-write time seconds (Unix time).
+bool SetFileWriteTime(const std::string& path, int64_t seconds);
 
 // The compare windows of this thread, and its field inspectors.
 std::vector<HWND> CompareWindows();

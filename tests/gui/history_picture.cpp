@@ -12,7 +12,6 @@
 
 #include <string>
 
-#include "file_time.h"
 #include "fixture_writer.h"
 #include "gui_support.h"
 #include "resource.h"
@@ -67,13 +66,10 @@ int main(int argc, char** argv)
             fprintf(stderr, "viewer_history_picture: cannot write '%s'\n", name);
             return 1;
         }
-        HANDLE file = CreateFileA(name, FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        FILETIME time = FileTimeOf(FirstDay + run.day * 86400LL + k * 1800LL);
-        if (file == INVALID_HANDLE_VALUE || !SetFileTime(file, nullptr, nullptr, &time)) {
+        if (!SetFileWriteTime(name, FirstDay + run.day * 86400LL + k * 1800LL)) {
             fprintf(stderr, "viewer_history_picture: cannot date '%s'\n", name);
             return 1;
         }
-        CloseHandle(file);
         last = name;
     }
     StartViewer();

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "file_time.h"
 #include "fixture_writer.h"
 #include "hostile_files.h"
 #include "gui_support.h"
@@ -180,18 +179,6 @@ ReplayFixture RunOf(const std::string& driver, const std::string& car, int32_t t
     return f;
 }
 
-bool SetDate(const std::string& path, int64_t seconds)
-{
-    HANDLE file = CreateFileW(Wide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    FILETIME time = FileTimeOf(seconds);
-    bool done = SetFileTime(file, nullptr, nullptr, &time) != 0;
-    CloseHandle(file);
-    return done;
-}
-
 class SetupHistoryTest : public ViewerTest {
 protected:
     std::string Folder() { return dir.File("runs"); }
@@ -201,7 +188,7 @@ protected:
     {
         CreateDirectoryA(Folder().c_str(), nullptr);
         ASSERT_TRUE(WriteReplayFile(In(name), fixture));
-        ASSERT_TRUE(SetDate(In(name), date));
+        ASSERT_TRUE(SetFileWriteTime(In(name), date));
     }
 
     // Ann's three runs in the Alfa (b first by date, then a, then c: the
@@ -434,7 +421,7 @@ TEST_F(SetupHistoryTest, FollowsTheListWhenItIsReadAgainAndCopiesCountOnce)
     // A later run, and a copy of b (its first file, b, keeps the row).
     WriteIn("f.rpl", RunOf("Ann", "Alfa", 5700, 40), May2026 + 9 * Day);
     CopyFileA(In("b.rpl").c_str(), In("g.rpl").c_str(), FALSE);
-    ASSERT_TRUE(SetDate(In("g.rpl"), May2026 + 8 * Day));
+    ASSERT_TRUE(SetFileWriteTime(In("g.rpl"), May2026 + 8 * Day));
     RescanListWindow();
     ASSERT_TRUE(WaitForListScan());
     ASSERT_TRUE(RunUntil([] { return HistoryRows().size() == 4; })) << HistoryRows().size();
