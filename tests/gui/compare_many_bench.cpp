@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "fixture_writer.h"
 #include "gui_support.h"
 #include "temp_dir.h"
@@ -25,27 +26,6 @@
 namespace {
 
 const int DefaultRounds = 31;
-
-double Now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Paints window and every control in it now.
-void PaintAll(HWND window)
-{
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void Fail(const char* what)
 {
@@ -124,8 +104,8 @@ int main(int argc, char** argv)
             twoTimes.push_back(OpenTwo(paths));
         }
     }
-    double twoMs = Median(twoTimes);
-    double manyMs = Median(manyTimes);
+    double twoMs = MedianOf(twoTimes);
+    double manyMs = MedianOf(manyTimes);
     printf("many.rounds\t%d\n", rounds);
     printf("many.columns\t%d\n", static_cast<int>(paths.size()));
     printf("many.window_ms\t%.2f\n", manyMs);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "fixture_writer.h"
 #include "gui_support.h"
 #include "temp_dir.h"
@@ -24,27 +25,6 @@
 namespace {
 
 const int DefaultRounds = 31;
-
-double Now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Paints window and every control in it now.
-void PaintAll(HWND window)
-{
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 std::wstring Wide(const std::string& text)
 {
@@ -121,8 +101,8 @@ int main(int argc, char** argv)
             fieldsTimes.push_back(OpenFields(a));
         }
     }
-    double fieldsMs = Median(fieldsTimes);
-    double compareMs = Median(compareTimes);
+    double fieldsMs = MedianOf(fieldsTimes);
+    double compareMs = MedianOf(compareTimes);
     printf("fields.rounds\t%d\n", rounds);
     printf("fields.window_ms\t%.2f\n", fieldsMs);
     printf("fields.compare_ms\t%.2f\n", compareMs);

@@ -34,34 +34,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "gui_support.h"
 #include "list_rows.h"
 #include "list_support.h"
+#include "read_pool.h"
 #include "repeated_use.h"
 #include "replay_layout.h"
-#include "read_pool.h"
 #include "replay_scan.h"
 #include "resource.h"
 #include "viewer.h"
 
 namespace {
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Open, read the bytes a load reads, close: every replay of folder.
 size_t BareLoop(const std::wstring& folder)
@@ -315,21 +299,21 @@ int main(int argc, char** argv)
     Print("list.files", static_cast<double>(files));
     Print("list.rows", rows);
     Print("list.rounds", rounds);
-    Print("list.fill_ms", Median(fills));
-    Print("list.bare_ms", Median(bares));
-    Print("list.open_ms", Median(opens));
-    Print("list.first_rows_ms", Median(firsts));
+    Print("list.fill_ms", MedianOf(fills));
+    Print("list.bare_ms", MedianOf(bares));
+    Print("list.open_ms", MedianOf(opens));
+    Print("list.first_rows_ms", MedianOf(firsts));
     Print("list.longest_gap_ms", *std::max_element(gaps.begin(), gaps.end()));
     Print("list.sort_ms", slowestSort);
     Print("list.filter_ms", slowestFilter);
     Print("list.click_ms", slowestClick);
     Print("list.typed_ms", slowestTyped);
     Print("list.listing_ms", listing);
-    Print("list.scan_only_ms", Median(scans));
+    Print("list.scan_only_ms", MedianOf(scans));
     for (int k = 0; k < 5; k++) {
         char name[64];
         snprintf(name, sizeof name, "list.scan_threads_%d_ms", threadTable[k]);
-        Print(name, Median(byThreads[k]));
+        Print(name, MedianOf(byThreads[k]));
     }
     Print("list.bytes_per_row", rows > 0 ? static_cast<double>(withRows - withoutRows) / rows : 0);
     Print("list.handles_gained", after.kernelHandles - before.kernelHandles);

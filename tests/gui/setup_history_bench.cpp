@@ -21,21 +21,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench_clock.h"
 #include "gui_support.h"
 #include "resource.h"
 #include "viewer.h"
 
 namespace {
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (!frequency.QuadPart)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 double Median(std::vector<double> values)
 {
