@@ -40,9 +40,7 @@ elapsed_us() {
   echo $((${end/./} - ${start/./}))
 }
 
-median() {
-  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+source "$(dirname "${BASH_SOURCE[0]}")/median.sh"
 
 cd "$work/small"
 files=(r*.rpl)
