@@ -839,7 +839,7 @@ void CheckHistory(const uint8_t* data, size_t size, const ReplaySummary* const r
     const std::vector<uint32_t> firstOf = {0, 1, 2, 0};
     std::vector<std::string> fileNames(names, names + 4);
     std::string json;
-    AppendTimelinesJson(json, pool, AllTimelines(pool, rank, firstOf), fileNames, nullptr, ProgramCodePage());
+    AppendTimelinesJson(json, AllTimelines(pool, rank, firstOf), HistoryOutput{pool, fileNames, BoardsSpill(), ProgramCodePage()});
     Require(IsValidUtf8(json), "the history's JSON is not UTF-8");
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     Require(!doc.is_discarded() && doc.is_array(), "the history's JSON does not parse back");
@@ -887,7 +887,7 @@ void CheckHistory(const uint8_t* data, size_t size, const ReplaySummary* const r
     Require(seen[0] == 1 && seen[1] == 1 && seen[2] == 1 && seen[3] == 0, "a replay not once in the timelines");
 
     json.clear();
-    AppendProgressionsJson(json, pool, AllProgressions(pool, rank, firstOf), fileNames, nullptr, ProgramCodePage());
+    AppendProgressionsJson(json, AllProgressions(pool, rank, firstOf), HistoryOutput{pool, fileNames, BoardsSpill(), ProgramCodePage()});
     doc = nlohmann::json::parse(json, nullptr, false);
     Require(!doc.is_discarded() && doc.is_array(), "the progression's JSON does not parse back");
     for (const nlohmann::json& progression : doc) {

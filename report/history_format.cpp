@@ -68,9 +68,14 @@ void JsonTrackAndDirection(JsonWriter& json, std::string& text, const HistoryPoo
     JsonTrackMembers(json, text, BoardDirectionText(key.direction));
 }
 
-// "Schwarzwald, Forward", as the boards name it.
-void AppendTrackText(std::string& out, const HistoryPool& pool, const PooledReplay& key, const CodePage& page)
+// A text block's head: an empty line before every block but the first
+// (block 0), then its track and direction, "Schwarzwald, Forward", as the
+// boards name them.
+void AppendBlockHead(std::string& out, size_t block, const HistoryPool& pool, const PooledReplay& key,
+                     const CodePage& page)
 {
+    if (block > 0)
+        out += '\n';
     AppendTrackName(out, pool, key, page);
     if (key.track < 0)
         out += " (unknown track)";
@@ -167,21 +172,16 @@ void AppendChangesLine(std::string& out, const std::vector<FieldComparison>& cha
     FlushText(b);
 }
 
-void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
-                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page,
-                         const Aliases* aliases)
+void AppendTimelinesText(std::string& out, const std::vector<Timeline>& timelines, const HistoryOutput& with)
 {
     EntryFacts facts;
     for (size_t t = 0; t < timelines.size(); t++) {
         const Timeline& timeline = timelines[t];
-        if (t > 0)
-            out += '\n';
-        AppendTrackText(out, pool, timeline.key, page);
+        AppendBlockHead(out, t, with.pool, timeline.key, with.page);
         out += "; ";
-        AppendNameShown(out, pool.drivers[timeline.driver].c_str(), page, aliases);
+        AppendNameShown(out, with.pool.drivers[timeline.driver].c_str(), with.page, with.aliases);
         out += ", ";
-        AppendShownText(out, pool.cars[timeline.car], page);
+        AppendShownText(out, with.pool.cars[timeline.car], with.page);
         out += ": ";
         AppendDecimal(out, static_cast<long long>(timeline.entries.size()));
         out += timeline.entries.size() == 1 ? " replay\n" : " replays\n";
@@ -189,11 +189,11 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
         BeginText(b, out);
         for (size_t k = 0; k < timeline.entries.size(); k++) {
             const TimelineEntry& entry = timeline.entries[k];
-            GetEntryFacts(pool, timeline, k, facts);
+            GetEntryFacts(with.pool, timeline, k, facts);
             PutBytes(b, "  ", 2);
             PutText(b, facts.date);
             PutBytes(b, "  ", 2);
-            const std::string& name = fileNames[entry.replay];
+            const std::string& name = with.fileNames[entry.replay];
             PutBytes(b, name.data(), name.size());
             PutBytes(b, "  ", 2);
             PutNumber(b, facts.summary.laps);
@@ -205,19 +205,16 @@ void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::v
             }
             if (!facts.changes.empty()) {
                 PutText(b, "  changes: ");
-                PutChangesLine(b, facts.changes, page);
+                PutChangesLine(b, facts.changes, with.page);
             }
             PutChar(b, '\n');
         }
         FlushText(b);
-        SpillText(spill, out);
+        SpillText(with.spill, out);
     }
 }
 
-void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
-                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page,
-                         const Aliases* aliases)
+void AppendTimelinesJson(std::string& out, const std::vector<Timeline>& timelines, const HistoryOutput& with)
 {
     JsonWriter json;
     JsonBeginDocument(json, out, JsonValue::Array);
@@ -225,15 +222,15 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
     EntryFacts facts;
     for (const Timeline& timeline : timelines) {
         JsonBeginObject(json, nullptr);
-        JsonTrackAndDirection(json, text, pool, timeline.key, page);
-        JsonShownName(json, "driver", "stored_driver", pool.drivers[timeline.driver].c_str(), page, aliases);
-        JsonText(json, "car", pool.cars[timeline.car].c_str(), page);
+        JsonTrackAndDirection(json, text, with.pool, timeline.key, with.page);
+        JsonShownName(json, "driver", "stored_driver", with.pool.drivers[timeline.driver].c_str(), with.page, with.aliases);
+        JsonText(json, "car", with.pool.cars[timeline.car].c_str(), with.page);
         JsonBeginArray(json, "replays");
         for (size_t k = 0; k < timeline.entries.size(); k++) {
             const TimelineEntry& entry = timeline.entries[k];
-            GetEntryFacts(pool, timeline, k, facts);
+            GetEntryFacts(with.pool, timeline, k, facts);
             JsonBeginObject(json, nullptr);
-            const std::string& name = fileNames[entry.replay];
+            const std::string& name = with.fileNames[entry.replay];
             JsonUtf8String(json, "file", name.data(), name.size());
             if (facts.dated)
                 JsonUtf8String(json, "date", facts.date, strlen(facts.date));
@@ -252,22 +249,19 @@ void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::v
             for (const FieldComparison& f : facts.changes) {
                 JsonBeginObject(json, nullptr);
                 JsonString(json, "field", f.name.c_str());
-                JsonText(json, "from", f.a.c_str(), f.aFileText ? page : ProgramCodePage());
-                JsonText(json, "to", f.b.c_str(), f.bFileText ? page : ProgramCodePage());
+                JsonText(json, "from", f.a.c_str(), f.aFileText ? with.page : ProgramCodePage());
+                JsonText(json, "to", f.b.c_str(), f.bFileText ? with.page : ProgramCodePage());
                 JsonEndObject(json);
             }
             JsonEndArray(json);
             JsonEndObject(json);
         }
-        JsonEndBoard(json, spill, out);
+        JsonEndBoard(json, with.spill, out);
     }
     JsonEndLinedDocument(json, out);
 }
 
-void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
-                        const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                        const CodePage& page,
-                        const Aliases* aliases)
+void AppendTimelinesCsv(std::string& out, const std::vector<Timeline>& timelines, const HistoryOutput& with)
 {
     AppendCsvTitles(out, TimelinesCsvColumnTable, sizeof TimelinesCsvColumnTable / sizeof TimelinesCsvColumnTable[0]);
     std::string track;
@@ -277,21 +271,21 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
     EntryFacts facts;
     for (const Timeline& timeline : timelines) {
         track.clear();
-        AppendTrackName(track, pool, timeline.key, page);
+        AppendTrackName(track, with.pool, timeline.key, with.page);
         DefuseCell(track);
         driver.clear();
-        if (const std::string* alias = aliases ? AliasOf(*aliases, pool.drivers[timeline.driver].c_str()) : nullptr)
+        if (const std::string* alias = with.aliases ? AliasOf(*with.aliases, with.pool.drivers[timeline.driver].c_str()) : nullptr)
             driver = *alias;
         else
-            ReplayTextAsUtf8(driver, pool.drivers[timeline.driver].c_str(), page);
+            ReplayTextAsUtf8(driver, with.pool.drivers[timeline.driver].c_str(), with.page);
         DefuseCell(driver);
         car.clear();
-        ReplayTextAsUtf8(car, pool.cars[timeline.car].c_str(), page);
+        ReplayTextAsUtf8(car, with.pool.cars[timeline.car].c_str(), with.page);
         DefuseCell(car);
         const char* direction = BoardDirectionText(timeline.key.direction);
         for (size_t k = 0; k < timeline.entries.size(); k++) {
             const TimelineEntry& entry = timeline.entries[k];
-            GetEntryFacts(pool, timeline, k, facts);
+            GetEntryFacts(with.pool, timeline, k, facts);
             AppendCsvField(out, track.data(), track.size());
             out += ',';
             if (direction)
@@ -302,7 +296,7 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
             AppendCsvField(out, car.data(), car.size());
             out += ',';
             text.clear();
-            const std::string& name = fileNames[entry.replay];
+            const std::string& name = with.fileNames[entry.replay];
             AppendUtf8Replacing(text, name.data(), name.size());
             AppendCsvText(out, text);
             out += ',';
@@ -322,25 +316,19 @@ void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::ve
                 out += NewBestText;
             out += ',';
             text.clear();
-            AppendChangesLine(text, facts.changes, page);
+            AppendChangesLine(text, facts.changes, with.page);
             AppendCsvText(out, text);
             out += Crlf;
         }
-        SpillText(spill, out);
+        SpillText(with.spill, out);
     }
 }
 
-void AppendProgressionsText(std::string& out, const HistoryPool& pool,
-                            const std::vector<Progression>& progressions,
-                            const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page,
-                            const Aliases* aliases)
+void AppendProgressionsText(std::string& out, const std::vector<Progression>& progressions, const HistoryOutput& with)
 {
     for (size_t p = 0; p < progressions.size(); p++) {
         const Progression& progression = progressions[p];
-        if (p > 0)
-            out += '\n';
-        AppendTrackText(out, pool, progression.key, page);
+        AppendBlockHead(out, p, with.pool, progression.key, with.page);
         out += ": ";
         AppendDecimal(out, progression.replays);
         out += progression.replays == 1 ? " replay, " : " replays, ";
@@ -353,19 +341,19 @@ void AppendProgressionsText(std::string& out, const HistoryPool& pool,
         }
         for (const ProgressionStep& step : progression.steps) {
             char date[ReplayDateSize + 8];
-            FormatReplayDate(pool.replays[step.replay].date, date, sizeof date);
+            FormatReplayDate(with.pool.replays[step.replay].date, date, sizeof date);
             char time[TimeTextSize];
             FormatRecordTime(step.ticks, time, sizeof time);
             out += "  ";
             out += date;
             out += "  ";
-            out += fileNames[step.replay];
+            out += with.fileNames[step.replay];
             out += "  ";
             out += time;
             out += "  ";
-            AppendNameShown(out, step.text->name, page, aliases);
+            AppendNameShown(out, step.text->name, with.page, with.aliases);
             out += ", ";
-            AppendShownText(out, step.text->car, page);
+            AppendShownText(out, step.text->car, with.page);
             if (step.hasGain) {
                 char gain[TimeTextSize];
                 FormatGain(step, gain, sizeof gain);
@@ -377,34 +365,30 @@ void AppendProgressionsText(std::string& out, const HistoryPool& pool,
             }
             out += '\n';
         }
-        SpillText(spill, out);
+        SpillText(with.spill, out);
     }
 }
 
-void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
-                            const std::vector<Progression>& progressions,
-                            const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page,
-                            const Aliases* aliases)
+void AppendProgressionsJson(std::string& out, const std::vector<Progression>& progressions, const HistoryOutput& with)
 {
     JsonWriter json;
     JsonBeginDocument(json, out, JsonValue::Array);
     std::string text;
     for (const Progression& progression : progressions) {
         JsonBeginObject(json, nullptr);
-        JsonTrackAndDirection(json, text, pool, progression.key, page);
+        JsonTrackAndDirection(json, text, with.pool, progression.key, with.page);
         JsonBeginArray(json, "steps");
         for (const ProgressionStep& step : progression.steps) {
             JsonBeginObject(json, nullptr);
             char date[ReplayDateSize + 8];
-            if (FormatReplayDate(pool.replays[step.replay].date, date, sizeof date))
+            if (FormatReplayDate(with.pool.replays[step.replay].date, date, sizeof date))
                 JsonUtf8String(json, "date", date, strlen(date));
             else
                 JsonNull(json, "date");
-            const std::string& name = fileNames[step.replay];
+            const std::string& name = with.fileNames[step.replay];
             JsonUtf8String(json, "file", name.data(), name.size());
-            JsonShownName(json, "name", "stored_name", step.text->name, page, aliases);
-            JsonText(json, "car", step.text->car, page);
+            JsonShownName(json, "name", "stored_name", step.text->name, with.page, with.aliases);
+            JsonText(json, "car", step.text->car, with.page);
             JsonRecordTime(json, step.ticks);
             if (step.hasGain)
                 JsonNumber(json, "gain_ticks", step.gainTicks);
@@ -412,7 +396,7 @@ void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
                 JsonNull(json, "gain_ticks");
             JsonEndObject(json);
         }
-        JsonEndBoard(json, spill, out);
+        JsonEndBoard(json, with.spill, out);
     }
     JsonEndLinedDocument(json, out);
 }

@@ -19,6 +19,18 @@
 #include "replay_history.h"
 #include "replay_text.h"
 
+// What the timeline and progression writers read beside their timelines
+// or progressions, and where their text goes as it grows: the pool, each
+// pooled replay's file name, the spill, the replays' code page and the
+// aliases (null: names as stored).
+struct HistoryOutput {
+    const HistoryPool& pool;
+    const std::vector<std::string>& fileNames;
+    const BoardsSpill& spill;
+    const CodePage& page;
+    const Aliases* aliases = nullptr;
+};
+
 // The changes (HistoryChanges) in one line, in UTF-8, the fields apart by
 // ", ", each its name, its value before and after, as --diff shows them
 // ("-" for an empty value): "Gear 2 -0.10 → 0.05, Brake Balance 25 → 34".
@@ -32,40 +44,28 @@ void AppendChangesLine(std::string& out, const std::vector<FieldComparison>& cha
 //     2026-05-02T09:10:00Z  r2.rpl  3 laps  01:31:40  changes: Brake Balance 25 → 34
 //     2026-05-03T10:00:00Z  r3.rpl  3 laps  no best
 // An empty driver or car shows as "-".
-void AppendTimelinesText(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
-                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page, const Aliases* aliases = nullptr);
+void AppendTimelinesText(std::string& out, const std::vector<Timeline>& timelines, const HistoryOutput& with);
 
 // One array: [{"track", "direction" (null for none), "driver", "car",
 // "replays": [{"file", "date" (null out of range), "laps", "best", "ticks"
 // (both null for no best), "new_best", "changes": [{"field", "from",
 // "to"}]}]}].
-void AppendTimelinesJson(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
-                         const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                         const CodePage& page, const Aliases* aliases = nullptr);
+void AppendTimelinesJson(std::string& out, const std::vector<Timeline>& timelines, const HistoryOutput& with);
 
 // RFC 4180 as --csv writes it: a header row, then a row per replay: Track,
 // Direction, Driver, Car, File, Date, Laps, Best, Ticks, New Best ("new
 // best" or empty), Changes (the one line); text cells guarded as --csv
 // guards them.
-void AppendTimelinesCsv(std::string& out, const HistoryPool& pool, const std::vector<Timeline>& timelines,
-                        const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                        const CodePage& page, const Aliases* aliases = nullptr);
+void AppendTimelinesCsv(std::string& out, const std::vector<Timeline>& timelines, const HistoryOutput& with);
 
 // A block per track and direction, the blocks apart by an empty line:
 //   Schwarzwald, Forward: 4 replays, 2 steps
 //     2026-05-01T18:22:05Z  r1.rpl  01:30:98  M.Keller, Lancia Stratos
 //     2026-05-03T08:00:00Z  r4.rpl  01:30:79  Anna L., Ford RS200  (00:00:19 faster, 12 ticks)
-void AppendProgressionsText(std::string& out, const HistoryPool& pool,
-                            const std::vector<Progression>& progressions,
-                            const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page, const Aliases* aliases = nullptr);
+void AppendProgressionsText(std::string& out, const std::vector<Progression>& progressions, const HistoryOutput& with);
 
 // One array: [{"track", "direction", "steps": [{"date", "file", "name",
 // "car", "time", "ticks", "gain_ticks" (null for the first)}]}].
-void AppendProgressionsJson(std::string& out, const HistoryPool& pool,
-                            const std::vector<Progression>& progressions,
-                            const std::vector<std::string>& fileNames, const BoardsSpill& spill,
-                            const CodePage& page, const Aliases* aliases = nullptr);
+void AppendProgressionsJson(std::string& out, const std::vector<Progression>& progressions, const HistoryOutput& with);
 
 #endif

@@ -183,23 +183,23 @@ void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const
 {
     PoolOrder pool = OrderOfPool(run, run.history.replays.size(), order, firstOf);
     BoardsSpill spill = SpillTo(out);
-    const CodePage& page = *run.options->replayTexts;
-    const Aliases* aliases = run.options->aliases ? &run.aliases : nullptr;
+    const HistoryOutput with{run.history, pool.names, spill, *run.options->replayTexts,
+                             run.options->aliases ? &run.aliases : nullptr};
     if (run.options->progression) {
         std::vector<Progression> progressions = AllProgressions(run.history, pool.rank, pool.firstOf);
         if (run.options->form == DumpForm::Json)
-            AppendProgressionsJson(text, run.history, progressions, pool.names, spill, page, aliases);
+            AppendProgressionsJson(text, progressions, with);
         else
-            AppendProgressionsText(text, run.history, progressions, pool.names, spill, page, aliases);
+            AppendProgressionsText(text, progressions, with);
         return;
     }
     std::vector<Timeline> timelines = AllTimelines(run.history, pool.rank, pool.firstOf);
     if (run.options->form == DumpForm::Json)
-        AppendTimelinesJson(text, run.history, timelines, pool.names, spill, page, aliases);
+        AppendTimelinesJson(text, timelines, with);
     else if (run.options->form == DumpForm::Csv)
-        AppendTimelinesCsv(text, run.history, timelines, pool.names, spill, page, aliases);
+        AppendTimelinesCsv(text, timelines, with);
     else
-        AppendTimelinesText(text, run.history, timelines, pool.names, spill, page, aliases);
+        AppendTimelinesText(text, timelines, with);
 }
 
 void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,

@@ -25,11 +25,7 @@ const size_t EarlyRows = 64;
 }  // namespace
 
 struct ListScan {
-    HWND window;
-    UINT message;
-    WPARAM number;
-    PathString folder;
-    bool recursive;
+    FolderJob job;
     std::atomic<bool> cancel{false};
     HANDLE thread = nullptr;
 
@@ -59,14 +55,14 @@ void PostIfDue(ListScan* scan, bool force)
         return;
     scan->posted = true;
     scan->lastPost = now;
-    PostMessageW(scan->window, scan->message, scan->number, 0);
+    PostMessageW(scan->job.window, scan->job.message, scan->job.number, 0);
 }
 
 // The first EarlyRows replays the folder's listing gives (in natural order
 // among themselves), read into early rows, when the folder holds more.
 void ReadEarlyRows(ListScan* scan)
 {
-    PathPrefix base = PrefixOfFolder(scan->folder);
+    PathPrefix base = PrefixOfFolder(scan->job.folder);
     PathString pattern = JoinPath(base, PathString());
     pattern += pattern.empty() || pattern.back() == L'\\' || pattern.back() == L'/' ? L"*" : L"\\*";
     WIN32_FIND_DATAW data;
@@ -113,7 +109,7 @@ DWORD WINAPI RunScan(void* parameter)
     ListScan* scan = static_cast<ListScan*>(parameter);
     ReadEarlyRows(scan);
     ScanOptions options;
-    options.recursive = scan->recursive;
+    options.recursive = scan->job.recursive;
     options.hashHeads = true;  // for the copies
     // The files are read on a pool of threads; the rows still come in
     // order, on this thread. A cancel ends the pool's threads too.
@@ -136,7 +132,7 @@ DWORD WINAPI RunScan(void* parameter)
         PostIfDue(scan, first);
         LeaveCriticalSection(&scan->lock);
     };
-    ScanResult result = ScanReplayFolder(scan->folder.c_str(), options);
+    ScanResult result = ScanReplayFolder(scan->job.folder.c_str(), options);
     EnterCriticalSection(&scan->lock);
     scan->result = std::move(result);
     scan->finished = true;
@@ -148,15 +144,9 @@ DWORD WINAPI RunScan(void* parameter)
 
 }  // namespace
 
-ListScan* StartListScan(HWND window, UINT message, WPARAM number, const PathString& folder,
-                        bool recursive)
+ListScan* StartListScan(const FolderJob& job)
 {
-    ListScan* scan = new ListScan;
-    scan->window = window;
-    scan->message = message;
-    scan->number = number;
-    scan->folder = folder;
-    scan->recursive = recursive;
+    ListScan* scan = new ListScan{job};
     InitializeCriticalSection(&scan->lock);
     scan->lastPost = GetTickCount();
     scan->thread = CreateThread(nullptr, 0, RunScan, scan, 0, nullptr);
@@ -164,13 +154,15 @@ ListScan* StartListScan(HWND window, UINT message, WPARAM number, const PathStri
         // No thread: the scan ends at once with nothing read.
         scan->finished = true;
         scan->posted = true;
-        PostMessageW(window, message, number, 0);
+        PostMessageW(job.window, job.message, job.number, 0);
     }
     return scan;
 }
 
-void TakeScanBatch(ListScan* scan, ScanBatch& batch)
+bool TakeScanBatch(ListScan* scan, WPARAM number, ScanBatch& batch)
 {
+    if (!scan || number != scan->job.number)
+        return false;
     batch.rows.clear();
     batch.early.clear();
     EnterCriticalSection(&scan->lock);
@@ -183,6 +175,7 @@ void TakeScanBatch(ListScan* scan, ScanBatch& batch)
         batch.result = scan->result;
     scan->posted = false;
     LeaveCriticalSection(&scan->lock);
+    return true;
 }
 
 void CancelListScan(ListScan* scan)

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "folder_job.h"
 #include "list_rows.h"
 #include "replay_scan.h"
 
@@ -26,12 +27,13 @@ struct ScanBatch {
     ScanResult result;
 };
 
-// Starts scanning folder on a thread of its own.
-ListScan* StartListScan(HWND window, UINT message, WPARAM number, const PathString& folder,
-                        bool recursive);
+// Starts scanning the job's folder on a thread of its own.
+ListScan* StartListScan(const FolderJob& job);
 
-// Moves the rows read since the last take into batch, with the counts.
-void TakeScanBatch(ListScan* scan, ScanBatch& batch);
+// Moves the rows read since the last take into batch, with the counts,
+// when scan is under way (not null) and number (a message's wParam) is its
+// own; false (batch untouched) for a message of an earlier scan.
+bool TakeScanBatch(ListScan* scan, WPARAM number, ScanBatch& batch);
 
 // Asks the scan to stop soon (between two files); the rows read are kept.
 void CancelListScan(ListScan* scan);

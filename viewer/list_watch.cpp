@@ -92,11 +92,7 @@ bool SameIdentity(const FolderIdentity& a, const FolderIdentity& b)
 }  // namespace
 
 struct ListWatch {
-    HWND window;
-    UINT message;
-    WPARAM number;
-    PathString folder;
-    bool recursive;
+    FolderJob job;
     HANDLE stop = nullptr;  // set: the thread ends at once
     std::atomic<bool> stopping{false};  // the same, for a listing under way
     HANDLE thread = nullptr;
@@ -340,7 +336,7 @@ void LookAtPending(ListWatch* watch)
 void LookAtAliases(ListWatch* watch)
 {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
-    PathString path = watch->folder + L"\\" + Utf8ToWide(AliasesFileName);
+    PathString path = watch->job.folder + L"\\" + Utf8ToWide(AliasesFileName);
     bool there = GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) != 0;
     bool same = watch->aliasesKnown && there == watch->aliasesThere &&
                 (!there || (data.nFileSizeLow == watch->aliasesData.nFileSizeLow &&
@@ -365,16 +361,16 @@ bool IsAliasesName(const PathString& name)
 bool Relist(ListWatch* watch)
 {
     ScanOptions options;
-    options.recursive = watch->recursive;
+    options.recursive = watch->job.recursive;
     options.cancel = &watch->stopping;
     std::vector<FoundFile> files;
     ScanResult result;
     PathPrefix base;
     LookAtAliases(watch);
     // Taken before the listing: a change while it runs shows next time.
-    watch->listedFolderTime = FolderTimeOf(watch->folder);
+    watch->listedFolderTime = FolderTimeOf(watch->job.folder);
     watch->notifiedSinceList = false;
-    if (!ListReplayFiles(watch->folder.c_str(), options, base, files, result))
+    if (!ListReplayFiles(watch->job.folder.c_str(), options, base, files, result))
         return result.cancelled;
     watch->base = base;
     std::vector<uint64_t> listed;
@@ -440,9 +436,9 @@ void CloseDirectory(ListWatch* watch)
 bool OpenDirectory(ListWatch* watch)
 {
     CloseDirectory(watch);
-    if (!IdentityOf(watch->folder, watch->identity))
+    if (!IdentityOf(watch->job.folder, watch->identity))
         return false;
-    watch->directory = CreateFileW(watch->folder.c_str(), FILE_LIST_DIRECTORY,
+    watch->directory = CreateFileW(watch->job.folder.c_str(), FILE_LIST_DIRECTORY,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
     watch->notifies = watch->directory != INVALID_HANDLE_VALUE;
@@ -456,7 +452,7 @@ void Arm(ListWatch* watch)
     ZeroMemory(&watch->overlapped, sizeof watch->overlapped);
     ResetEvent(watch->ioEvent);
     watch->overlapped.hEvent = watch->ioEvent;
-    if (ReadDirectoryChangesW(watch->directory, watch->buffer.data(), WatchBufferBytes, watch->recursive,
+    if (ReadDirectoryChangesW(watch->directory, watch->buffer.data(), WatchBufferBytes, watch->job.recursive,
                               WatchFilter, nullptr, &watch->overlapped, nullptr)) {
         watch->armed = true;
         return;
@@ -470,7 +466,7 @@ void Arm(ListWatch* watch)
 // watch knows, or one that has just come: its files are then listed.
 void LookAtFolderName(ListWatch* watch, const PathString& name, bool gone)
 {
-    if (!watch->recursive || watch->relistDue)
+    if (!watch->job.recursive || watch->relistDue)
         return;
     if (!gone) {
         DWORD attributes = GetFileAttributesW(JoinPath(watch->base, name).c_str());
@@ -556,7 +552,7 @@ void HandOver(ListWatch* watch, bool force)
     LeaveCriticalSection(&watch->lock);
     watch->out.clear();
     if (post)
-        PostMessageW(watch->window, watch->message, watch->number, 0);
+        PostMessageW(watch->job.window, watch->job.message, watch->job.number, 0);
 }
 
 // Is the folder still there, and still the one watched? A folder that went
@@ -565,7 +561,7 @@ void HandOver(ListWatch* watch, bool force)
 void LookAtFolder(ListWatch* watch)
 {
     FolderIdentity now;
-    bool there = IdentityOf(watch->folder, now);
+    bool there = IdentityOf(watch->job.folder, now);
     if (!there) {
         if (!watch->gone) {
             watch->gone = true;
@@ -602,7 +598,7 @@ DWORD WINAPI RunWatch(void* parameter)
     ListWatch* watch = static_cast<ListWatch*>(parameter);
     watch->ioEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     watch->buffer.assign(WatchBufferBytes / sizeof(DWORD), 0);
-    watch->base = MakePathPrefix(watch->folder, L'\\', PathString(), static_cast<size_t>(-1));
+    watch->base = MakePathPrefix(watch->job.folder, L'\\', PathString(), static_cast<size_t>(-1));
     // Armed before the first listing, so that nothing between the two is
     // missed.
     watch->gone = !OpenDirectory(watch);
@@ -655,7 +651,7 @@ DWORD WINAPI RunWatch(void* parameter)
         } else if (!watch->gone && now - lastTimeLook >= FolderTimeLookMs) {
             lastTimeLook = now;
             LookAtAliases(watch);
-            FILETIME folderTime = FolderTimeOf(watch->folder);
+            FILETIME folderTime = FolderTimeOf(watch->job.folder);
             if (CompareFileTime(&folderTime, &watch->listedFolderTime) != 0) {
                 if (watch->notifiedSinceList) {
                     watch->listedFolderTime = folderTime;
@@ -675,15 +671,9 @@ DWORD WINAPI RunWatch(void* parameter)
 
 }  // namespace
 
-ListWatch* StartListWatch(HWND window, UINT message, WPARAM number, const PathString& folder,
-                          bool recursive, std::vector<KnownFile> known)
+ListWatch* StartListWatch(const FolderJob& job, std::vector<KnownFile> known)
 {
-    ListWatch* watch = new ListWatch;
-    watch->window = window;
-    watch->message = message;
-    watch->number = number;
-    watch->folder = folder;
-    watch->recursive = recursive;
+    ListWatch* watch = new ListWatch{job};
     watch->known.reserve(known.size());
     for (const KnownFile& file : known)
         watch->known.push_back(Known{file.hash, UnknownSize, file.modified, 0});
@@ -696,8 +686,10 @@ ListWatch* StartListWatch(HWND window, UINT message, WPARAM number, const PathSt
     return watch;
 }
 
-void TakeWatchBatch(ListWatch* watch, WatchBatch& batch)
+bool TakeWatchBatch(ListWatch* watch, WPARAM number, WatchBatch& batch)
 {
+    if (!watch || number != watch->job.number)
+        return false;
     batch.changes.clear();
     EnterCriticalSection(&watch->lock);
     batch.changes.swap(watch->ready);
@@ -706,6 +698,7 @@ void TakeWatchBatch(ListWatch* watch, WatchBatch& batch)
     watch->readyAliases = false;
     watch->posted = false;
     LeaveCriticalSection(&watch->lock);
+    return true;
 }
 
 void EndListWatch(ListWatch* watch)

@@ -45,11 +45,12 @@ struct WatchBatch {
 
 // Starts watching folder on a thread of its own. The rows the window holds
 // are known; the first listing reads only the files that differ from them.
-ListWatch* StartListWatch(HWND window, UINT message, WPARAM number, const PathString& folder,
-                          bool recursive, std::vector<KnownFile> known);
+ListWatch* StartListWatch(const FolderJob& job, std::vector<KnownFile> known);
 
-// Moves the changes since the last take into batch.
-void TakeWatchBatch(ListWatch* watch, WatchBatch& batch);
+// Moves the changes since the last take into batch, when watch is under
+// way (not null) and number (a message's wParam) is its own; false (batch
+// untouched) for a message of an earlier watch.
+bool TakeWatchBatch(ListWatch* watch, WPARAM number, WatchBatch& batch);
 
 // Stops the watch at once, waits for its thread to end and frees it (its
 // folder handle and events closed).

@@ -277,7 +277,7 @@ void StartWatch(HWND window, ListState& state)
     known.reserve(state.rows.size());
     for (const ListRow& row : state.rows)
         known.push_back(KnownFile{NameHash(row.relative), row.modified});
-    state.watch = StartListWatch(window, WatchMessage, state.scanNumber, state.folder, state.recursive,
+    state.watch = StartListWatch(FolderJob{window, WatchMessage, state.scanNumber, state.folder, state.recursive},
                                  std::move(known));
 }
 
@@ -320,10 +320,9 @@ void RowsChanged(ListState& state)
 
 void OnWatchBatch(HWND window, ListState& state, WPARAM number)
 {
-    if (number != state.scanNumber || !state.watch)
-        return;
     WatchBatch batch;
-    TakeWatchBatch(state.watch, batch);
+    if (!TakeWatchBatch(state.watch, number, batch))
+        return;
     // The copies: the keys of the rows the changes replace or take out,
     // before; a removal a listing found names its row only by a hash, and
     // then every group is found again.
@@ -390,17 +389,16 @@ void StartScan(HWND window, ListState& state)
     SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
     state.scanning = true;
     state.scanNumber++;
-    state.scan = StartListScan(window, ScanMessage, state.scanNumber, state.folder, state.recursive);
+    state.scan = StartListScan(FolderJob{window, ScanMessage, state.scanNumber, state.folder, state.recursive});
     EnableWindow(GetDlgItem(window, IDC_LIST_CANCEL), TRUE);
     ShowStatus(window, state);
 }
 
 void OnScanBatch(HWND window, ListState& state, WPARAM number)
 {
-    if (number != state.scanNumber || !state.scan)
-        return;
     ScanBatch batch;
-    TakeScanBatch(state.scan, batch);
+    if (!TakeScanBatch(state.scan, number, batch))
+        return;
     state.done = batch.done;
     state.found = batch.found;
     // The scan's own rows hold the early ones again, in their places (a

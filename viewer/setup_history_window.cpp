@@ -442,16 +442,15 @@ void StartOwnScan(HWND window, HistoryState& state)
     SendMessageW(Rows(window), LVM_SETITEMCOUNT, 0, 0);
     state.scanning = true;
     state.scanNumber++;
-    state.scan = StartListScan(window, ScanMessage, state.scanNumber, state.folder, false);
+    state.scan = StartListScan(FolderJob{window, ScanMessage, state.scanNumber, state.folder, false});
     ShowStatus(window, state);
 }
 
 void OnScanBatch(HWND window, HistoryState& state, WPARAM number)
 {
-    if (number != state.scanNumber || !state.scan)
-        return;
     ScanBatch batch;
-    TakeScanBatch(state.scan, batch);
+    if (!TakeScanBatch(state.scan, number, batch))
+        return;
     // The early rows of a large folder come again with the scan's own.
     for (ListRow& row : batch.rows) {
         if (row.summary) {

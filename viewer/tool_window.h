@@ -278,18 +278,21 @@ struct ToolHandlers {
 template <typename State>
 void (*SharedCommand(const ToolHandlers<State>& handlers, int id))(HWND, State&)
 {
-    switch (id) {
-    case IDM_COPY:
-        return handlers.copy;
-    case IDM_OPENROW:
-        return handlers.open;
-    case IDM_FIELDS:
-        return handlers.inspect;
-    case IDM_COMPARE:
-        return handlers.compare;
-    default:
-        return nullptr;
+    typedef void (*Handler)(HWND, State&);
+    static const struct {
+        int id;
+        Handler ToolHandlers<State>::*handler;
+    } SharedCommandTable[] = {
+        {IDM_COPY, &ToolHandlers<State>::copy},
+        {IDM_OPENROW, &ToolHandlers<State>::open},
+        {IDM_FIELDS, &ToolHandlers<State>::inspect},
+        {IDM_COMPARE, &ToolHandlers<State>::compare},
+    };
+    for (const auto& command : SharedCommandTable) {
+        if (command.id == id)
+            return handlers.*command.handler;
     }
+    return nullptr;
 }
 
 // Esc: a filter box with text is emptied first (the window stays); then
