@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "folder_job.h"
 #include "list_live.h"
 #include "list_rows.h"
 
