@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/release twice, each from a clone of the commit checked out: the
-# second in a folder with a longer path, later, and under another umask. The
+# second in a folder with a longer path, started later, and under another
+# umask; the two run side by side. The
 # two builds' files must be the same bytes (cmp). Then the first build's
 # files are checked: SHA256SUMS passes sha256sum -c; the zip holds exactly
 # its four files, with the commit's date, and programs that import only
@@ -42,9 +43,15 @@ release() {
   echo "release_repro: release in $dir/ (umask $mask): $((SECONDS - start)) s"
 }
 
-release "$work/a"
+# Side by side, the second started a little later, so that the two builds'
+# clocks differ.
+release "$work/a" &
+first=$!
 sleep 2
-release "$work/second-build-in-a-longer-folder/b" 077
+release "$work/second-build-in-a-longer-folder/b" 077 &
+second=$!
+wait "$first" || exit 1
+wait "$second" || exit 1
 a=$work/a/dist
 b=$work/second-build-in-a-longer-folder/b/dist
 
