@@ -46,7 +46,7 @@ std::wstring CellText(const BoardHistory& history, size_t item, int column)
     case StepDate:
         return row ? RowText(*row, ModifiedColumn) : std::wstring();
     case StepFile:
-        return row ? row->relative : std::wstring();
+        return row ? std::wstring(RowName(*row)) : std::wstring();
     case StepName:
         return ShownRecordName(ListFolderAliases(), step.text->name);
     case StepCar:

@@ -167,7 +167,7 @@ std::wstring CellText(const BoardState& state, size_t item, int column, bool& fi
         return GroupedNumber(entry.holderCount);
     case FirstReplayColumn: {
         const ListRow* row = FirstHolderRow(state, entry);
-        return row ? row->relative : std::wstring();
+        return row ? std::wstring(RowName(*row)) : std::wstring();
     }
     case FirstSeenColumn: {
         if (entry.holderCount == 0)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <wchar.h>
+
 #include "copy_groups.h"
 #include "records_board.h"
 #include "list_live.h"
@@ -43,15 +45,15 @@ bool MarkGroups(std::vector<ListRow>& rows, const PathPrefix& prefix, const std:
     std::vector<uint32_t> firstOf = FindCopies(candidates, [&](uint32_t a, uint32_t b) {
         const ListRow& first = rows[which[a]];
         const ListRow& copy = rows[which[b]];
-        if (first.copyChecked && copy.copyChecked && first.relative == RowText(copy, SameAsColumn))
+        if (first.copyChecked && copy.copyChecked && wcscmp(RowName(first), RowText(copy, SameAsColumn)) == 0)
             return true;
         return SameFileBytes(RowPath(prefix, first).c_str(), RowPath(prefix, copy).c_str());
     });
     bool changed = false;
     for (size_t k = 0; k < which.size(); k++) {
         ListRow& row = rows[which[k]];
-        const PathString& first = firstOf[k] == k ? PathString() : rows[which[firstOf[k]]].relative;
-        if (first != RowText(row, SameAsColumn)) {
+        const PathChar* first = firstOf[k] == k ? L"" : RowName(rows[which[firstOf[k]]]);
+        if (wcscmp(first, RowText(row, SameAsColumn)) != 0) {
             copies -= HasSameAs(row) ? 1 : 0;
             SetSameAs(row, first);
             copies += HasSameAs(row) ? 1 : 0;
@@ -78,7 +80,7 @@ bool MarkAllCopies(std::vector<ListRow>& rows, const PathPrefix& prefix, CopyKey
             which.push_back(k);
             keys.sorted.push_back(KeyOf(rows[k]));
         } else if (HasSameAs(rows[k])) {
-            SetSameAs(rows[k], PathString());
+            SetSameAs(rows[k], L"");
             keys.copies--;
             changed = true;
         }

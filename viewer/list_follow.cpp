@@ -22,9 +22,9 @@ int PositionOfName(const LiveRows& live, const std::vector<int>& positions, cons
     return index < 0 ? -1 : positions[index];
 }
 
-const PathString& NameAt(const LiveRows& live, int item)
+PathString NameAt(const LiveRows& live, int item)
 {
-    return (*live.rows)[(*live.shown)[item]].relative;
+    return RowName((*live.rows)[(*live.shown)[item]]);
 }
 
 void SetItemState(HWND list, int item, UINT state, UINT mask)
@@ -47,10 +47,10 @@ void NameHashedRemovals(const std::vector<ListRow>& rows, std::vector<WatchChang
         return;
     std::sort(wanted.begin(), wanted.end());
     for (const ListRow& row : rows) {
-        uint64_t hash = NameHash(row.relative);
+        uint64_t hash = NameHash(RowName(row));
         auto at = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(hash, size_t(0)));
         for (; at != wanted.end() && at->first == hash; ++at)
-            changes[at->second].relative = row.relative;
+            changes[at->second].relative = RowName(row);
     }
 }
 

@@ -6,12 +6,12 @@
 namespace {
 
 // The scan's order of names (ScanReplayFolder's).
-int NameOrder(const PathString& a, const PathString& b)
+int NameOrder(const PathChar* a, const PathString& b)
 {
-    int order = NaturalCompare(a.c_str(), b.c_str());
+    int order = NaturalCompare(a, b.c_str());
     if (order != 0)
         return order;
-    return a < b ? -1 : a > b ? 1 : 0;
+    return b.compare(a) > 0 ? -1 : b.compare(a) < 0 ? 1 : 0;
 }
 
 // Where relative goes among rows: the first row not before it.
@@ -21,7 +21,7 @@ size_t NamePlace(const std::vector<ListRow>& rows, const PathString& relative)
     size_t high = rows.size();
     while (low < high) {
         size_t middle = low + (high - low) / 2;
-        if (NameOrder(rows[middle].relative, relative) < 0)
+        if (NameOrder(RowName(rows[middle]), relative) < 0)
             low = middle + 1;
         else
             high = middle;
@@ -75,7 +75,7 @@ void ShiftShown(const LiveRows& live, int from, int delta)
 
 }  // namespace
 
-uint64_t NameHash(const PathString& relative)
+uint64_t NameHash(std::basic_string_view<PathChar> relative)
 {
     uint64_t hash = 14695981039346656037ull;
     for (PathChar unit : relative) {
@@ -88,12 +88,12 @@ uint64_t NameHash(const PathString& relative)
 int FindRowNamed(const std::vector<ListRow>& rows, const PathString& relative)
 {
     size_t at = NamePlace(rows, relative);
-    if (at < rows.size() && rows[at].relative == relative)
+    if (at < rows.size() && relative == RowName(rows[at]))
         return static_cast<int>(at);
     // An order that is not a strict one (under Wine) may have put it
     // elsewhere.
     for (size_t k = 0; k < rows.size(); k++)
-        if (rows[k].relative == relative)
+        if (relative == RowName(rows[k]))
             return static_cast<int>(k);
     return -1;
 }
@@ -112,9 +112,10 @@ void RemoveLiveRow(const LiveRows& live, const PathString& relative)
 void PutLiveRow(const LiveRows& live, ListRow row, const PathString& oldRelative)
 {
     std::vector<ListRow>& rows = *live.rows;
-    if (!oldRelative.empty() && oldRelative != row.relative)
+    const PathString relative = RowName(row);
+    if (!oldRelative.empty() && oldRelative != relative)
         RemoveLiveRow(live, oldRelative);
-    int index = FindRowNamed(rows, row.relative);
+    int index = FindRowNamed(rows, relative);
     if (index >= 0) {
         // Read again: the same place in the natural order.
         Unshow(live, index);
@@ -123,7 +124,7 @@ void PutLiveRow(const LiveRows& live, ListRow row, const PathString& oldRelative
         Show(live, index);
         return;
     }
-    size_t place = NamePlace(rows, row.relative);
+    size_t place = NamePlace(rows, relative);
     ShiftShown(live, static_cast<int>(place), 1);
     rows.insert(rows.begin() + place, std::move(row));
     Renumber(rows, place);

@@ -8,6 +8,7 @@
 
 #include <stdint.h>
 
+#include <string_view>
 #include <vector>
 
 #include "list_rows.h"
@@ -21,7 +22,7 @@ struct LiveRows {
 };
 
 // A hash of a row's name (64-bit FNV-1a of its UTF-16 units).
-uint64_t NameHash(const PathString& relative);
+uint64_t NameHash(std::basic_string_view<PathChar> relative);
 
 // The index of the row named relative, or -1.
 int FindRowNamed(const std::vector<ListRow>& rows, const PathString& relative);

@@ -157,7 +157,32 @@ int CompareNumbers(int64_t a, int64_t b)
 
 }  // namespace
 
-ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
+namespace {
+
+// Lays cells out in row.texts as ListRow has them, the folded half too.
+void PutTexts(ListRow& row, const std::wstring* cells)
+{
+    size_t length = 0;
+    for (int column = 0; column < ListColumnCount; column++)
+        length += cells[column].size() + 1;
+    std::wstring texts;
+    texts.reserve(2 * length);
+    for (int column = 0; column < ListColumnCount; column++) {
+        row.textStart[column] = static_cast<uint16_t>(texts.size());
+        texts += cells[column];
+        texts += L'\0';
+    }
+    for (int column = 0; column < ListColumnCount; column++) {
+        texts += cells[column];
+        texts += FoldedSeparator;
+    }
+    FoldCase(&texts[length], length);
+    row.texts.swap(texts);
+}
+
+}  // namespace
+
+ListRow MakeListRow(const ScanRow& scanned, uint32_t arrival)
 {
     ListRow row;
     row.arrival = arrival;
@@ -187,27 +212,11 @@ ListRow MakeListRow(ScanRow& scanned, uint32_t arrival)
         cells[ModifiedColumn] = DateText(scanned.modified);
         row.laps = s.laps;
         row.bestTicks = s.records[0].ticks;
-        row.summary = std::make_shared<const ReplaySummary>(s);
     } else {
         cells[FileColumn] = scanned.relative;
         cells[NoteColumn] = NoteText(scanned);
     }
-    size_t length = 0;
-    for (int column = 0; column < ListColumnCount; column++)
-        length += cells[column].size() + 1;
-    row.texts.reserve(2 * length);
-    for (int column = 0; column < ListColumnCount; column++) {
-        row.textStart[column] = static_cast<uint16_t>(row.texts.size());
-        row.texts += cells[column];
-        row.texts += L'\0';
-    }
-    for (int column = 0; column < ListColumnCount; column++) {
-        row.texts += cells[column];
-        row.texts += FoldedSeparator;
-    }
-    FoldCase(&row.texts[length], length);
-    row.path = std::move(scanned.path);
-    row.relative = std::move(scanned.relative);
+    PutTexts(row, cells);
     return row;
 }
 
@@ -223,28 +232,20 @@ const wchar_t* RowFolded(const ListRow& row, int column)
 
 PathString RowPath(const PathPrefix& prefix, const ListRow& row)
 {
-    return row.path.empty() ? JoinPath(prefix, row.relative) : row.path;
+    return JoinPath(prefix, RowName(row));
 }
 
-void SetSameAs(ListRow& row, const PathString& first)
+void SetSameAs(ListRow& row, const PathChar* first)
 {
-    // The last column: its text ends both strings.
+    // The last column: its text ends both halves.
     static_assert(SameAsColumn + 1 == ListColumnCount, "Same as is the last column");
-    size_t start = row.textStart[SameAsColumn];
-    size_t half = row.texts.size() / 2;
-    if (row.texts.compare(start, half - start, first.c_str(), first.size() + 1) == 0)
+    if (wcscmp(first, RowText(row, SameAsColumn)) == 0)
         return;
-    size_t length = start + first.size() + 1;
-    std::wstring texts;
-    texts.reserve(2 * length);
-    texts.append(row.texts, 0, start);
-    texts += first;
-    texts += L'\0';
-    texts.append(row.texts, half, start);
-    texts += first;
-    texts += FoldedSeparator;
-    FoldCase(&texts[length + start], first.size());
-    row.texts.swap(texts);
+    std::wstring cells[ListColumnCount];
+    for (int column = 0; column < SameAsColumn; column++)
+        cells[column] = RowText(row, column);
+    cells[SameAsColumn] = first;
+    PutTexts(row, cells);
 }
 
 int CompareRows(const ListRow& a, const ListRow& b, int column)

@@ -28,15 +28,16 @@ enum ListColumn {
     ListColumnCount
 };
 
+// What the list keeps of each file, for as long as the list shows it: a
+// folder of 100,000 replays holds as many, so a row holds no path (it is
+// made again from the folder and the File text, RowPath) and no name
+// besides its File text (RowName), and its texts lie in one block.
 struct ListRow {
-    PathString path;      // as opened; emptied once the list window holds
-                          // the row (RowPath makes it again)
-    PathString relative;  // below the folder listed
     // The column texts in column order, each ended by a NUL. A replay's
     // Note is empty; a file that is not a replay has its name and its
-    // Note, the others are empty. Then, in the same string (one block a
-    // row), the same texts in lower case laid out alike, for the filter
-    // and the sort (RowFolded).
+    // Note, the others are empty. Then, in the same string, the same
+    // texts in lower case laid out alike, for the filter and the sort
+    // (RowFolded).
     std::wstring texts;
     uint16_t textStart[ListColumnCount];
     int32_t laps;
@@ -49,30 +50,35 @@ struct ListRow {
     bool replay;       // read and a replay: the columns hold its values
     bool copyChecked;  // its Same as was found with its bytes as they are
     uint16_t fileTexts; // bit k: column k holds one of the replay's own texts
-    // A replay's summary on its way from the thread that read it to the
-    // window's record pool; empty once pooled.
-    std::shared_ptr<const ReplaySummary> summary;
 };
 
 constexpr uint32_t NotPooled = 0xFFFFFFFFu;
 
-// The row of a scanned file; scanned may be moved from.
-ListRow MakeListRow(ScanRow& scanned, uint32_t arrival);
+// The row of a scanned file. A replay's summary stays in scanned, for the
+// window's record pool (PoolHistoryReplay) as the row is taken in.
+ListRow MakeListRow(const ScanRow& scanned, uint32_t arrival);
 
 const wchar_t* RowText(const ListRow& row, int column);
 
 // The column's text in lower case.
 const wchar_t* RowFolded(const ListRow& row, int column);
 
+// The row's name below the folder listed ("a.rpl", "sub\\b.rpl"): its File
+// text.
+inline const PathChar* RowName(const ListRow& row)
+{
+    return RowText(row, FileColumn);
+}
+
 struct PathPrefix;
 
-// The path of the row's file: path, or once that is emptied, the folder's
-// prefix joined with relative (as the scan joined them).
+// The path of the row's file: the folder's prefix joined with its name, as
+// the scan joined them.
 PathString RowPath(const PathPrefix& prefix, const ListRow& row);
 
 // Sets the row's Same as: the name of the first file of its group of
 // copies, or "" for a row that is not a copy.
-void SetSameAs(ListRow& row, const PathString& first);
+void SetSameAs(ListRow& row, const PathChar* first);
 
 // Whether the row's Same as names a file (told by the row itself, without
 // a look at its texts).

@@ -32,7 +32,9 @@ struct ListScan {
     CRITICAL_SECTION lock;
     // Guarded by lock:
     std::vector<ListRow> pending;
+    std::vector<ReplaySummary> pendingSummaries;  // of pending, alike
     std::vector<ListRow> early;  // until the scan's own rows come
+    std::vector<ReplaySummary> earlySummaries;
     size_t done = 0;
     size_t found = 0;
     bool finished = false;
@@ -91,15 +93,18 @@ void ReadEarlyRows(ListScan* scan)
         return NaturalCompare(a.relative.c_str(), b.relative.c_str()) < 0;
     });
     std::vector<ListRow> rows;
+    std::vector<ReplaySummary> summaries(files.size());
     for (FoundFile& file : files) {
         if (scan->cancel)
             return;
         ScanRow scanned;
         ReadFoundFile(base, file, scanned);
+        summaries[rows.size()] = scanned.summary;
         rows.push_back(MakeListRow(scanned, static_cast<uint32_t>(rows.size())));
     }
     EnterCriticalSection(&scan->lock);
     scan->early.swap(rows);
+    scan->earlySummaries.swap(summaries);
     PostIfDue(scan, true);
     LeaveCriticalSection(&scan->lock);
 }
@@ -128,7 +133,12 @@ DWORD WINAPI RunScan(void* parameter)
         ListRow row = MakeListRow(scanned, scan->arrival++);
         EnterCriticalSection(&scan->lock);
         bool first = scan->pending.empty() && scan->arrival == 1;
+        // A batch's summaries in one block, not one each: they go once
+        // the batch is taken in, and leave no gaps among the rows' texts.
+        if (scan->pendingSummaries.capacity() == 0)
+            scan->pendingSummaries.reserve(BatchRows);
         scan->pending.push_back(std::move(row));
+        scan->pendingSummaries.push_back(scanned.summary);
         PostIfDue(scan, first);
         LeaveCriticalSection(&scan->lock);
     };
@@ -165,9 +175,13 @@ bool TakeScanBatch(ListScan* scan, WPARAM number, ScanBatch& batch)
         return false;
     batch.rows.clear();
     batch.early.clear();
+    batch.summaries.clear();
+    batch.earlySummaries.clear();
     EnterCriticalSection(&scan->lock);
     batch.rows.swap(scan->pending);
     batch.early.swap(scan->early);
+    batch.summaries.swap(scan->pendingSummaries);
+    batch.earlySummaries.swap(scan->earlySummaries);
     batch.done = scan->done;
     batch.found = scan->found;
     batch.finished = scan->finished;

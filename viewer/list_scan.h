@@ -21,6 +21,12 @@ struct ScanBatch {
     // which hold them again in their places.
     std::vector<ListRow> early;
     std::vector<ListRow> rows;  // in the scan's order, after the earlier ones
+    // The summaries of the replays of early and rows, for the window's
+    // record pool: earlySummaries[k] of early[k] and summaries[k] of rows[k]
+    // when that row is a replay. They come in one block a batch, which goes
+    // as a whole once the rows are taken in.
+    std::vector<ReplaySummary> earlySummaries;
+    std::vector<ReplaySummary> summaries;
     size_t done = 0;            // files read so far
     size_t found = 0;           // files found so far
     bool finished = false;      // the scan ended: result holds how

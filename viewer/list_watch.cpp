@@ -234,6 +234,8 @@ bool ReadNow(ListWatch* watch, const PathString& relative, const PathString& old
     change.relative = relative;
     change.oldRelative = oldRelative;
     change.row = MakeListRow(scanned, 0);
+    if (change.row.replay)
+        change.summary.reset(new ReplaySummary(scanned.summary));
     watch->out.push_back(std::move(change));
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "folder_job.h"
@@ -36,6 +37,7 @@ struct WatchChange {
     PathString oldRelative;  // a rename: the row's name before it ("" else)
     bool removed = false;    // the file is gone: its row goes
     ListRow row;             // else the file's row, read afresh
+    std::unique_ptr<ReplaySummary> summary;  // of a replay's row, for the pool
 };
 
 struct WatchBatch {

@@ -209,7 +209,7 @@ bool SelectKept(HWND window, ListState& state)
     if (state.keepSelected.empty())
         return false;
     for (size_t k = 0; k < state.shown.size(); k++) {
-        if (state.rows[state.shown[k]].relative == state.keepSelected) {
+        if (state.keepSelected == RowName(state.rows[state.shown[k]])) {
             SelectItem(window, static_cast<int>(k));
             state.keepSelected.clear();
             return true;
@@ -276,20 +276,17 @@ void StartWatch(HWND window, ListState& state)
     std::vector<KnownFile> known;
     known.reserve(state.rows.size());
     for (const ListRow& row : state.rows)
-        known.push_back(KnownFile{NameHash(row.relative), row.modified});
+        known.push_back(KnownFile{NameHash(RowName(row)), row.modified});
     state.watch = StartListWatch(FolderJob{window, WatchMessage, state.scanNumber, state.folder, state.recursive},
                                  std::move(known));
 }
 
-// A new row taken in: its records go to the pool, and its path is made
-// again from its name when needed (RowPath).
-void TakeRow(ListState& state, ListRow& row)
+// A new row taken in: a replay's records go to the pool (summary: its
+// replay's).
+void TakeRow(ListState& state, ListRow& row, const ReplaySummary* summary)
 {
-    if (row.summary) {
-        row.pooled = PoolHistoryReplay(state.pool, *row.summary, row.modified);
-        row.summary.reset();
-    }
-    PathString().swap(row.path);
+    if (row.replay && summary)
+        row.pooled = PoolHistoryReplay(state.pool, *summary, row.modified);
 }
 
 PathString PathOfRow(const ListState& state, const ListRow& row)
@@ -337,7 +334,7 @@ void OnWatchBatch(HWND window, ListState& state, WPARAM number)
     size_t copiesBefore = 0;
     std::vector<uint64_t> before = byHash ? std::vector<uint64_t>() : KeysOfRows(state.rows, named, &copiesBefore);
     for (WatchChange& change : batch.changes)
-        TakeRow(state, change.row);
+        TakeRow(state, change.row, change.summary.get());
     LiveRows live = {&state.rows, &state.shown, &state.words, state.sortColumn, state.ascending};
     FollowWatchBatch(Rows(window), live, batch);
     std::vector<PathString> now;
@@ -407,7 +404,7 @@ void OnScanBatch(HWND window, ListState& state, WPARAM number)
     if (state.early && (!batch.rows.empty() || (batch.finished && !stoppedEarly))) {
         int selected = SelectedRow(window, state);
         if (selected >= 0)
-            state.keepSelected = state.rows[selected].relative;
+            state.keepSelected = RowName(state.rows[selected]);
         ClearSelection(window);
         state.rows.clear();
         state.shown.clear();
@@ -419,14 +416,15 @@ void OnScanBatch(HWND window, ListState& state, WPARAM number)
     // for the little while until those come.
     if (!batch.early.empty() && batch.rows.empty() && state.rows.empty() && !batch.finished) {
         batch.rows.swap(batch.early);
+        batch.summaries.swap(batch.earlySummaries);
         state.early = true;
     }
     state.early = state.early && !batch.finished;
     if (!batch.rows.empty()) {
         size_t first = state.rows.size();
-        for (ListRow& row : batch.rows) {
-            TakeRow(state, row);
-            state.rows.push_back(std::move(row));
+        for (size_t k = 0; k < batch.rows.size(); k++) {
+            TakeRow(state, batch.rows[k], k < batch.summaries.size() ? &batch.summaries[k] : nullptr);
+            state.rows.push_back(std::move(batch.rows[k]));
         }
         RowsChanged(state);
         if (state.sortColumn < 0 && state.words.empty()) {
@@ -867,7 +865,7 @@ void RescanListWindow()
     if (!state)
         return;
     int selected = SelectedRow(ListWindow, *state);
-    state->keepSelected = selected >= 0 ? state->rows[selected].relative : state->keepSelected;
+    state->keepSelected = selected >= 0 ? PathString(RowName(state->rows[selected])) : state->keepSelected;
     StartScan(ListWindow, *state);
 }
 
@@ -880,7 +878,7 @@ bool ListNeighbour(const PathChar* current, int step, PathString& out)
     PathString relative = RelativeOf(*state, current);
     int at = -1;
     for (int k = 0; k < count && !relative.empty(); k++)
-        if (state->rows[state->shown[k]].relative == relative)
+        if (relative == RowName(state->rows[state->shown[k]]))
             at = k;
     int next = at < 0 ? (step > 0 ? 0 : count - 1) : at + step;
     if (next < 0 || next >= count)
@@ -896,7 +894,7 @@ void ShowListRowOf(const PathChar* path)
         return;
     PathString relative = RelativeOf(*state, path);
     for (size_t k = 0; k < state->shown.size() && !relative.empty(); k++) {
-        if (state->rows[state->shown[k]].relative == relative) {
+        if (relative == RowName(state->rows[state->shown[k]])) {
             ClearSelection(ListWindow);
             SelectItem(ListWindow, static_cast<int>(k));
             return;

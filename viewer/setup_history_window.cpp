@@ -160,7 +160,7 @@ void TakeShownRows(HistoryState& state)
         if (!row)
             return;
         shown.path = path;
-        shown.file = row->relative;
+        shown.file = RowName(*row);
         shown.date = RowText(*row, ModifiedColumn);
         shown.laps = RowText(*row, LapsColumn);
     };
@@ -452,11 +452,10 @@ void OnScanBatch(HWND window, HistoryState& state, WPARAM number)
     if (!TakeScanBatch(state.scan, number, batch))
         return;
     // The early rows of a large folder come again with the scan's own.
-    for (ListRow& row : batch.rows) {
-        if (row.summary) {
-            row.pooled = PoolHistoryReplay(state.pool, *row.summary, row.modified);
-            row.summary.reset();
-        }
+    for (size_t k = 0; k < batch.rows.size(); k++) {
+        ListRow& row = batch.rows[k];
+        if (row.replay && k < batch.summaries.size())
+            row.pooled = PoolHistoryReplay(state.pool, batch.summaries[k], row.modified);
         state.rows.push_back(std::move(row));
     }
     if (!batch.finished)

@@ -82,7 +82,7 @@ TEST(ListLive, RowsPutAndTakenOutStayInNaturalOrderAndShownAsArranged)
                     for (size_t k = 0; k < rows.size(); k++) {
                         EXPECT_EQ(rows[k].arrival, k);
                         if (k > 0) {
-                            EXPECT_LT(NaturalCompare(rows[k - 1].relative.c_str(), rows[k].relative.c_str()), 0);
+                            EXPECT_LT(NaturalCompare(RowName(rows[k - 1]), RowName(rows[k])), 0);
                         }
                     }
                     std::vector<int> arranged;
@@ -91,7 +91,7 @@ TEST(ListLive, RowsPutAndTakenOutStayInNaturalOrderAndShownAsArranged)
                 }
                 std::vector<std::wstring> names;
                 for (const ListRow& row : rows)
-                    names.push_back(row.relative);
+                    names.push_back(RowName(row));
                 EXPECT_EQ(names, (std::vector<std::wstring>{L"r1.rpl", L"r3.rpl", L"r5.rpl", L"r7.rpl"}));
                 EXPECT_EQ(std::wstring(RowText(rows[0], DriverColumn)), L"Zoe");
                 EXPECT_EQ(std::wstring(RowText(rows[1], DriverColumn)), L"anna");
@@ -111,7 +111,7 @@ TEST(ListLive, ARowIsFoundByItsNameAndByTheHashOfIt)
         PutLiveRow(live, Row(name, "x", 1), L"");
     ASSERT_EQ(rows.size(), 4u);
     for (size_t k = 0; k < rows.size(); k++)
-        EXPECT_EQ(FindRowNamed(rows, rows[k].relative), static_cast<int>(k));
+        EXPECT_EQ(FindRowNamed(rows, RowName(rows[k])), static_cast<int>(k));
     EXPECT_EQ(FindRowNamed(rows, L"c.rpl"), -1);
     EXPECT_NE(NameHash(L"a.rpl"), NameHash(L"A.rpl"));
     EXPECT_NE(NameHash(L"ab"), NameHash(L"ba"));

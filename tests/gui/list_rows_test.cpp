@@ -11,6 +11,7 @@
 
 #include "list_rows.h"
 #include "replay_summary.h"
+#include "scan_rows.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(ListRows, ARowHoldsItsOwnTextsAndAProblemRowOnlyItsName)
     EXPECT_EQ(std::wstring(RowText(row, DriverColumn)), L"Keller");
     EXPECT_EQ(std::wstring(RowText(row, LapsColumn)), L"7");
     EXPECT_EQ(std::wstring(RowText(row, BestTimeColumn)), L"00:01:56");
-    EXPECT_EQ(row.path, L"C:\\r\\a.rpl");
+    EXPECT_EQ(RowPath(PrefixOfFolder(L"C:\\r"), row), L"C:\\r\\a.rpl");
 
     EXPECT_STREQ(RowText(row, NoteColumn), L"");
 
