@@ -280,6 +280,12 @@ for key, label in (("click", "Header click, the list painted again"),
 if have("list.bytes_per_row"):
     rows.append((f"Heap per row of the list, {fig['list.rows']:,.0f} rows (the watch's 32 bytes apart)",
                  f"{fig['list.bytes_per_row']:,.0f} bytes", "", "", "≤ 800 bytes"))
+for prefix in ("list", "list100k"):
+    if have(f"{prefix}.row_struct_bytes", f"{prefix}.blocks_per_row", f"{prefix}.free_per_row"):
+        rows.append((f"Of that, {fig[f'{prefix}.rows']:,.0f} rows: the row itself, heap blocks a row, "
+                     "free heap a row (gaps left among the rows)",
+                     f"{fig[f'{prefix}.row_struct_bytes']:.0f} bytes, {fig[f'{prefix}.blocks_per_row']:.2f}, "
+                     f"{fig[f'{prefix}.free_per_row']:,.0f} bytes", "", "", ""))
 if have("list.handles_gained", "list.gdi_gained", "list.user_gained"):
     rows.append(("Ten scans in one list window: handles, GDI, USER objects gained",
                  f"{fig['list.handles_gained']:+.0f}, {fig['list.gdi_gained']:+.0f}, {fig['list.user_gained']:+.0f}",
@@ -332,6 +338,24 @@ if have("watch.update_ms", "watch.files"):
                      f"{ms(fig['watch.paint_ms'])}, {ms(fig['watch.paint_sorted_ms'])}", "", "", ""))
     if have("watch.reads_per_change"):
         rows.append(("Files read per file changed", f"{fig['watch.reads_per_change']:.0f}", "", "", "1"))
+
+# The list at rest and while typing, measured from outside its process.
+for count in ("10000", "100000"):
+    if have(f"rest.{count}.cpu_pct"):
+        rows.append((f"The list of {int(count):,} replays at rest: CPU of its process over a quiet spell, "
+                     "read from `/proc` (`bench/run rest`)", f"{fig[f'rest.{count}.cpu_pct']:.2f} % of a core",
+                     "", "", "≤ 0.2 %"))
+    if have(f"rest.{count}.typed_ms", f"rest.{count}.burst_ms"):
+        rows.append((f"A word typed into the filter of {int(count):,} rows by another process, settled after "
+                     "its last key (slowest of five words): a key every 100 ms, keys at once",
+                     f"{ms(fig[f'rest.{count}.typed_ms'])}, {ms(fig[f'rest.{count}.burst_ms'])}", "", "",
+                     "≤ 100 ms"))
+    if have(f"rest.{count}.rss_kib"):
+        rows.append((f"Resident memory (VmRSS) of the list of {int(count):,} replays",
+                     kib(fig[f"rest.{count}.rss_kib"]), "", "", ""))
+if have("rest.rss_bytes_per_row"):
+    rows.append(("Resident memory (VmRSS) per row, 10,000 to 100,000 rows",
+                 f"{fig['rest.rss_bytes_per_row']:,.0f} bytes", "", "", "≤ 800 bytes"))
 
 print("| Measured | Tarvik | Floor or baseline | Ratio | Goal |")
 print("|---|---|---|---|---|")

@@ -20,6 +20,11 @@
 //   list.scan_threads_N_ms the same with the files read on N threads (1, 2,
 //                          4, 8, 16), against list.bare_ms
 //   list.bytes_per_row     heap in use with the rows, less without, per row
+//   list.blocks_per_row    heap blocks in use with the rows, less without,
+//                          per row
+//   list.free_per_row      free bytes in the heap with the rows (the gaps
+//                          that blocks freed during the scan left), per row
+//   list.row_struct_bytes  the size of one row (ListRow) in the rows' array
 //   list.handles_gained    kernel handles after ten scans (SCANS) less before
 //   list.gdi_gained, list.user_gained   the same for GDI and USER objects
 #include <windows.h>
@@ -133,14 +138,25 @@ Fill FillOnce(const std::wstring& folder, HACCEL accel, bool ping)
     return fill;
 }
 
-size_t HeapInUse()
+struct HeapFigures {
+    size_t used = 0;    // bytes in blocks in use
+    size_t blocks = 0;  // blocks in use
+    size_t free = 0;    // bytes in free blocks
+};
+
+HeapFigures HeapInUse()
 {
     _HEAPINFO info = {};
-    size_t used = 0;
-    while (_heapwalk(&info) == _HEAPOK)
-        if (info._useflag == _USEDENTRY)
-            used += info._size;
-    return used;
+    HeapFigures heap;
+    while (_heapwalk(&info) == _HEAPOK) {
+        if (info._useflag == _USEDENTRY) {
+            heap.used += info._size;
+            heap.blocks++;
+        } else {
+            heap.free += info._size;
+        }
+    }
+    return heap;
 }
 
 // The list's scan without a window, its files read on threads threads (the
@@ -213,10 +229,10 @@ int main(int argc, char** argv)
     // Warm: the files in the page cache, the code paged in.
     size_t files = BareLoop(folder);
     FillOnce(folder, accel, false);
-    size_t withRows = HeapInUse();
+    HeapFigures withRows = HeapInUse();
     DestroyWindow(ListWindow);
     PumpMessages();
-    size_t withoutRows = HeapInUse();
+    HeapFigures withoutRows = HeapInUse();
 
     std::vector<double> fills, bares, firsts, gaps, opens;
     for (int round = 0; round < rounds; round++) {
@@ -315,7 +331,11 @@ int main(int argc, char** argv)
         snprintf(name, sizeof name, "list.scan_threads_%d_ms", threadTable[k]);
         Print(name, MedianOf(byThreads[k]));
     }
-    Print("list.bytes_per_row", rows > 0 ? static_cast<double>(withRows - withoutRows) / rows : 0);
+    double perRow = rows > 0 ? 1.0 / rows : 0;
+    Print("list.bytes_per_row", static_cast<double>(withRows.used - withoutRows.used) * perRow);
+    Print("list.blocks_per_row", (static_cast<double>(withRows.blocks) - static_cast<double>(withoutRows.blocks)) * perRow);
+    Print("list.free_per_row", static_cast<double>(withRows.free) * perRow);
+    Print("list.row_struct_bytes", sizeof(ListRow));
     Print("list.handles_gained", after.kernelHandles - before.kernelHandles);
     Print("list.gdi_gained", after.gdiObjects - before.gdiObjects);
     Print("list.user_gained", after.userObjects - before.userObjects);
