@@ -281,11 +281,13 @@ if have("list.bytes_per_row"):
     rows.append((f"Heap per row of the list, {fig['list.rows']:,.0f} rows (the watch's 32 bytes apart)",
                  f"{fig['list.bytes_per_row']:,.0f} bytes", "", "", "≤ 800 bytes"))
 for prefix in ("list", "list100k"):
-    if have(f"{prefix}.row_struct_bytes", f"{prefix}.blocks_per_row", f"{prefix}.free_per_row"):
-        rows.append((f"Of that, {fig[f'{prefix}.rows']:,.0f} rows: the row itself, heap blocks a row, "
-                     "free heap a row (gaps left among the rows)",
-                     f"{fig[f'{prefix}.row_struct_bytes']:.0f} bytes, {fig[f'{prefix}.blocks_per_row']:.2f}, "
-                     f"{fig[f'{prefix}.free_per_row']:,.0f} bytes", "", "", ""))
+    if have(f"{prefix}.row_struct_bytes", f"{prefix}.pool_per_row", f"{prefix}.blocks_per_row",
+            f"{prefix}.free_per_row"):
+        rows.append((f"Of that, {fig[f'{prefix}.rows']:,.0f} rows: the row itself, the record pool's share, "
+                     "heap blocks a row; and free heap a row (gaps left among the rows)",
+                     f"{fig[f'{prefix}.row_struct_bytes']:.0f} bytes, {fig[f'{prefix}.pool_per_row']:.0f} bytes, "
+                     f"{fig[f'{prefix}.blocks_per_row']:.2f}; {fig[f'{prefix}.free_per_row']:,.0f} bytes",
+                     "", "", ""))
 if have("list.handles_gained", "list.gdi_gained", "list.user_gained"):
     rows.append(("Ten scans in one list window: handles, GDI, USER objects gained",
                  f"{fig['list.handles_gained']:+.0f}, {fig['list.gdi_gained']:+.0f}, {fig['list.user_gained']:+.0f}",

@@ -25,6 +25,8 @@
 //   list.free_per_row      free bytes in the heap with the rows (the gaps
 //                          that blocks freed during the scan left), per row
 //   list.row_struct_bytes  the size of one row (ListRow) in the rows' array
+//   list.pool_per_row      of the heap a row: what the list's record pool
+//                          holds of its replay (its arrays, as allocated)
 //   list.handles_gained    kernel handles after ten scans (SCANS) less before
 //   list.gdi_gained, list.user_gained   the same for GDI and USER objects
 #include <windows.h>
@@ -40,6 +42,7 @@
 #include <vector>
 
 #include "bench_clock.h"
+#include "board_source.h"
 #include "gui_support.h"
 #include "list_rows.h"
 #include "list_support.h"
@@ -159,6 +162,18 @@ HeapFigures HeapInUse()
     return heap;
 }
 
+// The bytes the arrays of the list's record pool hold.
+size_t PoolBytes(const HistoryPool& pool)
+{
+    size_t bytes = pool.replays.capacity() * sizeof(HistoryReplay) + pool.setups.capacity() +
+                   pool.records.replays.capacity() * sizeof(PooledReplay) +
+                   pool.records.records.capacity() * sizeof(PooledRecord) +
+                   pool.records.texts.size() * sizeof(RecordText) + pool.records.textSlots.capacity() * sizeof(uint32_t);
+    for (const auto& board : pool.boardReplays)
+        bytes += board.second.capacity() * sizeof(uint32_t);
+    return bytes;
+}
+
 // The list's scan without a window, its files read on threads threads (the
 // window's own: DefaultReadThreads).
 std::vector<ListRow> ScannedRows(const std::wstring& folder, int threads = DefaultReadThreads())
@@ -230,6 +245,7 @@ int main(int argc, char** argv)
     size_t files = BareLoop(folder);
     FillOnce(folder, accel, false);
     HeapFigures withRows = HeapInUse();
+    size_t poolBytes = PoolBytes(ListHistoryPool());
     DestroyWindow(ListWindow);
     PumpMessages();
     HeapFigures withoutRows = HeapInUse();
@@ -336,6 +352,7 @@ int main(int argc, char** argv)
     Print("list.blocks_per_row", (static_cast<double>(withRows.blocks) - static_cast<double>(withoutRows.blocks)) * perRow);
     Print("list.free_per_row", static_cast<double>(withRows.free) * perRow);
     Print("list.row_struct_bytes", sizeof(ListRow));
+    Print("list.pool_per_row", static_cast<double>(poolBytes) * perRow);
     Print("list.handles_gained", after.kernelHandles - before.kernelHandles);
     Print("list.gdi_gained", after.gdiObjects - before.gdiObjects);
     Print("list.user_gained", after.userObjects - before.userObjects);
