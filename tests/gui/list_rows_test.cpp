@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "fixture_writer.h"
 #include "list_rows.h"
+#include "list_support.h"
 #include "replay_summary.h"
 #include "scan_rows.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -222,6 +225,69 @@ TEST(ListRowsTest, EveryColumnSortsInTheOrderOfCompareRows)
                                        << Ascii(filter);
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes a replay at path (any length: the \\?\ form), its folders made.
+bool WriteReplayAt(const std::wstring& path)
+{
+    std::wstring whole = L"\\\\?\\" + path;
+    for (size_t at = whole.find(L'\\', 7); at != std::wstring::npos; at = whole.find(L'\\', at + 1))
+        CreateDirectoryW(whole.substr(0, at).c_str(), nullptr);
+    HANDLE file = CreateFileW(whole.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<unsigned char> bytes = BuildReplayBytes(BelievableFixture());
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+// A row keeps no path: the one made again from the folder and its File
+// text is the path the scan opened, in subfolders, beyond MAX_PATH (the
+// \\?\ form) and under a folder named with a separator at its end.
+TEST(ListRows, ARowsPathIsThePathTheScanOpened)
+{
+    TempDir dir;
+    const std::wstring top = Wide(dir.path());
+    std::wstring deep = top;
+    std::wstring below;  // deep below top
+    for (int k = 0; k < 5; k++)
+        below += std::wstring(60, static_cast<wchar_t>(L'a' + k)) + L"\\";
+    deep += L"\\" + below.substr(0, below.size() - 1);
+    for (const std::wstring& file : {top + L"\\top.rpl", top + L"\\sub\\inner.rpl", deep + L"\\deep.rpl"})
+        ASSERT_TRUE(WriteReplayAt(file)) << Ascii(file);
+    const struct {
+        std::wstring folder;
+        bool recursive;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        {top, true, {below + L"deep.rpl", L"sub\\inner.rpl", L"top.rpl"}},
+        {top + L"\\", false, {L"top.rpl"}},
+        {deep, false, {L"deep.rpl"}},
+        {deep + L"\\", false, {L"deep.rpl"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Ascii(c.folder));
+        std::vector<std::wstring> names;
+        ScanOptions options;
+        options.recursive = c.recursive;
+        PathPrefix prefix = PrefixOfFolder(c.folder);
+        options.row = [&](ScanRow& scanned) {
+            ListRow row = MakeListRow(scanned, 0);
+            EXPECT_EQ(std::wstring(RowName(row)), scanned.relative);
+            EXPECT_EQ(RowPath(prefix, row), scanned.path);
+            EXPECT_TRUE(row.replay) << Ascii(scanned.path);
+            names.push_back(RowName(row));
+        };
+        ScanReplayFolder(c.folder.c_str(), options);
+        EXPECT_EQ(names, c.names);
     }
 }
 
