@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <wchar.h>
+
 namespace {
 
 // The scan's order of names (ScanReplayFolder's).
@@ -11,7 +13,8 @@ int NameOrder(const PathChar* a, const PathString& b)
     int order = NaturalCompare(a, b.c_str());
     if (order != 0)
         return order;
-    return b.compare(a) > 0 ? -1 : b.compare(a) < 0 ? 1 : 0;
+    int units = wcscmp(a, b.c_str());
+    return units < 0 ? -1 : units > 0 ? 1 : 0;
 }
 
 // Where relative goes among rows: the first row not before it.
