@@ -156,7 +156,8 @@ DWORD WINAPI RunScan(void* parameter)
 
 ListScan* StartListScan(const FolderJob& job)
 {
-    ListScan* scan = new ListScan{job};
+    ListScan* scan = new ListScan();
+    scan->job = job;
     InitializeCriticalSection(&scan->lock);
     scan->lastPost = GetTickCount();
     scan->thread = CreateThread(nullptr, 0, RunScan, scan, 0, nullptr);

@@ -675,7 +675,8 @@ DWORD WINAPI RunWatch(void* parameter)
 
 ListWatch* StartListWatch(const FolderJob& job, std::vector<KnownFile> known)
 {
-    ListWatch* watch = new ListWatch{job};
+    ListWatch* watch = new ListWatch();
+    watch->job = job;
     watch->known.reserve(known.size());
     for (const KnownFile& file : known)
         watch->known.push_back(Known{file.hash, UnknownSize, file.modified, 0});
