@@ -15,6 +15,7 @@
 // parsed back. One input in 128 (among those), and every input that is
 // replayed rather than fuzzed, goes through a file as well: written,
 // loaded by the file's one read, and given to tarvik-dump's command lines.
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -78,8 +79,12 @@ void RemoveScratch()
     fs::remove_all(ScratchDir, ec);
 }
 
+// A new file each time: the file system flushes a file cut to nothing and
+// written again when it is closed (the most of a millisecond on a busy
+// disk), not a new one.
 void WriteScratch(const uint8_t* data, size_t size)
 {
+    Require(unlink(ScratchPath.c_str()) == 0 || errno == ENOENT, "cannot remove the scratch file");
     FILE* file = fopen(ScratchPath.c_str(), "wb");
     Require(file != nullptr, "cannot write the scratch file");
     Require(size == 0 || fwrite(data, 1, size, file) == size, "cannot write the scratch file");
@@ -511,10 +516,15 @@ void CheckDump(const ReplaySummary& expected, bool json)
     Require(status == 0, "tarvik-dump did not exit 0 on a regular file");
     Require(errors.empty(), "tarvik-dump wrote to its error stream");
     if (json) {
-        nlohmann::json doc = nlohmann::json::parse(printed, nullptr, false);
-        Require(!doc.is_discarded() && doc.is_array() && doc.size() == 1, "tarvik-dump --json output");
-        Require(doc[0] == nlohmann::json::parse(FormatSummaryJson(path.c_str(), expected)),
-                "tarvik-dump --json object");
+        // The object byte for byte, the list around it parsed back with the
+        // object put as null.
+        std::string object = FormatSummaryJson(path.c_str(), expected);
+        size_t at = printed.find(object);
+        Require(at != std::string::npos, "tarvik-dump --json object");
+        std::string list = printed.substr(0, at) + "null" + printed.substr(at + object.size());
+        nlohmann::json doc = nlohmann::json::parse(list, nullptr, false);
+        Require(!doc.is_discarded() && doc.is_array() && doc.size() == 1 && doc[0].is_null(),
+                "tarvik-dump --json output");
     } else {
         Require(printed == FormatSummaryText(path.c_str(), expected), "tarvik-dump text output");
     }
@@ -552,17 +562,27 @@ Captured RunDumpCaptured(std::vector<std::string> args)
     return c;
 }
 
+// The byte ranges of the input last written, as CheckFields made and
+// checked them: tarvik-dump --fields on the file of the same bytes must
+// print them byte for byte.
+struct CheckedRanges {
+    std::string json;
+    std::string text;
+};
+CheckedRanges Ranges;
+
 // The byte ranges of data, as --fields writes them for a file of them: as
 // JSON, the ranges cover the 4,583 bytes read exactly, in the table's
 // order, and their hex is those bytes (zeros past the end); as text, the
-// same.
+// same. Kept in Ranges.
 void CheckFields(const uint8_t* data, size_t size)
 {
     const std::vector<unsigned char> held(data, data + size);
     ReplayBytes bytes;
     ReplayBytesOf(data, size, bytes);
     FieldDumpInput file{ScratchPath.c_str(), &bytes, size};
-    std::string json;
+    std::string& json = Ranges.json;
+    json.clear();
     AppendFieldsJson(json, file);
     Require(IsValidUtf8(json), "the ranges' JSON is not UTF-8");
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
@@ -572,7 +592,8 @@ void CheckFields(const uint8_t* data, size_t size)
         fprintf(stderr, "%s", why.c_str());
     Require(why.empty(), "the ranges' JSON is not the bytes read");
 
-    std::string text;
+    std::string& text = Ranges.text;
+    text.clear();
     AppendFieldsText(text, file);
     Require(IsValidUtf8(text), "the ranges' text is not UTF-8");
     why = CheckFieldsText(text, ScratchPath, held);
@@ -581,29 +602,25 @@ void CheckFields(const uint8_t* data, size_t size)
     Require(why.empty(), "the ranges' text is not the bytes read");
 }
 
-// tarvik-dump --fields on the scratch file, which holds data: what
-// CheckFields checks, from the file.
-void CheckFieldsDump(const uint8_t* data, size_t size)
+// tarvik-dump --fields on the scratch file, which holds the bytes that
+// CheckFields took from memory: their ranges as CheckFields checked them,
+// byte for byte, as text alone and as JSON in a list of one (the list
+// parsed back with the ranges' object put as null).
+void CheckFieldsDump()
 {
-    const std::vector<unsigned char> bytes(data, data + size);
     Captured json = RunDumpCaptured({"tarvik-dump", "--fields", "--json", ScratchPath});
     Require(json.status == 0 && json.err.empty(), "tarvik-dump --fields --json on a regular file");
     Require(IsValidUtf8(json.out), "tarvik-dump --fields --json output is not UTF-8");
-    nlohmann::json doc = nlohmann::json::parse(json.out, nullptr, false);
-    Require(!doc.is_discarded() && doc.is_array() && doc.size() == 1, "tarvik-dump --fields --json output");
-    Require(doc[0]["file"] == ScratchPath, "tarvik-dump --fields --json file");
-    std::string why = CheckFieldsJson(doc[0], bytes);
-    if (!why.empty())
-        fprintf(stderr, "%s", why.c_str());
-    Require(why.empty(), "tarvik-dump --fields --json ranges are not the bytes read");
+    size_t at = json.out.find(Ranges.json);
+    Require(at != std::string::npos, "tarvik-dump --fields --json ranges are not those of the bytes in memory");
+    std::string list = json.out.substr(0, at) + "null" + json.out.substr(at + Ranges.json.size());
+    nlohmann::json doc = nlohmann::json::parse(list, nullptr, false);
+    Require(!doc.is_discarded() && doc.is_array() && doc.size() == 1 && doc[0].is_null(),
+            "tarvik-dump --fields --json output");
 
     Captured text = RunDumpCaptured({"tarvik-dump", "--fields", ScratchPath});
     Require(text.status == 0 && text.err.empty(), "tarvik-dump --fields on a regular file");
-    Require(IsValidUtf8(text.out), "tarvik-dump --fields output is not UTF-8");
-    why = CheckFieldsText(text.out, ScratchPath, bytes);
-    if (!why.empty())
-        fprintf(stderr, "%s", why.c_str());
-    Require(why.empty(), "tarvik-dump --fields text is not the bytes read");
+    Require(text.out == Ranges.text, "tarvik-dump --fields text is not the ranges of the bytes in memory");
 }
 
 // Command lines around the scratch file ("@" stands for it, "@missing" for
@@ -964,7 +981,8 @@ bool ThroughAFile(uint32_t hash)
 // The bytes written to the scratch file: its one read loads what the bytes
 // in memory gave (the summary last loaded from them), paths that cannot be
 // opened change nothing, and tarvik-dump on the file prints what the
-// formatting of that summary prints.
+// formatting of that summary prints, and with --fields the ranges that
+// CheckFields made of the same bytes.
 void CheckThroughAFile(const uint8_t* data, size_t size)
 {
     ReplaySummary fromMemory;
@@ -976,7 +994,7 @@ void CheckThroughAFile(const uint8_t* data, size_t size)
     Require(SameSummary(fromMemory, Summary), "the file's load differs from the bytes' in memory");
     CheckUnopenable();
     CheckDump(Summary, size > 0 && (data[0] & 1) != 0);
-    CheckFieldsDump(data, size);
+    CheckFieldsDump();
     CheckDumpCommandLine(size > 0 ? data[size - 1] : 0);
 }
 
