@@ -585,9 +585,7 @@ void CheckFields(const uint8_t* data, size_t size)
     json.clear();
     AppendFieldsJson(json, file);
     Require(IsValidUtf8(json), "the ranges' JSON is not UTF-8");
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    Require(!doc.is_discarded() && doc.is_object(), "the ranges' JSON does not parse");
-    std::string why = CheckFieldsJson(doc, held);
+    std::string why = CheckFieldsJsonText(json, held, static_cast<long>(size));
     if (!why.empty())
         fprintf(stderr, "%s", why.c_str());
     Require(why.empty(), "the ranges' JSON is not the bytes read");

@@ -6,6 +6,7 @@
 #ifndef TARVIK_FIELD_DUMP_CHECK_H
 #define TARVIK_FIELD_DUMP_CHECK_H
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -29,29 +30,6 @@ inline std::vector<unsigned char> BytesRead(const std::vector<unsigned char>& he
     return read;
 }
 
-// Whether value is the text of size bytes as lower-case hex digits, two a
-// byte.
-inline bool IsLowerHexOf(const nlohmann::json& value, const unsigned char* bytes, size_t size)
-{
-    static const char digits[] = "0123456789abcdef";
-    if (!value.is_string())
-        return false;
-    const std::string& hex = value.get_ref<const std::string&>();
-    if (hex.size() != 2 * size)
-        return false;
-    for (size_t k = 0; k < size; k++) {
-        if (hex[2 * k] != digits[bytes[k] >> 4] || hex[2 * k + 1] != digits[bytes[k] & 0xF])
-            return false;
-    }
-    return true;
-}
-
-// Whether value is the text name.
-inline bool IsText(const nlohmann::json& value, const char* name)
-{
-    return value.is_string() && value.get_ref<const std::string&>() == name;
-}
-
 // The ranges of the field table, made once.
 inline const std::vector<FieldRange>& TableRanges()
 {
@@ -59,49 +37,242 @@ inline const std::vector<FieldRange>& TableRanges()
     return ranges;
 }
 
-// One file's object of --fields --json, for a file of fileSize bytes whose
-// first bytes (at least the first Layout::FullSize of them, or all) are head.
+// A member's value as the parser meets it: a scalar, or an object or array
+// (Nested, its content not kept).
+struct JsonScalar {
+    enum class Kind { Missing, Null, Boolean, Integer, Other, Text, Nested };
+    Kind kind = Kind::Missing;
+    long long integer = 0;
+    bool truth = false;
+    std::string text;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const JsonScalar& v)
+{
+    switch (v.kind) {
+    case JsonScalar::Kind::Missing: return out << "(missing)";
+    case JsonScalar::Kind::Null: return out << "null";
+    case JsonScalar::Kind::Boolean: return out << (v.truth ? "true" : "false");
+    case JsonScalar::Kind::Integer: return out << v.integer;
+    case JsonScalar::Kind::Text: return out << '"' << v.text << '"';
+    default: return out << "(not a scalar)";
+    }
+}
+
+inline bool IsInteger(const JsonScalar& v, long long want)
+{
+    return v.kind == JsonScalar::Kind::Integer && v.integer == want;
+}
+
+inline bool IsText(const JsonScalar& v, const char* want)
+{
+    return v.kind == JsonScalar::Kind::Text && v.text == want;
+}
+
+// Whether v is the text of size bytes as lower-case hex digits, two a byte.
+inline bool IsLowerHexOf(const JsonScalar& v, const unsigned char* bytes, size_t size)
+{
+    static const char digits[] = "0123456789abcdef";
+    if (v.kind != JsonScalar::Kind::Text || v.text.size() != 2 * size)
+        return false;
+    for (size_t k = 0; k < size; k++) {
+        if (v.text[2 * k] != digits[bytes[k] >> 4] || v.text[2 * k + 1] != digits[bytes[k] & 0xF])
+            return false;
+    }
+    return true;
+}
+
+// Checks one file's object of --fields --json as the JSON parser reads it
+// (nlohmann's SAX interface), range by range, without making a document of
+// it: the members of the object and of each range are kept until its end,
+// then checked; a range out of place stops the reading.
+struct FieldsJsonCheck {
+    using Json = nlohmann::json;
+    const std::vector<unsigned char>& read;  // the Layout::FullSize bytes read
+    long fileSize;
+    std::ostringstream why;
+    bool stopped = false;  // a check stopped the reading; why says why
+
+    int depth = 0;            // 1 inside the object, 3 inside a range
+    std::string member;       // the member being read, at depth 1 or 3
+    JsonScalar size, unread;  // the object's members
+    bool rangesArray = false;
+    size_t rangeCount = 0;
+    bool inRanges = false;
+    JsonScalar offset, rangeSize, field, type, value, shown, hex, pastEnd;  // the range's
+    long at = 0;  // the byte after the last range
+
+    FieldsJsonCheck(const std::vector<unsigned char>& bytes, long bytesInFile) : read(bytes), fileSize(bytesInFile) {}
+
+    // Where the value that comes now goes, or null.
+    JsonScalar* Target()
+    {
+        if (depth == 1) {
+            if (member == "size")
+                return &size;
+            if (member == "unread")
+                return &unread;
+        } else if (depth == 3 && inRanges) {
+            JsonScalar* const slots[] = {&offset, &rangeSize, &field, &type, &value, &shown, &hex, &pastEnd};
+            const char* const names[] = {"offset", "size", "field", "type", "value", "shown", "hex", "past_end"};
+            for (size_t k = 0; k < sizeof slots / sizeof slots[0]; k++) {
+                if (member == names[k])
+                    return slots[k];
+            }
+        }
+        return nullptr;
+    }
+    bool Scalar(JsonScalar::Kind kind, long long integer = 0, bool truth = false, const std::string* text = nullptr)
+    {
+        if (depth == 0 || (depth == 2 && inRanges)) {
+            why << (depth == 0 ? "not an object with ranges\n" : "a range that is not an object\n");
+            return Stop();
+        }
+        if (JsonScalar* v = Target()) {
+            v->kind = kind;
+            v->integer = integer;
+            v->truth = truth;
+            if (text)
+                v->text.assign(*text);
+        }
+        return true;
+    }
+    bool null() { return Scalar(JsonScalar::Kind::Null); }
+    bool boolean(bool b) { return Scalar(JsonScalar::Kind::Boolean, 0, b); }
+    bool number_integer(Json::number_integer_t n) { return Scalar(JsonScalar::Kind::Integer, n); }
+    bool number_unsigned(Json::number_unsigned_t n)
+    {
+        if (n > static_cast<Json::number_unsigned_t>(LLONG_MAX))
+            return Scalar(JsonScalar::Kind::Other);
+        return Scalar(JsonScalar::Kind::Integer, static_cast<long long>(n));
+    }
+    bool number_float(Json::number_float_t, const std::string&) { return Scalar(JsonScalar::Kind::Other); }
+    bool string(std::string& text) { return Scalar(JsonScalar::Kind::Text, 0, false, &text); }
+    bool binary(Json::binary_t&) { return Scalar(JsonScalar::Kind::Other); }
+    bool key(std::string& name)
+    {
+        member.assign(name);
+        return true;
+    }
+    bool start_object(size_t)
+    {
+        if (depth == 0 || (depth == 2 && inRanges)) {
+            depth++;
+            if (depth == 3) {
+                for (JsonScalar* v : {&offset, &rangeSize, &field, &type, &value, &shown, &hex, &pastEnd})
+                    v->kind = JsonScalar::Kind::Missing;
+            }
+            return true;
+        }
+        if (!Scalar(JsonScalar::Kind::Nested))
+            return false;
+        depth++;
+        return true;
+    }
+    bool end_object()
+    {
+        if (depth == 3 && inRanges)
+            return EndRange();
+        depth--;
+        return true;
+    }
+    bool start_array(size_t)
+    {
+        if (depth == 1 && member == "ranges") {
+            rangesArray = true;
+            inRanges = true;
+        } else if (!Scalar(JsonScalar::Kind::Nested)) {
+            return false;
+        }
+        depth++;
+        return true;
+    }
+    bool end_array()
+    {
+        depth--;
+        if (depth == 1)
+            inRanges = false;
+        return true;
+    }
+    bool parse_error(size_t place, const std::string&, const nlohmann::detail::exception& e)
+    {
+        why << "does not parse at byte " << place << ": " << e.what() << "\n";
+        return false;
+    }
+
+    bool Stop()
+    {
+        stopped = true;
+        return false;
+    }
+    bool EndRange()
+    {
+        depth--;
+        const std::vector<FieldRange>& ranges = TableRanges();
+        size_t k = rangeCount++;
+        if (k >= ranges.size()) {
+            why << "ranges: more than " << ranges.size() << "\n";
+            return Stop();
+        }
+        const FieldRange& want = ranges[k];
+        if (offset.kind != JsonScalar::Kind::Integer || rangeSize.kind != JsonScalar::Kind::Integer ||
+            offset.integer != at || rangeSize.integer <= 0 || offset.integer + rangeSize.integer > Layout::FullSize) {
+            why << "range " << k << " at " << offset << " size " << rangeSize << ", next byte " << at << "\n";
+            return Stop();
+        }
+        long start = static_cast<long>(offset.integer);
+        long count = static_cast<long>(rangeSize.integer);
+        at = start + count;
+        if (start != want.offset || count != want.size)
+            why << "range " << k << ": not the table's range\n";
+        if (want.row ? !IsText(field, want.row->name) : field.kind != JsonScalar::Kind::Null)
+            why << "range " << k << ": field " << field << "\n";
+        if (!want.row && (!IsText(type, "bytes") || value.kind != JsonScalar::Kind::Null ||
+                          shown.kind != JsonScalar::Kind::Null))
+            why << "range " << k << ": an unknown range with a type, value or shown text\n";
+        if (!IsLowerHexOf(hex, read.data() + start, static_cast<size_t>(count)))
+            why << "range " << k << ": hex " << hex << " is not the bytes read\n";
+        if (pastEnd.kind != JsonScalar::Kind::Boolean || pastEnd.truth != (at > fileSize))
+            why << "range " << k << ": past_end " << pastEnd << "\n";
+        return true;
+    }
+};
+
+// One file's object of --fields --json as text, for a file of fileSize
+// bytes whose first bytes (at least the first Layout::FullSize of them, or
+// all) are head: parsed back and checked, "" when it holds.
+inline std::string CheckFieldsJsonText(const std::string& json, const std::vector<unsigned char>& head,
+                                       long fileSize)
+{
+    const std::vector<unsigned char> read = BytesRead(head);
+    FieldsJsonCheck check(read, fileSize);
+    bool parsed = nlohmann::json::sax_parse(json, &check);
+    if (check.stopped)
+        return check.why.str();
+    if (!parsed)
+        return "does not parse: " + check.why.str();
+    if (!check.rangesArray)
+        return "not an object with ranges";
+    std::ostringstream& why = check.why;
+    if (!IsInteger(check.size, fileSize))
+        why << "size " << check.size << ", want " << fileSize << "\n";
+    long unread = fileSize > Layout::FullSize ? fileSize - Layout::FullSize : 0;
+    if (!IsInteger(check.unread, unread))
+        why << "unread " << check.unread << ", want " << unread << "\n";
+    if (check.rangeCount != TableRanges().size())
+        return "ranges: " + std::to_string(check.rangeCount) + ", want " + std::to_string(TableRanges().size());
+    if (check.at != Layout::FullSize)
+        why << "the ranges end at " << check.at << "\n";
+    return why.str();
+}
+
+// The same of the object parsed already.
 inline std::string CheckFieldsJson(const nlohmann::json& object, const std::vector<unsigned char>& head,
                                    long fileSize)
 {
-    std::ostringstream why;
-    const std::vector<unsigned char> read = BytesRead(head);
-    if (!object.is_object() || !object["ranges"].is_array())
+    if (!object.is_object())
         return "not an object with ranges";
-    if (object["size"] != fileSize)
-        why << "size " << object["size"] << ", want " << fileSize << "\n";
-    long unread = fileSize > Layout::FullSize ? fileSize - Layout::FullSize : 0;
-    if (object["unread"] != unread)
-        why << "unread " << object["unread"] << ", want " << unread << "\n";
-    const std::vector<FieldRange>& ranges = TableRanges();
-    const nlohmann::json& got = object["ranges"];
-    if (got.size() != ranges.size())
-        return "ranges: " + std::to_string(got.size()) + ", want " + std::to_string(ranges.size());
-    long at = 0;
-    for (size_t k = 0; k < got.size(); k++) {
-        const nlohmann::json& r = got[k];
-        const FieldRange& want = ranges[k];
-        long offset = r["offset"];
-        long size = r["size"];
-        if (offset != at || size <= 0 || offset + size > Layout::FullSize) {
-            why << "range " << k << " at " << offset << " size " << size << ", next byte " << at << "\n";
-            return why.str();
-        }
-        at = offset + size;
-        if (offset != want.offset || size != want.size)
-            why << "range " << k << ": not the table's range\n";
-        if (want.row ? !IsText(r["field"], want.row->name) : !r["field"].is_null())
-            why << "range " << k << ": field " << r["field"] << "\n";
-        if (!want.row && (!IsText(r["type"], "bytes") || !r["value"].is_null() || !r["shown"].is_null()))
-            why << "range " << k << ": an unknown range with a type, value or shown text\n";
-        if (!IsLowerHexOf(r["hex"], read.data() + offset, static_cast<size_t>(size)))
-            why << "range " << k << ": hex " << r["hex"] << " is not the bytes read\n";
-        if (r["past_end"] != (offset + size > fileSize))
-            why << "range " << k << ": past_end " << r["past_end"] << "\n";
-    }
-    if (at != Layout::FullSize)
-        why << "the ranges end at " << at << "\n";
-    return why.str();
+    return CheckFieldsJsonText(object.dump(), head, fileSize);
 }
 
 inline std::string CheckFieldsJson(const nlohmann::json& object, const std::vector<unsigned char>& file)
