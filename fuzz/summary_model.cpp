@@ -53,36 +53,72 @@ int8_t Int8At(const uint8_t* data, size_t size, long offset)
     return static_cast<int8_t>(static_cast<uint8_t>(BytesAt(data, size, offset, 1, nullptr)));
 }
 
-std::string TextAt(const uint8_t* data, size_t size, long offset, int width)
+// The text at offset: up to width bytes, to the first NUL or the end of
+// the data, into text (of at least width + 1 chars).
+void TextAt(const uint8_t* data, size_t size, long offset, int width, char* text)
 {
-    std::string text;
-    for (int i = 0; i < width; i++) {
+    int i = 0;
+    for (; i < width; i++) {
         size_t at = static_cast<size_t>(offset) + i;
         if (at >= size || data[at] == 0)
             break;
-        text += static_cast<char>(data[at]);
+        text[i] = static_cast<char>(data[at]);
     }
-    return text;
+    text[i] = '\0';
 }
 
-void RequireText(const char* field, size_t fieldSize, const std::string& want, const char* what)
+// A text field of the summary (fieldSize chars) against the text at offset:
+// terminated within its size, and the same chars.
+void RequireTextAt(const char* field, size_t fieldSize, const uint8_t* data, size_t size, long offset,
+                   int width, const char* what)
 {
     Require(memchr(field, '\0', fieldSize) != nullptr, what);
-    Require(want == field, what);
+    int i = 0;
+    for (; i < width; i++) {
+        size_t at = static_cast<size_t>(offset) + i;
+        if (at >= size || data[at] == 0)
+            break;
+        Require(field[i] == static_cast<char>(data[at]), what);
+    }
+    Require(field[i] == '\0', what);
 }
 
-// The label of a stored ratio adjustment: m steps of 0.05 are stored as
-// m * 65536 / 20, truncated toward zero. Empty when value is not one.
-std::string RatioLabel(int32_t value)
+void RequireText(const char* field, size_t fieldSize, const char* want, const char* what)
 {
+    Require(memchr(field, '\0', fieldSize) != nullptr, what);
+    Require(strcmp(want, field) == 0, what);
+}
+
+// The labels of the stored ratio adjustments, made once: m steps of 0.05
+// (m from -10 to 10) are stored as m * 65536 / 20, truncated toward zero.
+struct RatioLabel {
+    int32_t value;
+    char label[8];
+};
+
+struct RatioLabels {
+    RatioLabel table[21];
+};
+
+RatioLabels MakeRatioLabels()
+{
+    RatioLabels labels;
     for (int m = -10; m <= 10; m++) {
-        if (value == m * 65536 / 20) {
-            int hundredths = abs(m) * 5;
-            char label[8];
-            snprintf(label, sizeof label, "%s%d.%02d", m < 0 ? "-" : "", hundredths / 100,
-                     hundredths % 100);
-            return label;
-        }
+        RatioLabel& r = labels.table[m + 10];
+        r.value = m * 65536 / 20;
+        int hundredths = abs(m) * 5;
+        snprintf(r.label, sizeof r.label, "%s%d.%02d", m < 0 ? "-" : "", hundredths / 100, hundredths % 100);
+    }
+    return labels;
+}
+
+// The label of value, or "" when it is not one of them.
+const char* RatioLabelOf(int32_t value)
+{
+    static const RatioLabels RatioLabelTable = MakeRatioLabels();
+    for (const RatioLabel& r : RatioLabelTable.table) {
+        if (r.value == value)
+            return r.label;
     }
     return "";
 }
@@ -99,12 +135,12 @@ void Require(bool ok, const char* what)
 
 void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s)
 {
-    RequireText(s.driverName, sizeof s.driverName, TextAt(d, n, DriverName, DriverNameWidth),
-                "driver name");
-    RequireText(s.carName, sizeof s.carName, TextAt(d, n, CarName, CarNameWidth), "car name");
+    RequireTextAt(s.driverName, sizeof s.driverName, d, n, DriverName, DriverNameWidth, "driver name");
+    RequireTextAt(s.carName, sizeof s.carName, d, n, CarName, CarNameWidth, "car name");
 
-    std::string id = TextAt(d, n, TrackId, TrackIdWidth);
-    const char* known = FindTrackName(id.c_str());
+    char id[TrackIdWidth + 1];
+    TextAt(d, n, TrackId, TrackIdWidth, id);
+    const char* known = FindTrackName(id);
     RequireText(s.trackName, sizeof s.trackName, known ? known : id, "track name");
 
     int32_t mirrored = Int32At(d, n, MirroredFlag);
@@ -124,12 +160,12 @@ void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s
 
     bool stopped = false;
     for (int k = 0; k < GearCount; k++) {
-        std::string label;
+        const char* label = "";
         if (!stopped) {
             bool complete = false;
             int32_t value = Int32At(d, n, GearOffsetTable[k], &complete);
-            label = complete ? RatioLabel(value) : "";
-            stopped = label.empty();
+            label = complete ? RatioLabelOf(value) : "";
+            stopped = !*label;
         }
         Require(GearLabel(s, k) == label, "gear label");
     }
@@ -154,10 +190,10 @@ void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s
         char text[TimeTextSize];
         FormatRecordTime(r.ticks, text, sizeof text);
         Require(TimeText(r) == text, "record time text");
-        RequireText(r.name, sizeof r.name, TextAt(d, n, RecordNames + RecordTextWidth * k, RecordTextWidth),
-                    "record name");
-        RequireText(r.car, sizeof r.car, TextAt(d, n, RecordCars + RecordTextWidth * k, RecordTextWidth),
-                    "record car");
+        RequireTextAt(r.name, sizeof r.name, d, n, RecordNames + RecordTextWidth * k, RecordTextWidth,
+                      "record name");
+        RequireTextAt(r.car, sizeof r.car, d, n, RecordCars + RecordTextWidth * k, RecordTextWidth,
+                      "record car");
     }
 }
 
