@@ -5,6 +5,7 @@
 #define TARVIK_CSV_READER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef std::vector<std::string> CsvRecord;
@@ -48,7 +49,7 @@ inline bool ReadStrictCsv(const std::string& text, std::vector<CsvRecord>& recor
                     field += text[i++];
                 }
             }
-            record.push_back(field);
+            record.push_back(std::move(field));
             if (i < n && text[i] == ',') {
                 i++;
                 continue;
@@ -59,7 +60,7 @@ inline bool ReadStrictCsv(const std::string& text, std::vector<CsvRecord>& recor
             }
             return fail("a record that does not end in CRLF");
         }
-        records.push_back(record);
+        records.push_back(std::move(record));
     }
     return true;
 }
