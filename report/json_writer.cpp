@@ -217,6 +217,16 @@ void JsonFlushDocument(JsonWriter& json)
     FlushText(json.buffer);
 }
 
+void JsonResumeDocument(JsonWriter& json, std::string& out, JsonValue outer, int depth, const bool* hasMember)
+{
+    BeginText(json.buffer, out);
+    json.buffered = true;
+    json.outerArray = outer == JsonValue::Array;
+    json.depth = depth;
+    for (int k = 0; k < depth; k++)
+        HasMember(json, k) = hasMember[k];
+}
+
 void JsonBeginObject(JsonWriter& json, const char* key)
 {
     Open(json, key, '{');

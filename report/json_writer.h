@@ -41,6 +41,14 @@ void JsonEndDocument(JsonWriter& json);
 // Hands what is written so far on to out, in the middle of a document.
 void JsonFlushDocument(JsonWriter& json);
 
+// Goes on with a document that other writers began, written onto the end
+// of out: as if depth levels were open (the outermost a value of outer's
+// kind), hasMember[k] telling whether level k has a member yet. Parts of
+// one document written so, apart or on several threads, and joined in
+// order are the document one writer writes; a part ends with
+// JsonFlushDocument (levels left open) or JsonEndDocument.
+void JsonResumeDocument(JsonWriter& json, std::string& out, JsonValue outer, int depth, const bool* hasMember);
+
 // key names the member in an object; it is null for an element of an
 // array and for the outermost value. Keys are Windows-1252 like texts.
 void JsonBeginObject(JsonWriter& json, const char* key);

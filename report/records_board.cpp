@@ -106,28 +106,19 @@ uint32_t TextIndex(RecordPool& pool, const RecordText& text)
     return pool.textSlots[slot] - 1;
 }
 
-// One record in the sort: its board and time (high), its text's place in
-// byte order and its replay's rank (low), packed so that the sort compares
-// two numbers; and the pool indices of its replay and its text.
-struct MergeKey {
-    uint64_t high;  // board, then the time biased to sort as unsigned
-    uint64_t low;   // text's place, then the replay's rank
-    uint32_t replay;
-    uint32_t text;
-
-    uint32_t Board() const { return static_cast<uint32_t>(high >> 32); }
-    int32_t Ticks() const { return static_cast<int32_t>(static_cast<uint32_t>(high) ^ 0x80000000u); }
-};
-
-MergeKey MakeMergeKey(uint32_t board, int32_t ticks, uint32_t textRank, uint32_t rank, uint32_t replay,
-                      uint32_t text)
+MergeKey MakeMergeKey(int32_t ticks, uint32_t textRank, uint32_t rank, uint32_t replay, uint32_t text)
 {
     MergeKey key;
-    key.high = (static_cast<uint64_t>(board) << 32) | (static_cast<uint32_t>(ticks) ^ 0x80000000u);
-    key.low = (static_cast<uint64_t>(textRank) << 32) | rank;
+    key.high = (static_cast<uint64_t>(static_cast<uint32_t>(ticks) ^ 0x80000000u) << 32) | textRank;
+    key.rank = rank;
     key.replay = replay;
     key.text = text;
     return key;
+}
+
+int32_t TicksOf(const MergeKey& key)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(key.high >> 32) ^ 0x80000000u);
 }
 
 // Texts compared as bytes: strcmp compares them as unsigned char.
@@ -186,14 +177,14 @@ uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
     return index;
 }
 
-std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
-                                           const std::vector<uint32_t>& firstOf)
+void BeginBoardsMerge(BoardsMerge& merge, const RecordPool& pool, const std::vector<uint32_t>& rank,
+                      const std::vector<uint32_t>& firstOf)
 {
+    merge.pool = &pool;
     std::vector<uint32_t> unknownPlace = UnknownTrackPlaces(pool);
     const size_t unknown = unknownPlace.size();
     const uint32_t perTrack = BoardDirectionCount + 1;
     const size_t boardCount = (static_cast<size_t>(TrackCount()) + unknown) * perTrack;
-    auto boardOf = [&](const PooledReplay& replay) { return BoardPlace(replay, unknownPlace); };
     // The unknown tracks in board order: their pool keys.
     std::vector<int32_t> unknownAt(unknown);
     for (size_t k = 0; k < unknown; k++)
@@ -203,10 +194,13 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
     };
     auto rankOf = [&rank](uint32_t replay) { return rank.empty() ? replay : rank[replay]; };
 
+    // Each replay's board in board order, and each board's replays.
+    std::vector<uint32_t> boardOf(pool.replays.size());
     std::vector<uint32_t> replaysOf(boardCount, 0);
     for (uint32_t i = 0; i < pool.replays.size(); i++) {
+        boardOf[i] = BoardPlace(pool.replays[i], unknownPlace);
         if (counted(i))
-            replaysOf[boardOf(pool.replays[i])]++;
+            replaysOf[boardOf[i]]++;
     }
 
     // Each text's place in byte order: the sort compares numbers only.
@@ -220,24 +214,16 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
     for (uint32_t k = 0; k < byText.size(); k++)
         textRank[byText[k]] = k;
 
-    std::vector<MergeKey> keys;
-    keys.reserve(pool.records.size());
-    for (const PooledRecord& r : pool.records) {
-        if (counted(r.replay))
-            keys.push_back(MakeMergeKey(boardOf(pool.replays[r.replay]), r.ticks, textRank[r.text],
-                                        rankOf(r.replay), r.replay, r.text));
-    }
-    std::sort(keys.begin(), keys.end(), [](const MergeKey& a, const MergeKey& b) {
-        return a.high != b.high ? a.high < b.high : a.low < b.low;
-    });
-
-    std::vector<RecordBoard> boards;
-    size_t next = 0;
+    // The boards that have replays, in board order; what each place's
+    // board is among them.
+    std::vector<uint32_t> boardAt(boardCount, 0);
+    merge.boards.clear();
     for (uint32_t b = 0; b < boardCount; b++) {
         if (replaysOf[b] == 0)
             continue;
-        boards.emplace_back();
-        RecordBoard& board = boards.back();
+        boardAt[b] = static_cast<uint32_t>(merge.boards.size());
+        merge.boards.emplace_back();
+        RecordBoard& board = merge.boards.back();
         uint32_t track = b / perTrack;
         board.trackKnown = track < static_cast<uint32_t>(TrackCount());
         board.key.track = board.trackKnown ? static_cast<int32_t>(track) : unknownAt[track - TrackCount()];
@@ -245,26 +231,71 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
         CopyText(board.track, TrackNameSize, PooledTrackName(pool, board.key.track));
         board.direction = BoardDirectionText(board.key.direction);
         board.replays = replaysOf[b];
-        const MergeKey* last = nullptr;
-        for (; next < keys.size() && keys[next].Board() == b; next++) {
-            const MergeKey& k = keys[next];
-            bool same = last && last->high == k.high && last->text == k.text;
-            if (!same) {
-                BoardEntry entry;
-                entry.text = &pool.texts[k.text];
-                entry.ticks = k.Ticks();
-                entry.firstHolder = static_cast<uint32_t>(board.holders.size());
-                entry.holderCount = 0;
-                board.entries.push_back(entry);
-            } else if (k.replay == last->replay) {
-                continue;  // the same entry twice in one replay
-            }
-            board.holders.push_back(k.replay);
-            board.entries.back().holderCount++;
-            last = &k;
-        }
     }
-    return boards;
+
+    // The records counted, board after board (each board's in the pool's
+    // order, sorted by MergeBoard).
+    merge.keysStart.assign(merge.boards.size() + 1, 0);
+    for (const PooledRecord& r : pool.records) {
+        if (counted(r.replay))
+            merge.keysStart[boardAt[boardOf[r.replay]] + 1]++;
+    }
+    for (size_t b = 0; b < merge.boards.size(); b++)
+        merge.keysStart[b + 1] += merge.keysStart[b];
+    std::vector<size_t> next(merge.keysStart.begin(), merge.keysStart.end() - 1);
+    merge.keys.resize(merge.keysStart.back());
+    for (const PooledRecord& r : pool.records) {
+        if (counted(r.replay))
+            merge.keys[next[boardAt[boardOf[r.replay]]]++] =
+                MakeMergeKey(r.ticks, textRank[r.text], rankOf(r.replay), r.replay, r.text);
+    }
+}
+
+void MergeBoard(BoardsMerge& merge, size_t b)
+{
+    RecordBoard& board = merge.boards[b];
+    MergeKey* first = merge.keys.data() + merge.keysStart[b];
+    MergeKey* end = merge.keys.data() + merge.keysStart[b + 1];
+    std::sort(first, end, [](const MergeKey& x, const MergeKey& y) {
+        return x.high != y.high ? x.high < y.high : x.rank < y.rank;
+    });
+    // Equal times and texts next to one another are one entry: about as
+    // many entries as records.
+    board.entries.reserve(static_cast<size_t>(end - first));
+    board.holders.reserve(static_cast<size_t>(end - first));
+    const MergeKey* last = nullptr;
+    for (const MergeKey* k = first; k != end; k++) {
+        bool same = last && last->high == k->high;
+        if (!same) {
+            BoardEntry entry;
+            entry.text = &merge.pool->texts[k->text];
+            entry.ticks = TicksOf(*k);
+            entry.firstHolder = static_cast<uint32_t>(board.holders.size());
+            entry.holderCount = 0;
+            board.entries.push_back(entry);
+        } else if (k->replay == last->replay) {
+            continue;  // the same entry twice in one replay
+        }
+        board.holders.push_back(k->replay);
+        board.entries.back().holderCount++;
+        last = k;
+    }
+}
+
+std::vector<RecordBoard> EndBoardsMerge(BoardsMerge& merge)
+{
+    std::vector<MergeKey>().swap(merge.keys);
+    return std::move(merge.boards);
+}
+
+std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
+                                           const std::vector<uint32_t>& firstOf)
+{
+    BoardsMerge merge;
+    BeginBoardsMerge(merge, pool, rank, firstOf);
+    for (size_t b = 0; b < merge.boards.size(); b++)
+        MergeBoard(merge, b);
+    return EndBoardsMerge(merge);
 }
 
 std::vector<uint32_t> EachDriversBest(const RecordBoard& board)

@@ -121,149 +121,250 @@ void AppendBoardTitle(std::string& out, const RecordBoard& board, const CodePage
     out += board.direction ? board.direction : "no direction";
 }
 
-void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
-                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
-                      const Aliases* aliases)
+namespace {
+
+// One board's entries first .. end - 1 as the text's lines, after its
+// title when they are its first.
+void AppendTextPart(std::string& out, const std::vector<RecordBoard>& boards, const BoardsPart& part,
+                    const std::vector<std::string>& fileNames, const CodePage& page, const Aliases* aliases)
 {
-    for (size_t b = 0; b < boards.size(); b++) {
-        const RecordBoard& board = boards[b];
-        if (b > 0)
+    const RecordBoard& board = boards[part.board];
+    if (part.first == 0) {
+        if (part.board > 0)
             out += '\n';
         AppendBoardTitle(out, board, page);
         out += ": ";
         AppendDecimal(out, board.replays);
         out += board.replays == 1 ? " replay\n" : " replays\n";
-        for (size_t k = 0; k < board.entries.size(); k++) {
-            const BoardEntry& entry = board.entries[k];
-            const RecordText& e = *entry.text;
-            char time[32];
-            FormatRecordTime(entry.ticks, time, sizeof time);
-            if (k + 1 < 10)
-                out += "  ";
-            else if (k + 1 < 100)
-                out += ' ';
-            AppendDecimal(out, static_cast<long long>(k + 1));
-            out += ". ";
-            out += time;
+    }
+    for (size_t k = part.first; k < part.end; k++) {
+        const BoardEntry& entry = board.entries[k];
+        const RecordText& e = *entry.text;
+        char time[32];
+        FormatRecordTime(entry.ticks, time, sizeof time);
+        if (k + 1 < 10)
             out += "  ";
-            AppendShownName(out, e.name, page, aliases);
-            out += ", ";
-            ReplayTextAsUtf8(out, e.car, page);
-            out += "  (";
-            if (entry.holderCount > 1) {
-                AppendDecimal(out, entry.holderCount);
-                out += " replays: ";
-            }
-            for (uint32_t h = 0; h < entry.holderCount; h++) {
-                if (h > 0)
-                    out += ", ";
-                out += fileNames[board.holders[entry.firstHolder + h]];
-            }
-            out += ")\n";
+        else if (k + 1 < 100)
+            out += ' ';
+        AppendDecimal(out, static_cast<long long>(k + 1));
+        out += ". ";
+        out += time;
+        out += "  ";
+        AppendShownName(out, e.name, page, aliases);
+        out += ", ";
+        ReplayTextAsUtf8(out, e.car, page);
+        out += "  (";
+        if (entry.holderCount > 1) {
+            AppendDecimal(out, entry.holderCount);
+            out += " replays: ";
         }
+        for (uint32_t h = 0; h < entry.holderCount; h++) {
+            if (h > 0)
+                out += ", ";
+            out += fileNames[board.holders[entry.firstHolder + h]];
+        }
+        out += ")\n";
+    }
+}
+
+// The same as JSON: the board's object opened before its first entry (the
+// outermost array's element), closed after its last.
+void AppendJsonPart(std::string& out, const std::vector<RecordBoard>& boards, const BoardsPart& part,
+                    const std::vector<std::string>& fileNames, const CodePage& page, const Aliases* aliases)
+{
+    const RecordBoard& board = boards[part.board];
+    JsonWriter json;
+    std::string text;
+    if (part.first == 0) {
+        const bool boardsBefore[] = {part.board > 0};
+        JsonResumeDocument(json, out, JsonValue::Array, 1, boardsBefore);
+        JsonBeginObject(json, nullptr);
+        AppendTrackName(text, board, page);
+        JsonTrackMembers(json, text, board.direction);
+        JsonNumber(json, "replays", board.replays);
+        JsonBeginArray(json, "records");
+    } else {
+        // In the board's array of entries, after others.
+        const bool membersBefore[] = {true, true, true};
+        JsonResumeDocument(json, out, JsonValue::Array, 3, membersBefore);
+    }
+    for (size_t k = part.first; k < part.end; k++) {
+        const BoardEntry& entry = board.entries[k];
+        const RecordText& e = *entry.text;
+        JsonBeginObject(json, nullptr);
+        JsonNumber(json, "place", static_cast<long long>(k + 1));
+        text.clear();
+        AppendShownName(text, e.name, page, aliases);
+        JsonUtf8String(json, "name", text.data(), text.size());
+        if (aliases && AliasOf(*aliases, e.name)) {
+            std::string stored;
+            ReplayTextAsUtf8(stored, e.name, page);
+            if (stored != text)
+                JsonUtf8String(json, "stored_name", stored.data(), stored.size());
+        }
+        text.clear();
+        ReplayTextAsUtf8(text, e.car, page);
+        JsonUtf8String(json, "car", text.data(), text.size());
+        JsonRecordTime(json, entry.ticks);
+        JsonBeginArray(json, "replays");
+        for (uint32_t h = 0; h < entry.holderCount; h++) {
+            const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
+            JsonUtf8String(json, nullptr, name.data(), name.size());
+        }
+        JsonEndArray(json);
+        JsonEndObject(json);
+    }
+    if (part.end == board.entries.size()) {
+        JsonEndArray(json);
+        JsonEndObject(json);
+    }
+    JsonFlushDocument(json);
+}
+
+// The same as CSV rows, a row per entry.
+void AppendCsvPart(std::string& out, const std::vector<RecordBoard>& boards, const BoardsPart& part,
+                   const std::vector<std::string>& fileNames, const CodePage& page, const Aliases* aliases)
+{
+    const RecordBoard& board = boards[part.board];
+    std::string track;
+    AppendTrackName(track, board, page);
+    std::string text;
+    for (size_t k = part.first; k < part.end; k++) {
+        const BoardEntry& entry = board.entries[k];
+        const RecordText& e = *entry.text;
+        AppendUtf8Field(out, track);
+        out += ',';
+        if (board.direction)
+            out += board.direction;
+        out += ',';
+        AppendDecimal(out, board.replays);
+        out += ',';
+        AppendDecimal(out, static_cast<long long>(k + 1));
+        out += ',';
+        // The names and cars go to spreadsheets: guarded as --csv guards
+        // its text cells.
+        text.clear();
+        AppendShownName(text, e.name, page, aliases);
+        DefuseCell(text);
+        AppendUtf8Field(out, text);
+        out += ',';
+        text.clear();
+        ReplayTextAsUtf8(text, e.car, page);
+        DefuseCell(text);
+        AppendUtf8Field(out, text);
+        out += ',';
+        char time[32];
+        FormatRecordTime(entry.ticks, time, sizeof time);
+        out += time;
+        out += ',';
+        AppendDecimal(out, entry.ticks);
+        out += ',';
+        AppendDecimal(out, entry.holderCount);
+        out += ',';
+        text.clear();
+        for (uint32_t h = 0; h < entry.holderCount; h++) {
+            if (h > 0)
+                text += '\n';
+            const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
+            AppendUtf8Replacing(text, name.data(), name.size());
+        }
+        DefuseCell(text);
+        AppendUtf8Field(out, text);
+        out += Crlf;
+    }
+}
+
+// A whole form: its start, each board as one part (spilled after each),
+// its end.
+void AppendBoards(std::string& out, BoardsForm form, const std::vector<RecordBoard>& boards,
+                  const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
+                  const Aliases* aliases)
+{
+    AppendBoardsStart(out, form);
+    for (size_t b = 0; b < boards.size(); b++) {
+        BoardsPart whole{static_cast<uint32_t>(b), 0, static_cast<uint32_t>(boards[b].entries.size())};
+        AppendBoardsPart(out, form, boards, whole, fileNames, page, aliases);
         SpillText(spill, out);
     }
+    AppendBoardsEnd(out, form, !boards.empty());
+}
+
+}  // namespace
+
+std::vector<BoardsPart> SplitBoards(const std::vector<RecordBoard>& boards, size_t partSize)
+{
+    std::vector<BoardsPart> parts;
+    for (size_t b = 0; b < boards.size(); b++) {
+        const std::vector<BoardEntry>& entries = boards[b].entries;
+        BoardsPart part{static_cast<uint32_t>(b), 0, 0};
+        size_t size = 0;
+        for (uint32_t k = 0; k < entries.size(); k++) {
+            if (size >= partSize) {
+                part.end = k;
+                parts.push_back(part);
+                part.first = k;
+                size = 0;
+            }
+            size += 1 + entries[k].holderCount;
+        }
+        part.end = static_cast<uint32_t>(entries.size());
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+void AppendBoardsStart(std::string& out, BoardsForm form)
+{
+    if (form == BoardsForm::Json) {
+        JsonWriter json;
+        JsonBeginDocument(json, out, JsonValue::Array);
+        JsonFlushDocument(json);
+    } else if (form == BoardsForm::Csv) {
+        AppendCsvTitles(out, BoardsCsvColumnTable, sizeof BoardsCsvColumnTable / sizeof BoardsCsvColumnTable[0]);
+    }
+}
+
+void AppendBoardsPart(std::string& out, BoardsForm form, const std::vector<RecordBoard>& boards,
+                      const BoardsPart& part, const std::vector<std::string>& fileNames, const CodePage& page,
+                      const Aliases* aliases)
+{
+    if (form == BoardsForm::Json)
+        AppendJsonPart(out, boards, part, fileNames, page, aliases);
+    else if (form == BoardsForm::Csv)
+        AppendCsvPart(out, boards, part, fileNames, page, aliases);
+    else
+        AppendTextPart(out, boards, part, fileNames, page, aliases);
+}
+
+void AppendBoardsEnd(std::string& out, BoardsForm form, bool anyBoard)
+{
+    if (form != BoardsForm::Json)
+        return;
+    JsonWriter json;
+    const bool boardsBefore[] = {anyBoard};
+    JsonResumeDocument(json, out, JsonValue::Array, 1, boardsBefore);
+    JsonEndLinedDocument(json, out);
+}
+
+void AppendBoardsText(std::string& out, const std::vector<RecordBoard>& boards,
+                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
+                      const Aliases* aliases)
+{
+    AppendBoards(out, BoardsForm::Text, boards, fileNames, spill, page, aliases);
 }
 
 void AppendBoardsJson(std::string& out, const std::vector<RecordBoard>& boards,
                       const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
                       const Aliases* aliases)
 {
-    JsonWriter json;
-    JsonBeginDocument(json, out, JsonValue::Array);
-    std::string text;
-    for (const RecordBoard& board : boards) {
-        JsonBeginObject(json, nullptr);
-        text.clear();
-        AppendTrackName(text, board, page);
-        JsonTrackMembers(json, text, board.direction);
-        JsonNumber(json, "replays", board.replays);
-        JsonBeginArray(json, "records");
-        for (size_t k = 0; k < board.entries.size(); k++) {
-            const BoardEntry& entry = board.entries[k];
-            const RecordText& e = *entry.text;
-            JsonBeginObject(json, nullptr);
-            JsonNumber(json, "place", static_cast<long long>(k + 1));
-            text.clear();
-            AppendShownName(text, e.name, page, aliases);
-            JsonUtf8String(json, "name", text.data(), text.size());
-            if (aliases && AliasOf(*aliases, e.name)) {
-                std::string stored;
-                ReplayTextAsUtf8(stored, e.name, page);
-                if (stored != text)
-                    JsonUtf8String(json, "stored_name", stored.data(), stored.size());
-            }
-            text.clear();
-            ReplayTextAsUtf8(text, e.car, page);
-            JsonUtf8String(json, "car", text.data(), text.size());
-            JsonRecordTime(json, entry.ticks);
-            JsonBeginArray(json, "replays");
-            for (uint32_t h = 0; h < entry.holderCount; h++) {
-                const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
-                JsonUtf8String(json, nullptr, name.data(), name.size());
-            }
-            JsonEndArray(json);
-            JsonEndObject(json);
-        }
-        JsonEndBoard(json, spill, out);
-    }
-    JsonEndLinedDocument(json, out);
+    AppendBoards(out, BoardsForm::Json, boards, fileNames, spill, page, aliases);
 }
 
 void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
                      const std::vector<std::string>& fileNames, const BoardsSpill& spill, const CodePage& page,
                      const Aliases* aliases)
 {
-    AppendCsvTitles(out, BoardsCsvColumnTable, sizeof BoardsCsvColumnTable / sizeof BoardsCsvColumnTable[0]);
-    std::string text;
-    for (const RecordBoard& board : boards) {
-        std::string track;
-        AppendTrackName(track, board, page);
-        for (size_t k = 0; k < board.entries.size(); k++) {
-            const BoardEntry& entry = board.entries[k];
-            const RecordText& e = *entry.text;
-            AppendUtf8Field(out, track);
-            out += ',';
-            if (board.direction)
-                out += board.direction;
-            out += ',';
-            AppendDecimal(out, board.replays);
-            out += ',';
-            AppendDecimal(out, static_cast<long long>(k + 1));
-            out += ',';
-            // The names and cars go to spreadsheets: guarded as --csv
-            // guards its text cells.
-            text.clear();
-            AppendShownName(text, e.name, page, aliases);
-            DefuseCell(text);
-            AppendUtf8Field(out, text);
-            out += ',';
-            text.clear();
-            ReplayTextAsUtf8(text, e.car, page);
-            DefuseCell(text);
-            AppendUtf8Field(out, text);
-            out += ',';
-            char time[32];
-            FormatRecordTime(entry.ticks, time, sizeof time);
-            out += time;
-            out += ',';
-            AppendDecimal(out, entry.ticks);
-            out += ',';
-            AppendDecimal(out, entry.holderCount);
-            out += ',';
-            text.clear();
-            for (uint32_t h = 0; h < entry.holderCount; h++) {
-                if (h > 0)
-                    text += '\n';
-                const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
-                AppendUtf8Replacing(text, name.data(), name.size());
-            }
-            DefuseCell(text);
-            AppendUtf8Field(out, text);
-            out += Crlf;
-        }
-        SpillText(spill, out);
-    }
+    AppendBoards(out, BoardsForm::Csv, boards, fileNames, spill, page, aliases);
 }
 
 void AppendCopiesText(std::string& out, const std::vector<std::vector<uint32_t>>& groups,

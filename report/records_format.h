@@ -89,6 +89,32 @@ void AppendBoardsCsv(std::string& out, const std::vector<RecordBoard>& boards,
 
 // Names are shown as aliases gives them (null: as stored).
 
+// The same three forms in parts that can be written apart (on several
+// threads at once) and joined in order: the start, every part of
+// SplitBoards in turn and the end are the text AppendBoardsText,
+// AppendBoardsJson or AppendBoardsCsv writes of the boards.
+enum class BoardsForm { Text, Json, Csv };
+
+// A run of one board's entries, first .. end - 1; the first of a board
+// (first 0) also writes what comes before its entries, the last (end its
+// entries' count) what comes after them.
+struct BoardsPart {
+    uint32_t board;  // index of boards
+    uint32_t first;
+    uint32_t end;
+};
+
+// Every board in parts of about partSize entries and holders (at least
+// one entry a part; a board of no entries is one part).
+std::vector<BoardsPart> SplitBoards(const std::vector<RecordBoard>& boards, size_t partSize);
+
+void AppendBoardsStart(std::string& out, BoardsForm form);
+void AppendBoardsPart(std::string& out, BoardsForm form, const std::vector<RecordBoard>& boards,
+                      const BoardsPart& part, const std::vector<std::string>& fileNames,
+                      const CodePage& page = ProgramCodePage(), const Aliases* aliases = nullptr);
+// anyBoard: whether there were boards (parts) at all.
+void AppendBoardsEnd(std::string& out, BoardsForm form, bool anyBoard);
+
 // The groups of copies (CopyGroups' lists of file indices); sizes[i] is
 // file i's size. Text: a block per group, "3 copies, 4,583 bytes each:"
 // then each file on a line of its own, the blocks apart by an empty line.

@@ -8,6 +8,7 @@
 
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "records_board.h"
 #include "records_format.h"
 #include "records_html.h"
+#include "read_pool.h"
 #include "replay_scan.h"
 
 namespace {
@@ -202,28 +204,70 @@ void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const
         AppendTimelinesText(text, timelines, with);
 }
 
+// Calls work(i) for each i of 0 .. count - 1 on threads threads of the
+// reading pool (1: on this thread), each i once, returning once all are done.
+void OnThreads(size_t count, int threads, const std::function<void(size_t)>& work)
+{
+    ReadInOrder(
+        0, count, threads, nullptr, [&work](size_t index, size_t) { work(index); },
+        [](size_t, size_t) { return true; });
+}
+
+// A part of the boards' output is about this many entries and holders (a
+// few kilobytes of text): enough that a thread's part outweighs handing it
+// over, few enough that the parts in flight hold little.
+constexpr size_t BoardsPartSize = 128;
+
 void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
                   const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
 {
     PoolOrder pool = OrderOfPool(run, run.pool.replays.size(), order, firstOf);
     const std::vector<std::string>& names = pool.names;
-    std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, pool.rank, pool.firstOf);
     const CodePage& page = *run.options->replayTexts;
     const Aliases* aliases = run.options->aliases ? &run.aliases : nullptr;
-    if (run.options->perDriver) {
-        for (RecordBoard& board : boards)
+    const int threads = run.options->threads;
+    // Each board merged on its own, on the reading threads.
+    BoardsMerge merge;
+    BeginBoardsMerge(merge, run.pool, pool.rank, pool.firstOf);
+    OnThreads(merge.boards.size(), threads, [&](size_t b) {
+        MergeBoard(merge, b);
+        if (run.options->perDriver) {
+            RecordBoard& board = merge.boards[b];
             board = BoardOfEntries(board, EachDriversBest(board, aliases, page));
+        }
+    });
+    std::vector<RecordBoard> boards = EndBoardsMerge(merge);
+    if (run.options->form == DumpForm::Html) {
+        AppendBoardsHtml(text, boards, run.options->perDriver ? "Each driver's best" : "Best times",
+                         SpillTo(out), page, aliases);
+        return;
     }
-    BoardsSpill spill = SpillTo(out);
-    if (run.options->form == DumpForm::Json)
-        AppendBoardsJson(text, boards, names, spill, page, aliases);
-    else if (run.options->form == DumpForm::Csv)
-        AppendBoardsCsv(text, boards, names, spill, page, aliases);
-    else if (run.options->form == DumpForm::Html)
-        AppendBoardsHtml(text, boards, run.options->perDriver ? "Each driver's best" : "Best times", spill, page,
-                         aliases);
-    else
-        AppendBoardsText(text, boards, names, spill, page, aliases);
+    BoardsForm form = run.options->form == DumpForm::Json ? BoardsForm::Json
+                      : run.options->form == DumpForm::Csv ? BoardsForm::Csv
+                                                           : BoardsForm::Text;
+    // The parts written on the reading threads, each into a slot of its
+    // own, and printed in order.
+    std::vector<BoardsPart> parts = SplitBoards(boards, BoardsPartSize);
+    std::vector<std::string> slots(ReadWindow(ThreadsForItems(threads, parts.size())));
+    AppendBoardsStart(text, form);
+    ReadInOrder(
+        0, parts.size(), threads, nullptr,
+        [&](size_t index, size_t slot) {
+            slots[slot].clear();
+            AppendBoardsPart(slots[slot], form, boards, parts[index], names, page, aliases);
+        },
+        [&](size_t, size_t slot) {
+            const std::string& part = slots[slot];
+            if (text.size() + part.size() < SpillSize) {
+                text += part;
+                return true;
+            }
+            fwrite(text.data(), 1, text.size(), out);
+            text.clear();
+            fwrite(part.data(), 1, part.size(), out);
+            return true;
+        });
+    AppendBoardsEnd(text, form, !boards.empty());
 }
 
 void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
