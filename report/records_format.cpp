@@ -299,7 +299,7 @@ std::vector<BoardsPart> SplitBoards(const std::vector<RecordBoard>& boards, size
         BoardsPart part{static_cast<uint32_t>(b), 0, 0};
         size_t size = 0;
         for (uint32_t k = 0; k < entries.size(); k++) {
-            if (size >= partSize) {
+            if (k > part.first && size >= partSize) {
                 part.end = k;
                 parts.push_back(part);
                 part.first = k;

@@ -238,6 +238,66 @@ TEST(RecordsBoard, EachDriversBestIsOneRowPerName)
     EXPECT_EQ(boards[0].entries[best[1]].ticks, 6100);
 }
 
+// The forms written in parts, as the dump writes them on several threads:
+// the start, SplitBoards' parts and the end joined are the whole form,
+// however small the parts (a seam in the middle of a board's entries, of
+// an entry's many holders, at a board of no entries, at the last board).
+TEST(RecordsFormat, PartsJoinedAreTheWholeForm)
+{
+    std::vector<ReplayFixture> replays;
+    for (int k = 0; k < 30; k++) {
+        std::vector<RecordSpec> records;
+        for (int r = 0; r < 8; r++)
+            records.push_back({"Driver " + std::to_string((k * 3 + r) % 17), r % 2 ? "Audi" : "Lancia \"S\"",
+                               5000 + 7 * ((k * 5 + r) % 23)});
+        replays.push_back(RaceOf(k % 4 ? "Forest" : "alps", 0, k % 5 == 0, records));
+    }
+    replays.push_back(RaceOf("castle", 0, 0, {}));  // a board of no entries
+    replays.push_back(RaceOf("proto", 1, 1, {{"Cy", "Fiat", 7000}}));
+    std::vector<RecordBoard> boards = Merge(replays);
+    ASSERT_GE(boards.size(), 4u);
+    std::vector<std::string> names;
+    for (size_t k = 0; k < replays.size(); k++)
+        names.push_back("r" + std::to_string(k) + ".rpl");
+
+    struct FormCase {
+        const char* what;
+        BoardsForm form;
+        void (*whole)(std::string&, const std::vector<RecordBoard>&, const std::vector<std::string>&,
+                      const BoardsSpill&, const CodePage&, const Aliases*);
+    };
+    const FormCase forms[] = {
+        {"text", BoardsForm::Text, AppendBoardsText},
+        {"JSON", BoardsForm::Json, AppendBoardsJson},
+        {"CSV", BoardsForm::Csv, AppendBoardsCsv},
+    };
+    const size_t partSizes[] = {0, 1, 2, 7, 64, 100000};
+    for (const FormCase& c : forms) {
+        std::string whole;
+        c.whole(whole, boards, names, nullptr, ProgramCodePage(), nullptr);
+        for (size_t partSize : partSizes) {
+            SCOPED_TRACE(std::string(c.what) + ", parts of " + std::to_string(partSize));
+            std::vector<BoardsPart> parts = SplitBoards(boards, partSize);
+            EXPECT_GT(parts.size(), partSize <= 2 ? 4 * boards.size() : boards.size() - 1);
+            std::string joined;
+            AppendBoardsStart(joined, c.form);
+            for (const BoardsPart& part : parts) {
+                std::string piece;
+                AppendBoardsPart(piece, c.form, boards, part, names);
+                joined += piece;
+            }
+            AppendBoardsEnd(joined, c.form, !boards.empty());
+            EXPECT_EQ(joined, whole);
+        }
+        std::string none;
+        c.whole(none, {}, names, nullptr, ProgramCodePage(), nullptr);
+        std::string noParts;
+        AppendBoardsStart(noParts, c.form);
+        AppendBoardsEnd(noParts, c.form, false);
+        EXPECT_EQ(noParts, none) << c.what;
+    }
+}
+
 TEST(CopyGroups, OnlyTheSameSizeAndHashAreComparedAndTheFirstNamesTheGroup)
 {
     // Files 0, 2, 4 and 5 are the same bytes; 1 the same size and hash with

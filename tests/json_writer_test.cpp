@@ -122,6 +122,77 @@ TEST(JsonWriter, DocumentOntoTheEndOfAText)
     EXPECT_EQ(out, "{}");
 }
 
+// A document written in parts: at every seam between two calls, what the
+// writer has written is handed on, and a writer of its own goes on from
+// the levels open there (JsonResumeDocument), as another thread writing
+// the next part would. The parts joined are the document written whole.
+void WriteNestedDocument(std::string& out, size_t seam, std::string* tail)
+{
+    JsonWriter json;
+    JsonWriter rest;
+    JsonWriter* w = &json;
+    size_t step = 0;
+    auto next = [&] {
+        if (step++ != seam)
+            return;
+        JsonFlushDocument(json);
+        JsonResumeDocument(rest, *tail, JsonValue::Array, json.depth, json.hasMember);
+        w = &rest;
+    };
+    JsonBeginDocument(json, out, JsonValue::Array);
+    for (int b = 0; b < 3; b++) {
+        next();
+        JsonBeginObject(*w, nullptr);
+        next();
+        JsonString(*w, "track", b == 1 ? "Schwarzw\xE4ld" : "Alps");
+        next();
+        JsonBeginArray(*w, "records");
+        for (int k = 0; k < b * 2; k++) {
+            next();
+            JsonBeginObject(*w, nullptr);
+            next();
+            JsonNumber(*w, "place", k + 1);
+            next();
+            JsonBeginArray(*w, "replays");
+            next();
+            JsonUtf8String(*w, nullptr, "a.rpl", 5);
+            next();
+            JsonEndArray(*w);
+            next();
+            JsonEndObject(*w);
+        }
+        next();
+        JsonEndArray(*w);
+        next();
+        JsonEndObject(*w);
+    }
+    next();
+    JsonEndDocument(*w);
+}
+
+TEST(JsonWriter, PartsResumedAtAnySeamAreTheDocument)
+{
+    std::string whole;
+    WriteNestedDocument(whole, static_cast<size_t>(-1), nullptr);
+    ASSERT_EQ(nlohmann::json::parse(whole).size(), 3u);
+    for (size_t seam = 0; seam < 60; seam++) {
+        std::string head;
+        std::string tail;
+        WriteNestedDocument(head, seam, &tail);
+        EXPECT_EQ(head + tail, whole) << "seam " << seam;
+    }
+    // An empty document ended by a writer of its own.
+    std::string out;
+    JsonWriter begun;
+    JsonBeginDocument(begun, out, JsonValue::Array);
+    JsonFlushDocument(begun);
+    JsonWriter ended;
+    const bool none[] = {false};
+    JsonResumeDocument(ended, out, JsonValue::Array, 1, none);
+    JsonEndDocument(ended);
+    EXPECT_EQ(out, "[]");
+}
+
 // The array calls against the library's layout of the same arrays, inside
 // a document (through the writer's buffer, arrays longer than it), outside
 // one, and nested deeper than the writer's indents reach.
