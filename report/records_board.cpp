@@ -77,12 +77,12 @@ void CopyRecordText(char* out, size_t size, const char* text)
     memcpy(out, text, strnlen(text, size - 1));
 }
 
-// The slot of text in pool.textSlots: the one that holds it, or the empty
-// one where it goes.
-size_t SlotOf(const RecordPool& pool, const RecordText& text)
+// The slot of text (of hash hash) in pool.textSlots: the one that holds
+// it, or the empty one where it goes.
+size_t SlotOf(const RecordPool& pool, const RecordText& text, uint32_t hash)
 {
     size_t mask = pool.textSlots.size() - 1;
-    size_t slot = HashText(text) & mask;
+    size_t slot = hash & mask;
     while (pool.textSlots[slot] != 0 && !SameText(pool.texts[pool.textSlots[slot] - 1], text))
         slot = (slot + 1) & mask;
     return slot;
@@ -90,15 +90,15 @@ size_t SlotOf(const RecordPool& pool, const RecordText& text)
 
 // The index of text in pool.texts, added when new. The table of slots
 // stays at most half full.
-uint32_t TextIndex(RecordPool& pool, const RecordText& text)
+uint32_t TextIndex(RecordPool& pool, const RecordText& text, uint32_t hash)
 {
     if (2 * (pool.texts.size() + 1) > pool.textSlots.size()) {
         std::vector<uint32_t> slots(pool.textSlots.empty() ? 64 : 2 * pool.textSlots.size(), 0);
         pool.textSlots.swap(slots);
         for (uint32_t k = 0; k < pool.texts.size(); k++)
-            pool.textSlots[SlotOf(pool, pool.texts[k])] = k + 1;
+            pool.textSlots[SlotOf(pool, pool.texts[k], HashText(pool.texts[k]))] = k + 1;
     }
-    size_t slot = SlotOf(pool, text);
+    size_t slot = SlotOf(pool, text, hash);
     if (pool.textSlots[slot] == 0) {
         pool.texts.push_back(text);
         pool.textSlots[slot] = static_cast<uint32_t>(pool.texts.size());
@@ -162,19 +162,37 @@ const char* PooledTrackName(const RecordPool& pool, int32_t track)
     return track >= 0 ? FindTrackName(TrackIdAt(track)) : pool.unknownTracks[static_cast<size_t>(-1 - track)].c_str();
 }
 
-uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
+void PrepareRecords(const ReplaySummary& summary, PreparedRecords& prepared)
 {
-    uint32_t index = static_cast<uint32_t>(pool.replays.size());
-    pool.replays.push_back(PooledReplay{TrackIndex(pool, summary), DirectionIndex(summary.direction)});
+    prepared.count = 0;
     for (const RecordEntry& entry : summary.records) {
         if (!entry.name[0])
             continue;
-        RecordText text;
+        RecordText& text = prepared.texts[prepared.count];
         CopyRecordText(text.name, sizeof text.name, entry.name);
         CopyRecordText(text.car, sizeof text.car, entry.car);
-        pool.records.push_back(PooledRecord{TextIndex(pool, text), entry.ticks, index});
+        prepared.hashes[prepared.count] = HashText(text);
+        prepared.ticks[prepared.count] = entry.ticks;
+        prepared.count++;
+    }
+}
+
+uint32_t PoolPreparedReplay(RecordPool& pool, const ReplaySummary& summary, const PreparedRecords& prepared)
+{
+    uint32_t index = static_cast<uint32_t>(pool.replays.size());
+    pool.replays.push_back(PooledReplay{TrackIndex(pool, summary), DirectionIndex(summary.direction)});
+    for (uint32_t k = 0; k < prepared.count; k++) {
+        uint32_t text = TextIndex(pool, prepared.texts[k], prepared.hashes[k]);
+        pool.records.push_back(PooledRecord{text, prepared.ticks[k], index});
     }
     return index;
+}
+
+uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
+{
+    PreparedRecords prepared;
+    PrepareRecords(summary, prepared);
+    return PoolPreparedReplay(pool, summary, prepared);
 }
 
 void BeginBoardsMerge(BoardsMerge& merge, const RecordPool& pool, const std::vector<uint32_t>& rank,

@@ -64,6 +64,19 @@ const char* BoardDirectionText(int direction);
 // Returns its index.
 uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary);
 
+// A replay's records with a name made ready for a pool from its summary
+// alone (so on any thread, while the pool is in use on another): their
+// texts as the pool keeps them and the texts' hashes. PoolReplay is
+// PrepareRecords and then PoolPreparedReplay.
+struct PreparedRecords {
+    uint32_t count;
+    RecordText texts[Layout::RecordCount];
+    uint32_t hashes[Layout::RecordCount];
+    int32_t ticks[Layout::RecordCount];
+};
+void PrepareRecords(const ReplaySummary& summary, PreparedRecords& prepared);
+uint32_t PoolPreparedReplay(RecordPool& pool, const ReplaySummary& summary, const PreparedRecords& prepared);
+
 // The boards' order of tracks: for each of pool.unknownTracks, its place
 // after the track table's (TrackCount() and on, by identifier as bytes).
 std::vector<uint32_t> UnknownTrackPlaces(const RecordPool& pool);

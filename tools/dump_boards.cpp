@@ -6,6 +6,7 @@
 // timelines or progressions written.
 #include "dump_boards.h"
 
+#include <string.h>
 
 #include <algorithm>
 #include <functional>
@@ -50,15 +51,45 @@ bool PoolsReplays(const DumpOptions& options)
     return options.records || options.history || options.progression;
 }
 
+// Whether the run pools records on the boards (the records' texts then
+// made ready on the reading threads).
+bool PoolsRecords(const DumpOptions& options)
+{
+    return options.records && !options.history && !options.progression;
+}
+
+// On a reading thread: a replay's records made ready for the pool, into
+// text (empty for a file that is not a replay).
+void PrepareForPool(const BoardsRun& run, RowState state, const ReplaySummary& summary, std::string& text)
+{
+    text.clear();
+    if (state != RowState::Replay || !PoolsRecords(*run.options))
+        return;
+    PreparedRecords records;
+    PrepareRecords(summary, records);
+    text.assign(reinterpret_cast<const char*>(&records), sizeof records);
+}
+
+// A replay's records pooled: as the reading thread made them ready
+// (prepared), or from its summary.
+uint32_t PoolRecords(RecordPool& pool, const ReplaySummary& summary, const std::string& prepared)
+{
+    if (prepared.size() != sizeof(PreparedRecords))
+        return PoolReplay(pool, summary);
+    PreparedRecords records;
+    memcpy(&records, prepared.data(), sizeof records);
+    return PoolPreparedReplay(pool, summary, records);
+}
+
 void Keep(BoardsRun& run, PathString path, uint64_t size, uint64_t hash, int64_t modified,
-          RowState state, const ReplaySummary& summary)
+          RowState state, const ReplaySummary& summary, const std::string& prepared)
 {
     int32_t replay = -1;
     bool inTime = run.options->history || run.options->progression;
     if (state == RowState::Replay && inTime)
         replay = static_cast<int32_t>(PoolHistoryReplay(run.history, summary, modified));
     else if (state == RowState::Replay && run.options->records)
-        replay = static_cast<int32_t>(PoolReplay(run.pool, summary));
+        replay = static_cast<int32_t>(PoolRecords(run.pool, summary, prepared));
     else if (PoolsReplays(*run.options))
         return;  // not on any board, and never a copy of a replay
     run.files.push_back(KeptFile{std::move(path), size, hash, replay});
@@ -88,11 +119,13 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
             run.history.records.records.reserve(run.history.records.records.size() + found * Layout::RecordCount);
         }
     };
+    options.prepare = [&run](ScanRow& row) { PrepareForPool(run, row.state, row.summary, row.text); };
     options.row = [&run](ScanRow& row) {
         if (row.state == RowState::Unreadable)
             CannotOpen(run, PrintedPath(row.path).c_str(), row.result);
         else
-            Keep(run, std::move(row.path), row.size, row.headHash, row.modified, row.state, row.summary);
+            Keep(run, std::move(row.path), row.size, row.headHash, row.modified, row.state, row.summary,
+                 row.text);
     };
     ScanResult result = ScanReplayFolder(folder.c_str(), options);
     if (PrintUnreadFolders(run.err, result, folder, arg))
@@ -102,8 +135,8 @@ void KeepFolder(BoardsRun& run, const char* arg, const PathString& folder)
 void KeepArgument(BoardsRun& run, NamedFile& file)
 {
     if (file.result.status == LoadStatus::Loaded) {
-        Keep(run, std::move(file.path), file.facts.size, HashReplayBytes(file.bytes),
-             file.facts.modified, StateOfRead(file.bytes.length, file.summary), file.summary);
+        Keep(run, std::move(file.path), file.facts.size, HashReplayBytes(file.bytes), file.facts.modified,
+             StateOfRead(file.bytes.length, file.summary), file.summary, file.text);
     } else if (file.result.status == LoadStatus::NotRegularFile && IsFolder(file.path)) {
         KeepFolder(run, file.arg, file.path);
     } else {
@@ -321,8 +354,12 @@ int RunBoards(const DumpOptions& options, int argc, char** argv, FILE* out, FILE
         run.history.replays.reserve(named);
         run.history.records.records.reserve(named * Layout::RecordCount);
     }
-    ReadNamedFiles(argc - options.first, argv + options.first, options.threads, nullptr,
-                   [&run](NamedFile& file) { KeepArgument(run, file); });
+    ReadNamedFiles(
+        argc - options.first, argv + options.first, options.threads,
+        [&run](NamedFile& file) {
+            PrepareForPool(run, StateOfRead(file.bytes.length, file.summary), file.summary, file.text);
+        },
+        [&run](NamedFile& file) { KeepArgument(run, file); });
     std::vector<uint32_t> order = NaturalOrder(run.files, argc - options.first == 1);
     std::vector<uint32_t> firstOf = FirstCopies(run.files, order);
     std::string text;
