@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 #include "aliases.h"
@@ -106,6 +107,17 @@ uint32_t TextIndex(RecordPool& pool, const RecordText& text, uint32_t hash)
     return pool.textSlots[slot] - 1;
 }
 
+// One record in a board's sort: its time and its text's place in byte
+// order (high), its replay's rank in natural order (low), packed so that
+// the sort compares two numbers; and the pool indices of its replay and
+// its text.
+struct MergeKey {
+    uint64_t high;  // the time biased to sort as unsigned, then the text's place
+    uint32_t rank;
+    uint32_t replay;
+    uint32_t text;
+};
+
 MergeKey MakeMergeKey(int32_t ticks, uint32_t textRank, uint32_t rank, uint32_t replay, uint32_t text)
 {
     MergeKey key;
@@ -195,90 +207,20 @@ uint32_t PoolReplay(RecordPool& pool, const ReplaySummary& summary)
     return PoolPreparedReplay(pool, summary, prepared);
 }
 
-void BeginBoardsMerge(BoardsMerge& merge, const RecordPool& pool, const std::vector<uint32_t>& rank,
-                      const std::vector<uint32_t>& firstOf)
+namespace {
+
+// The pool's records are sorted out by board in runs of about this many.
+constexpr size_t MergeRunSize = 1 << 16;
+
+// One board's entries from its records' keys (first .. end - 1, sorted
+// here).
+void MergeBoard(const RecordPool& pool, MergeKey* first, MergeKey* end, RecordBoard& board)
 {
-    merge.pool = &pool;
-    std::vector<uint32_t> unknownPlace = UnknownTrackPlaces(pool);
-    const size_t unknown = unknownPlace.size();
-    const uint32_t perTrack = BoardDirectionCount + 1;
-    const size_t boardCount = (static_cast<size_t>(TrackCount()) + unknown) * perTrack;
-    // The unknown tracks in board order: their pool keys.
-    std::vector<int32_t> unknownAt(unknown);
-    for (size_t k = 0; k < unknown; k++)
-        unknownAt[unknownPlace[k] - static_cast<uint32_t>(TrackCount())] = -1 - static_cast<int32_t>(k);
-    auto counted = [&firstOf](uint32_t replay) {
-        return firstOf.empty() || firstOf[replay] == replay;
-    };
-    auto rankOf = [&rank](uint32_t replay) { return rank.empty() ? replay : rank[replay]; };
-
-    // Each replay's board in board order, and each board's replays.
-    std::vector<uint32_t> boardOf(pool.replays.size());
-    std::vector<uint32_t> replaysOf(boardCount, 0);
-    for (uint32_t i = 0; i < pool.replays.size(); i++) {
-        boardOf[i] = BoardPlace(pool.replays[i], unknownPlace);
-        if (counted(i))
-            replaysOf[boardOf[i]]++;
-    }
-
-    // Each text's place in byte order: the sort compares numbers only.
-    std::vector<uint32_t> byText(pool.texts.size());
-    for (uint32_t k = 0; k < byText.size(); k++)
-        byText[k] = k;
-    std::sort(byText.begin(), byText.end(), [&pool](uint32_t a, uint32_t b) {
-        return TextBefore(pool.texts[a], pool.texts[b]);
-    });
-    std::vector<uint32_t> textRank(pool.texts.size());
-    for (uint32_t k = 0; k < byText.size(); k++)
-        textRank[byText[k]] = k;
-
-    // The boards that have replays, in board order; what each place's
-    // board is among them.
-    std::vector<uint32_t> boardAt(boardCount, 0);
-    merge.boards.clear();
-    for (uint32_t b = 0; b < boardCount; b++) {
-        if (replaysOf[b] == 0)
-            continue;
-        boardAt[b] = static_cast<uint32_t>(merge.boards.size());
-        merge.boards.emplace_back();
-        RecordBoard& board = merge.boards.back();
-        uint32_t track = b / perTrack;
-        board.trackKnown = track < static_cast<uint32_t>(TrackCount());
-        board.key.track = board.trackKnown ? static_cast<int32_t>(track) : unknownAt[track - TrackCount()];
-        board.key.direction = static_cast<int32_t>(b % perTrack);
-        CopyText(board.track, TrackNameSize, PooledTrackName(pool, board.key.track));
-        board.direction = BoardDirectionText(board.key.direction);
-        board.replays = replaysOf[b];
-    }
-
-    // The records counted, board after board (each board's in the pool's
-    // order, sorted by MergeBoard).
-    merge.keysStart.assign(merge.boards.size() + 1, 0);
-    for (const PooledRecord& r : pool.records) {
-        if (counted(r.replay))
-            merge.keysStart[boardAt[boardOf[r.replay]] + 1]++;
-    }
-    for (size_t b = 0; b < merge.boards.size(); b++)
-        merge.keysStart[b + 1] += merge.keysStart[b];
-    std::vector<size_t> next(merge.keysStart.begin(), merge.keysStart.end() - 1);
-    merge.keys.resize(merge.keysStart.back());
-    for (const PooledRecord& r : pool.records) {
-        if (counted(r.replay))
-            merge.keys[next[boardAt[boardOf[r.replay]]]++] =
-                MakeMergeKey(r.ticks, textRank[r.text], rankOf(r.replay), r.replay, r.text);
-    }
-}
-
-void MergeBoard(BoardsMerge& merge, size_t b)
-{
-    RecordBoard& board = merge.boards[b];
-    MergeKey* first = merge.keys.data() + merge.keysStart[b];
-    MergeKey* end = merge.keys.data() + merge.keysStart[b + 1];
     std::sort(first, end, [](const MergeKey& x, const MergeKey& y) {
         return x.high != y.high ? x.high < y.high : x.rank < y.rank;
     });
-    // Equal times and texts next to one another are one entry: about as
-    // many entries as records.
+    // Equal times and texts next to one another are one entry: no more
+    // entries than records.
     board.entries.reserve(static_cast<size_t>(end - first));
     board.holders.reserve(static_cast<size_t>(end - first));
     const MergeKey* last = nullptr;
@@ -286,7 +228,7 @@ void MergeBoard(BoardsMerge& merge, size_t b)
         bool same = last && last->high == k->high;
         if (!same) {
             BoardEntry entry;
-            entry.text = &merge.pool->texts[k->text];
+            entry.text = &pool.texts[k->text];
             entry.ticks = TicksOf(*k);
             entry.firstHolder = static_cast<uint32_t>(board.holders.size());
             entry.holderCount = 0;
@@ -300,20 +242,121 @@ void MergeBoard(BoardsMerge& merge, size_t b)
     }
 }
 
-std::vector<RecordBoard> EndBoardsMerge(BoardsMerge& merge)
+void EachOnThisThread(size_t count, const std::function<void(size_t index)>& work)
 {
-    std::vector<MergeKey>().swap(merge.keys);
-    return std::move(merge.boards);
+    for (size_t k = 0; k < count; k++)
+        work(k);
 }
+
+}  // namespace
 
 std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
                                            const std::vector<uint32_t>& firstOf)
 {
-    BoardsMerge merge;
-    BeginBoardsMerge(merge, pool, rank, firstOf);
-    for (size_t b = 0; b < merge.boards.size(); b++)
-        MergeBoard(merge, b);
-    return EndBoardsMerge(merge);
+    return MergeRecordBoards(pool, rank, firstOf, EachOnThisThread);
+}
+
+std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
+                                           const std::vector<uint32_t>& firstOf, const EachOnThreads& each)
+{
+    std::vector<uint32_t> unknownPlace = UnknownTrackPlaces(pool);
+    const size_t unknown = unknownPlace.size();
+    const uint32_t perTrack = BoardDirectionCount + 1;
+    const size_t placeCount = (static_cast<size_t>(TrackCount()) + unknown) * perTrack;
+    // The unknown tracks in board order: their pool keys.
+    std::vector<int32_t> unknownAt(unknown);
+    for (size_t k = 0; k < unknown; k++)
+        unknownAt[unknownPlace[k] - static_cast<uint32_t>(TrackCount())] = -1 - static_cast<int32_t>(k);
+    auto counted = [&firstOf](uint32_t replay) {
+        return firstOf.empty() || firstOf[replay] == replay;
+    };
+    auto rankOf = [&rank](uint32_t replay) { return rank.empty() ? replay : rank[replay]; };
+
+    // Each replay's place in board order, and each place's replays.
+    std::vector<uint32_t> placeOf(pool.replays.size());
+    std::vector<uint32_t> replaysOf(placeCount, 0);
+    for (uint32_t i = 0; i < pool.replays.size(); i++) {
+        placeOf[i] = BoardPlace(pool.replays[i], unknownPlace);
+        if (counted(i))
+            replaysOf[placeOf[i]]++;
+    }
+
+    // The boards: the places that have replays, in board order.
+    std::vector<uint32_t> boardAt(placeCount, 0);
+    std::vector<RecordBoard> boards;
+    for (uint32_t b = 0; b < placeCount; b++) {
+        if (replaysOf[b] == 0)
+            continue;
+        boardAt[b] = static_cast<uint32_t>(boards.size());
+        boards.emplace_back();
+        RecordBoard& board = boards.back();
+        uint32_t track = b / perTrack;
+        board.trackKnown = track < static_cast<uint32_t>(TrackCount());
+        board.key.track = board.trackKnown ? static_cast<int32_t>(track) : unknownAt[track - TrackCount()];
+        board.key.direction = static_cast<int32_t>(b % perTrack);
+        CopyText(board.track, TrackNameSize, PooledTrackName(pool, board.key.track));
+        board.direction = BoardDirectionText(board.key.direction);
+        board.replays = replaysOf[b];
+    }
+    // Each replay's board; BoardLeftOut for one not counted.
+    std::vector<uint32_t> boardOf(pool.replays.size());
+    for (uint32_t i = 0; i < pool.replays.size(); i++)
+        boardOf[i] = counted(i) ? boardAt[placeOf[i]] : BoardLeftOut;
+
+    // Each text's place in byte order: the sort compares numbers only.
+    std::vector<uint32_t> byText(pool.texts.size());
+    for (uint32_t k = 0; k < byText.size(); k++)
+        byText[k] = k;
+    std::sort(byText.begin(), byText.end(), [&pool](uint32_t a, uint32_t b) {
+        return TextBefore(pool.texts[a], pool.texts[b]);
+    });
+    std::vector<uint32_t> textRank(pool.texts.size());
+    for (uint32_t k = 0; k < byText.size(); k++)
+        textRank[byText[k]] = k;
+
+    // The records counted, board after board: each run of the pool's
+    // records counted by board, the runs' places within each board laid
+    // out in turn, and each run's keys put in their places.
+    const size_t boardCount = boards.size();
+    const size_t records = pool.records.size();
+    const size_t runs = (records + MergeRunSize - 1) / MergeRunSize;
+    std::vector<size_t> next(runs * boardCount, 0);  // run r's next key of board b: [r * boardCount + b]
+    each(runs, [&](size_t r) {
+        size_t* counts = next.data() + r * boardCount;
+        const size_t end = std::min(records, (r + 1) * MergeRunSize);
+        for (size_t k = r * MergeRunSize; k < end; k++) {
+            uint32_t b = boardOf[pool.records[k].replay];
+            if (b != BoardLeftOut)
+                counts[b]++;
+        }
+    });
+    std::vector<size_t> boardStart(boardCount + 1, 0);
+    size_t total = 0;
+    for (size_t b = 0; b < boardCount; b++) {
+        boardStart[b] = total;
+        for (size_t r = 0; r < runs; r++) {
+            size_t count = next[r * boardCount + b];
+            next[r * boardCount + b] = total;
+            total += count;
+        }
+    }
+    boardStart[boardCount] = total;
+    std::unique_ptr<MergeKey[]> keys(new MergeKey[total]);
+    each(runs, [&](size_t r) {
+        size_t* at = next.data() + r * boardCount;
+        const size_t end = std::min(records, (r + 1) * MergeRunSize);
+        for (size_t k = r * MergeRunSize; k < end; k++) {
+            const PooledRecord& record = pool.records[k];
+            uint32_t b = boardOf[record.replay];
+            if (b != BoardLeftOut)
+                keys[at[b]++] = MakeMergeKey(record.ticks, textRank[record.text], rankOf(record.replay),
+                                             record.replay, record.text);
+        }
+    });
+    each(boardCount, [&](size_t b) {
+        MergeBoard(pool, keys.get() + boardStart[b], keys.get() + boardStart[b + 1], boards[b]);
+    });
+    return boards;
 }
 
 std::vector<uint32_t> EachDriversBest(const RecordBoard& board)

@@ -16,6 +16,7 @@
 #include <stdint.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,34 +121,16 @@ struct RecordBoard {
 std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
                                            const std::vector<uint32_t>& firstOf);
 
-// The same merge in steps, so that the boards can be merged on several
-// threads at once: BeginBoardsMerge sorts the records out by board (the
-// boards made, their entries not yet), MergeBoard makes one board's
-// entries (boards 0 .. merge.boards.size() - 1, each once, in any order,
-// on any thread: a board touches nothing of another's), and
-// EndBoardsMerge hands the boards over. MergeRecordBoards is the three in
-// turn; the pool, rank and firstOf must stay as they are meanwhile.
-// One record in a board's sort: its time and its text's place in byte
-// order (high), its replay's rank in natural order (low), packed so that
-// the sort compares two numbers; and the pool indices of its replay and
-// its text.
-struct MergeKey {
-    uint64_t high;  // the time biased to sort as unsigned, then the text's place
-    uint32_t rank;
-    uint32_t replay;
-    uint32_t text;
-};
+// Runs work(0) .. work(count - 1), each once, in any order and on any
+// threads, and returns once all are done.
+typedef std::function<void(size_t count, const std::function<void(size_t index)>& work)> EachOnThreads;
 
-struct BoardsMerge {
-    const RecordPool* pool;
-    std::vector<RecordBoard> boards;
-    std::vector<MergeKey> keys;  // board after board: boards[b]'s from keysStart[b] to keysStart[b + 1]
-    std::vector<size_t> keysStart;
-};
-void BeginBoardsMerge(BoardsMerge& merge, const RecordPool& pool, const std::vector<uint32_t>& rank,
-                      const std::vector<uint32_t>& firstOf);
-void MergeBoard(BoardsMerge& merge, size_t board);
-std::vector<RecordBoard> EndBoardsMerge(BoardsMerge& merge);
+// The same merge on several threads: the records sorted out by board in
+// runs of the pool's records at once, then each board's entries made on
+// its own (a board touches nothing of another's); the boards are those
+// of MergeRecordBoards, whatever the threads.
+std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::vector<uint32_t>& rank,
+                                           const std::vector<uint32_t>& firstOf, const EachOnThreads& each);
 
 // Each driver's best: of every name, its first entry on board (its best
 // time, and of equal times the car first by bytes), in board order.

@@ -259,17 +259,17 @@ void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
     const CodePage& page = *run.options->replayTexts;
     const Aliases* aliases = run.options->aliases ? &run.aliases : nullptr;
     const int threads = run.options->threads;
-    // Each board merged on its own, on the reading threads.
-    BoardsMerge merge;
-    BeginBoardsMerge(merge, run.pool, pool.rank, pool.firstOf);
-    OnThreads(merge.boards.size(), threads, [&](size_t b) {
-        MergeBoard(merge, b);
-        if (run.options->perDriver) {
-            RecordBoard& board = merge.boards[b];
-            board = BoardOfEntries(board, EachDriversBest(board, aliases, page));
-        }
-    });
-    std::vector<RecordBoard> boards = EndBoardsMerge(merge);
+    // The boards merged, and each driver's best found, on the reading
+    // threads.
+    EachOnThreads each = [threads](size_t count, const std::function<void(size_t)>& work) {
+        OnThreads(count, threads, work);
+    };
+    std::vector<RecordBoard> boards = MergeRecordBoards(run.pool, pool.rank, pool.firstOf, each);
+    if (run.options->perDriver) {
+        OnThreads(boards.size(), threads, [&](size_t b) {
+            boards[b] = BoardOfEntries(boards[b], EachDriversBest(boards[b], aliases, page));
+        });
+    }
     if (run.options->form == DumpForm::Html) {
         AppendBoardsHtml(text, boards, run.options->perDriver ? "Each driver's best" : "Best times",
                          SpillTo(out), page, aliases);
