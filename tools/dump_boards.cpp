@@ -185,20 +185,36 @@ struct PoolOrder {
     std::vector<std::string> names;
 };
 
+// Calls work(i) for each i of 0 .. count - 1 on threads threads of the
+// reading pool (1: on this thread), each i once, returning once all are done.
+void OnThreads(size_t count, int threads, const std::function<void(size_t)>& work)
+{
+    ReadInOrder(
+        0, count, threads, nullptr, [&work](size_t index, size_t) { work(index); },
+        [](size_t, size_t) { return true; });
+}
+
+// The names are made on threads threads in runs of this many files.
+constexpr size_t NamesRunSize = 4096;
+
 PoolOrder OrderOfPool(const BoardsRun& run, size_t replays, const std::vector<uint32_t>& order,
-                      const std::vector<uint32_t>& firstOf)
+                      const std::vector<uint32_t>& firstOf, int threads)
 {
     PoolOrder pool;
     pool.rank.resize(replays);
     pool.firstOf.resize(replays);
     pool.names.resize(replays);
-    for (uint32_t k = 0; k < order.size(); k++) {
-        const KeptFile& file = run.files[order[k]];
-        uint32_t replay = static_cast<uint32_t>(file.replay);
-        pool.rank[replay] = k;
-        pool.firstOf[replay] = static_cast<uint32_t>(run.files[order[firstOf[k]]].replay);
-        pool.names[replay] = PrintedPath(file.path);
-    }
+    const size_t files = order.size();
+    OnThreads((files + NamesRunSize - 1) / NamesRunSize, threads, [&](size_t r) {
+        const size_t end = std::min(files, (r + 1) * NamesRunSize);
+        for (size_t k = r * NamesRunSize; k < end; k++) {
+            const KeptFile& file = run.files[order[k]];
+            uint32_t replay = static_cast<uint32_t>(file.replay);
+            pool.rank[replay] = static_cast<uint32_t>(k);
+            pool.firstOf[replay] = static_cast<uint32_t>(run.files[order[firstOf[k]]].replay);
+            pool.names[replay] = PrintedPath(file.path);
+        }
+    });
     return pool;
 }
 
@@ -216,7 +232,7 @@ BoardsSpill SpillTo(FILE* out)
 void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const std::vector<uint32_t>& firstOf,
                  std::string& text, FILE* out)
 {
-    PoolOrder pool = OrderOfPool(run, run.history.replays.size(), order, firstOf);
+    PoolOrder pool = OrderOfPool(run, run.history.replays.size(), order, firstOf, run.options->threads);
     BoardsSpill spill = SpillTo(out);
     const HistoryOutput with{run.history, pool.names, spill, *run.options->replayTexts,
                              run.options->aliases ? &run.aliases : nullptr};
@@ -237,15 +253,6 @@ void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const
         AppendTimelinesText(text, timelines, with);
 }
 
-// Calls work(i) for each i of 0 .. count - 1 on threads threads of the
-// reading pool (1: on this thread), each i once, returning once all are done.
-void OnThreads(size_t count, int threads, const std::function<void(size_t)>& work)
-{
-    ReadInOrder(
-        0, count, threads, nullptr, [&work](size_t index, size_t) { work(index); },
-        [](size_t, size_t) { return true; });
-}
-
 // A part of the boards' output is about this many entries and holders (a
 // few kilobytes of text): enough that a thread's part outweighs handing it
 // over, few enough that the parts in flight hold little.
@@ -254,7 +261,7 @@ constexpr size_t BoardsPartSize = 128;
 void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
                   const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
 {
-    PoolOrder pool = OrderOfPool(run, run.pool.replays.size(), order, firstOf);
+    PoolOrder pool = OrderOfPool(run, run.pool.replays.size(), order, firstOf, run.options->threads);
     const std::vector<std::string>& names = pool.names;
     const CodePage& page = *run.options->replayTexts;
     const Aliases* aliases = run.options->aliases ? &run.aliases : nullptr;
