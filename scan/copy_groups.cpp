@@ -9,30 +9,35 @@ std::vector<uint32_t> FindCopies(const std::vector<CopyCandidate>& files,
 {
     uint32_t count = static_cast<uint32_t>(files.size());
     std::vector<uint32_t> firstOf(count);
-    std::vector<uint32_t> order(count);
+    // The files sorted by size, hash and place, their keys beside them (the
+    // sort reads no file's entry at random).
+    struct Sorted {
+        CopyCandidate key;
+        uint32_t file;
+    };
+    std::vector<Sorted> order(count);
     for (uint32_t i = 0; i < count; i++) {
         firstOf[i] = i;
-        order[i] = i;
+        order[i] = Sorted{files[i], i};
     }
-    auto key = [&files](uint32_t a, uint32_t b) {
-        if (files[a].size != files[b].size)
-            return files[a].size < files[b].size;
-        if (files[a].headHash != files[b].headHash)
-            return files[a].headHash < files[b].headHash;
-        return a < b;
-    };
-    std::sort(order.begin(), order.end(), key);
+    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.key.size != b.key.size)
+            return a.key.size < b.key.size;
+        if (a.key.headHash != b.key.headHash)
+            return a.key.headHash < b.key.headHash;
+        return a.file < b.file;
+    });
     std::vector<uint32_t> firsts;  // of the groups of the run so far
     for (uint32_t start = 0; start < count;) {
         uint32_t end = start + 1;
-        while (end < count && files[order[end]].size == files[order[start]].size &&
-               files[order[end]].headHash == files[order[start]].headHash)
+        while (end < count && order[end].key.size == order[start].key.size &&
+               order[end].key.headHash == order[start].key.headHash)
             end++;
         // A run of files in file order: each joins the first group whose
         // first file it equals, or starts one.
         firsts.clear();
         for (uint32_t k = start; k < end; k++) {
-            uint32_t file = order[k];
+            uint32_t file = order[k].file;
             for (uint32_t first : firsts) {
                 if (sameBytes(first, file)) {
                     firstOf[file] = first;

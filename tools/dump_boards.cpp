@@ -297,14 +297,11 @@ void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
             AppendBoardsPart(slots[slot], form, boards, parts[index], names, page, aliases);
         },
         [&](size_t, size_t slot) {
-            const std::string& part = slots[slot];
-            if (text.size() + part.size() < SpillSize) {
-                text += part;
-                return true;
+            if (!text.empty()) {
+                fwrite(text.data(), 1, text.size(), out);
+                text.clear();
             }
-            fwrite(text.data(), 1, text.size(), out);
-            text.clear();
-            fwrite(part.data(), 1, part.size(), out);
+            fwrite(slots[slot].data(), 1, slots[slot].size(), out);
             return true;
         });
     AppendBoardsEnd(text, form, !boards.empty());
