@@ -226,19 +226,21 @@ void AppendCsvPart(std::string& out, const std::vector<RecordBoard>& boards, con
                    const std::vector<std::string>& fileNames, const CodePage& page, const Aliases* aliases)
 {
     const RecordBoard& board = boards[part.board];
-    std::string track;
-    AppendTrackName(track, board, page);
+    // The board's fields, the same on each of its rows, made once.
     std::string text;
+    AppendTrackName(text, board, page);
+    std::string lead;
+    AppendUtf8Field(lead, text);
+    lead += ',';
+    if (board.direction)
+        lead += board.direction;
+    lead += ',';
+    AppendDecimal(lead, board.replays);
+    lead += ',';
     for (size_t k = part.first; k < part.end; k++) {
         const BoardEntry& entry = board.entries[k];
         const RecordText& e = *entry.text;
-        AppendUtf8Field(out, track);
-        out += ',';
-        if (board.direction)
-            out += board.direction;
-        out += ',';
-        AppendDecimal(out, board.replays);
-        out += ',';
+        out += lead;
         AppendDecimal(out, static_cast<long long>(k + 1));
         out += ',';
         // The names and cars go to spreadsheets: guarded as --csv guards
