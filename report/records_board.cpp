@@ -220,9 +220,13 @@ void MergeBoard(const RecordPool& pool, MergeKey* first, MergeKey* end, RecordBo
         return x.high != y.high ? x.high < y.high : x.rank < y.rank;
     });
     // Equal times and texts next to one another are one entry: no more
-    // entries than records.
-    board.entries.reserve(static_cast<size_t>(end - first));
-    board.holders.reserve(static_cast<size_t>(end - first));
+    // entries than records. Made in vectors of this call's own and then
+    // moved onto the board (the boards lie side by side, and other threads
+    // may be making theirs).
+    std::vector<BoardEntry> entries;
+    std::vector<uint32_t> holders;
+    entries.reserve(static_cast<size_t>(end - first));
+    holders.reserve(static_cast<size_t>(end - first));
     const MergeKey* last = nullptr;
     for (const MergeKey* k = first; k != end; k++) {
         bool same = last && last->high == k->high;
@@ -230,16 +234,18 @@ void MergeBoard(const RecordPool& pool, MergeKey* first, MergeKey* end, RecordBo
             BoardEntry entry;
             entry.text = &pool.texts[k->text];
             entry.ticks = TicksOf(*k);
-            entry.firstHolder = static_cast<uint32_t>(board.holders.size());
+            entry.firstHolder = static_cast<uint32_t>(holders.size());
             entry.holderCount = 0;
-            board.entries.push_back(entry);
+            entries.push_back(entry);
         } else if (k->replay == last->replay) {
             continue;  // the same entry twice in one replay
         }
-        board.holders.push_back(k->replay);
-        board.entries.back().holderCount++;
+        holders.push_back(k->replay);
+        entries.back().holderCount++;
         last = k;
     }
+    board.entries = std::move(entries);
+    board.holders = std::move(holders);
 }
 
 void EachOnThisThread(size_t count, const std::function<void(size_t index)>& work)

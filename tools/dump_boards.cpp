@@ -293,8 +293,14 @@ void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
     ReadInOrder(
         0, parts.size(), threads, nullptr,
         [&](size_t index, size_t slot) {
-            slots[slot].clear();
-            AppendBoardsPart(slots[slot], form, boards, parts[index], names, page, aliases);
+            // Written into a text of this thread's own, then put in its
+            // slot: the slots lie side by side, and a text's length changes
+            // with every piece appended.
+            std::string part;
+            part.swap(slots[slot]);
+            part.clear();
+            AppendBoardsPart(part, form, boards, parts[index], names, page, aliases);
+            part.swap(slots[slot]);
         },
         [&](size_t, size_t slot) {
             if (!text.empty()) {
