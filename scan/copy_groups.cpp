@@ -4,40 +4,59 @@
 
 #include <algorithm>
 
+namespace {
+
+// The slot of a size and hash in a table of mask + 1 slots.
+size_t SlotOfKey(const CopyCandidate& key, size_t mask)
+{
+    uint64_t mixed = (key.headHash ^ (key.size * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(mixed >> 32) & mask;
+}
+
+bool SameKey(const CopyCandidate& a, const CopyCandidate& b)
+{
+    return a.size == b.size && a.headHash == b.headHash;
+}
+
+}  // namespace
+
 std::vector<uint32_t> FindCopies(const std::vector<CopyCandidate>& files,
                                  const std::function<bool(uint32_t a, uint32_t b)>& sameBytes)
 {
-    uint32_t count = static_cast<uint32_t>(files.size());
+    const uint32_t count = static_cast<uint32_t>(files.size());
+    constexpr uint32_t None = 0xFFFFFFFFu;
     std::vector<uint32_t> firstOf(count);
-    // The files sorted by size, hash and place, their keys beside them (the
-    // sort reads no file's entry at random).
-    struct Sorted {
-        CopyCandidate key;
-        uint32_t file;
-    };
-    std::vector<Sorted> order(count);
+    // The runs of files of one size and hash, each in file order: an open
+    // hash of the runs' first files (at most half full), and for each file
+    // the next of its run. Most files are alone in their run.
+    size_t slots = 64;
+    while (slots < 2 * static_cast<size_t>(count))
+        slots *= 2;
+    std::vector<uint32_t> runFirst(slots, None);
+    std::vector<uint32_t> runLast(count, None);  // of a run's first file: its last one so far
+    std::vector<uint32_t> next(count, None);
     for (uint32_t i = 0; i < count; i++) {
         firstOf[i] = i;
-        order[i] = Sorted{files[i], i};
+        size_t slot = SlotOfKey(files[i], slots - 1);
+        while (runFirst[slot] != None && !SameKey(files[runFirst[slot]], files[i]))
+            slot = (slot + 1) & (slots - 1);
+        if (runFirst[slot] == None) {
+            runFirst[slot] = i;
+            runLast[i] = i;
+        } else {
+            uint32_t first = runFirst[slot];
+            next[runLast[first]] = i;
+            runLast[first] = i;
+        }
     }
-    std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
-        if (a.key.size != b.key.size)
-            return a.key.size < b.key.size;
-        if (a.key.headHash != b.key.headHash)
-            return a.key.headHash < b.key.headHash;
-        return a.file < b.file;
-    });
     std::vector<uint32_t> firsts;  // of the groups of the run so far
-    for (uint32_t start = 0; start < count;) {
-        uint32_t end = start + 1;
-        while (end < count && order[end].key.size == order[start].key.size &&
-               order[end].key.headHash == order[start].key.headHash)
-            end++;
+    for (uint32_t start = 0; start < count; start++) {
+        if (runLast[start] == None || next[start] == None)
+            continue;  // not the first of a run, or alone
         // A run of files in file order: each joins the first group whose
         // first file it equals, or starts one.
         firsts.clear();
-        for (uint32_t k = start; k < end; k++) {
-            uint32_t file = order[k].file;
+        for (uint32_t file = start; file != None; file = next[file]) {
             for (uint32_t first : firsts) {
                 if (sameBytes(first, file)) {
                     firstOf[file] = first;
@@ -47,7 +66,6 @@ std::vector<uint32_t> FindCopies(const std::vector<CopyCandidate>& files,
             if (firstOf[file] == file)
                 firsts.push_back(file);
         }
-        start = end;
     }
     return firstOf;
 }

@@ -321,6 +321,50 @@ TEST(CopyGroups, OnlyTheSameSizeAndHashAreComparedAndTheFirstNamesTheGroup)
     EXPECT_EQ(groups, wantGroups);
 }
 
+// Many files, most alone in their size and hash, some in runs of one size
+// and hash far apart in the list, with hashes that differ only in high or
+// low bits: each file's first is the first file before it of the same
+// size, hash and bytes, and only such files are compared.
+TEST(CopyGroups, RunsFarApartAmongManyFiles)
+{
+    struct File {
+        CopyCandidate key;
+        int bytes;  // files of one key and one value of bytes are the same
+    };
+    std::vector<File> list;
+    for (uint32_t k = 0; k < 5000; k++) {
+        uint64_t hash = k % 3 == 0 ? (uint64_t(k) << 40) : k % 3 == 1 ? k : (uint64_t(k % 7) << 60) | k;
+        list.push_back(File{{4583 + (k % 5 == 0 ? 1u : 0u), hash}, static_cast<int>(k)});
+    }
+    const uint32_t runsAt[] = {3, 1200, 2500, 4999};
+    for (uint32_t at : runsAt) {
+        for (uint32_t k = at; k < list.size(); k += 997)
+            list[k] = File{{9000, 0xABCDull << 32}, static_cast<int>(k % 2)};
+        list[at] = File{{9000, 0xABCDull << 32}, 1};
+    }
+    std::vector<CopyCandidate> files;
+    for (const File& f : list)
+        files.push_back(f.key);
+    std::vector<uint32_t> firstOf = FindCopies(files, [&](uint32_t a, uint32_t b) {
+        EXPECT_LT(a, b);
+        EXPECT_EQ(files[a].size, files[b].size);
+        EXPECT_EQ(files[a].headHash, files[b].headHash);
+        return list[a].bytes == list[b].bytes;
+    });
+    ASSERT_EQ(firstOf.size(), list.size());
+    for (uint32_t i = 0; i < list.size(); i++) {
+        uint32_t want = i;
+        for (uint32_t j = 0; j < i; j++) {
+            if (files[j].size == files[i].size && files[j].headHash == files[i].headHash &&
+                list[j].bytes == list[i].bytes) {
+                want = j;
+                break;
+            }
+        }
+        EXPECT_EQ(firstOf[i], want) << i;
+    }
+}
+
 // A folder of replays for the dump: names as the dump prints them.
 class BoardsDump : public ::testing::Test {
 protected:
