@@ -193,18 +193,19 @@ void AppendJsonPart(std::string& out, const std::vector<RecordBoard>& boards, co
         const RecordText& e = *entry.text;
         JsonBeginObject(json, nullptr);
         JsonNumber(json, "place", static_cast<long long>(k + 1));
-        text.clear();
-        AppendShownName(text, e.name, page, aliases);
-        JsonUtf8String(json, "name", text.data(), text.size());
-        if (aliases && AliasOf(*aliases, e.name)) {
+        // A name without an alias and the car: the replay's text of page,
+        // written as ReplayTextAsUtf8 decodes it (most stand as they are).
+        const std::string* alias = aliases ? AliasOf(*aliases, e.name) : nullptr;
+        if (alias) {
+            JsonUtf8String(json, "name", alias->data(), alias->size());
             std::string stored;
             ReplayTextAsUtf8(stored, e.name, page);
-            if (stored != text)
+            if (stored != *alias)
                 JsonUtf8String(json, "stored_name", stored.data(), stored.size());
+        } else {
+            JsonText(json, "name", e.name, page);
         }
-        text.clear();
-        ReplayTextAsUtf8(text, e.car, page);
-        JsonUtf8String(json, "car", text.data(), text.size());
+        JsonText(json, "car", e.car, page);
         JsonRecordTime(json, entry.ticks);
         JsonBeginArray(json, "replays");
         for (uint32_t h = 0; h < entry.holderCount; h++) {
