@@ -19,10 +19,10 @@
 #include "dump_reader.h"
 #include "history_format.h"
 #include "native_path.h"
+#include "read_pool.h"
 #include "records_board.h"
 #include "records_format.h"
 #include "records_html.h"
-#include "read_pool.h"
 #include "replay_scan.h"
 
 namespace {
