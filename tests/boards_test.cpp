@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,6 +122,71 @@ TEST(RecordsBoard, AnEntryOnceWithEveryReplayHoldingItInNaturalOrder)
         {"Bo", "Ford", 6101, {2}},
     };
     EXPECT_EQ(EntriesOf(boards[0]), want);
+}
+
+// More records than one run of the merge's sorting out by board holds:
+// boards whose records come from every run, entries held by replays far
+// apart, the files' natural order the reverse of the pool's, and copies
+// left out; merged on this thread and with the runs and boards taken in
+// reverse order. Each board is its records grouped by time, name and car,
+// their holders in natural order.
+TEST(RecordsBoard, RecordsOfManyRunsOnEveryBoard)
+{
+    const uint32_t count = 9000;
+    const char* const tracks[] = {"Forest", "alps", "castle"};
+    std::vector<ReplayFixture> replays;
+    std::vector<uint32_t> rank(count);
+    std::vector<uint32_t> firstOf(count);
+    for (uint32_t k = 0; k < count; k++) {
+        std::vector<RecordSpec> records;
+        for (uint32_t r = 0; r < 8; r++)
+            records.push_back({"D" + std::to_string((k * 5 + r) % 40), "C" + std::to_string(r % 3),
+                               static_cast<int32_t>(5000 + (k * 7 + r * 13) % 500)});
+        replays.push_back(RaceOf(tracks[k % 3], 0, 0, records));
+        rank[k] = count - 1 - k;
+        firstOf[k] = k % 1000 == 7 ? k - 3 : k;  // a copy of a replay of the same track, before it
+    }
+    // What each board must hold: by track name, its entries in order.
+    std::map<std::string, std::map<std::tuple<int32_t, std::string, std::string>, std::vector<uint32_t>>> want;
+    std::map<std::string, uint32_t> counted;
+    for (uint32_t k = 0; k < count; k++) {
+        if (firstOf[k] != k)
+            continue;
+        ReplaySummary summary = SummaryOfFixture(replays[k]);
+        counted[summary.trackName]++;
+        for (const RecordEntry& e : summary.records) {
+            std::vector<uint32_t>& holders = want[summary.trackName][{e.ticks, e.name, e.car}];
+            if (holders.empty() || holders.back() != k)
+                holders.push_back(k);
+        }
+    }
+    RecordPool& pool = Pool;
+    pool = RecordPool();
+    for (const ReplayFixture& f : replays)
+        PoolReplay(pool, SummaryOfFixture(f));
+    ASSERT_GT(pool.records.size(), size_t{1} << 16);
+    EachOnThreads reversed = [](size_t n, const std::function<void(size_t)>& work) {
+        for (size_t k = n; k-- > 0;)
+            work(k);
+    };
+    for (bool inReverse : {false, true}) {
+        SCOPED_TRACE(inReverse ? "in reverse" : "in order");
+        std::vector<RecordBoard> boards =
+            inReverse ? MergeRecordBoards(pool, rank, firstOf, reversed) : MergeRecordBoards(pool, rank, firstOf);
+        ASSERT_EQ(boards.size(), want.size());
+        for (const RecordBoard& board : boards) {
+            SCOPED_TRACE(board.track);
+            ASSERT_EQ(want.count(board.track), 1u);
+            std::vector<Seen> expected;
+            for (const auto& entry : want[board.track]) {
+                std::vector<uint32_t> holders(entry.second.rbegin(), entry.second.rend());  // natural order
+                expected.push_back(Seen{std::get<1>(entry.first), std::get<2>(entry.first), std::get<0>(entry.first),
+                                        holders});
+            }
+            EXPECT_EQ(board.replays, counted[board.track]);
+            EXPECT_TRUE(EntriesOf(board) == expected);
+        }
+    }
 }
 
 TEST(RecordsBoard, ManyNamesAndCarsEachOnce)
