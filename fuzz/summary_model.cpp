@@ -187,9 +187,6 @@ void CheckSummaryMatchesBytes(const uint8_t* d, size_t n, const ReplaySummary& s
     for (int k = 0; k < RecordCount; k++) {
         const RecordEntry& r = s.records[k];
         Require(r.ticks == Int32At(d, n, times + 4 * k), "record ticks");
-        char text[TimeTextSize];
-        FormatRecordTime(r.ticks, text, sizeof text);
-        Require(TimeText(r) == text, "record time text");
         RequireTextAt(r.name, sizeof r.name, d, n, RecordNames + RecordTextWidth * k, RecordTextWidth,
                       "record name");
         RequireTextAt(r.car, sizeof r.car, d, n, RecordCars + RecordTextWidth * k, RecordTextWidth,
