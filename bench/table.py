@@ -315,6 +315,12 @@ for prefix, count in (("list", fig.get("list.files", 0)), (big, fig.get(f"{big}.
                          f"on {threads} reading thread{'s' if threads > 1 else ''}", ms(fig[key]),
                          f"{ms(fig[f'{prefix}.bare_ms'])} (one thread's open + read + close loop)",
                          times(fig[key], fig[f"{prefix}.bare_ms"]), goal))
+        bare = f"{prefix}.bare_threads_{threads}_ms"
+        if have(bare, f"{prefix}.bare_ms"):
+            rows.append((f"The bare open + read + close loop over the same {count:,.0f} replays under Wine, "
+                         f"on {threads} thread{'s' if threads > 1 else ''} (the folder listed first)", ms(fig[bare]),
+                         f"{ms(fig[f'{prefix}.bare_ms'])} (one thread's open + read + close loop)",
+                         times(fig[bare], fig[f"{prefix}.bare_ms"]), ""))
 if have(f"{big}.first_rows_ms"):
     rows.append((f"List window shown to its first rows, {fig[f'{big}.files']:,.0f} replays",
                  ms(fig[f"{big}.first_rows_ms"]),

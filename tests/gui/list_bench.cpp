@@ -19,6 +19,9 @@
 //   list.scan_only_ms      the scan and the rows made, without a window
 //   list.scan_threads_N_ms the same with the files read on N threads (1, 2,
 //                          4, 8, 16), against list.bare_ms
+//   list.bare_threads_N_ms the bare loop's opens, reads and closes on N
+//                          threads (the folder listed first): what Wine's
+//                          server lets overlap, beside the scan's
 //   list.bytes_per_row     heap in use with the rows, less without, per row
 //   list.blocks_per_row    heap blocks in use with the rows, less without,
 //                          per row
@@ -79,6 +82,60 @@ size_t BareLoop(const std::wstring& folder)
     } while (FindNextFileW(find, &entry));
     FindClose(find);
     return files;
+}
+
+// The bare loop on threads threads: the folder's names listed first, then
+// each file opened, read and closed by whichever thread claims it next.
+struct BareThreads {
+    const std::vector<std::wstring>* paths;
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> read{0};
+};
+
+DWORD WINAPI BareReader(void* parameter)
+{
+    BareThreads& work = *static_cast<BareThreads*>(parameter);
+    unsigned char bytes[Layout::FullSize];
+    size_t read = 0;
+    for (;;) {
+        size_t index = work.next.fetch_add(1);
+        if (index >= work.paths->size())
+            break;
+        HANDLE file = CreateFileW((*work.paths)[index].c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            continue;
+        DWORD got = 0;
+        ReadFile(file, bytes, sizeof bytes, &got, nullptr);
+        CloseHandle(file);
+        read++;
+    }
+    work.read += read;
+    return 0;
+}
+
+size_t BareLoopOnThreads(const std::wstring& folder, int threads)
+{
+    std::vector<std::wstring> paths;
+    WIN32_FIND_DATAW entry;
+    HANDLE find = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoStandard, &entry,
+                                   FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            paths.push_back(folder + L"\\" + entry.cFileName);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    BareThreads work;
+    work.paths = &paths;
+    std::vector<HANDLE> readers;
+    for (int t = 0; t < threads; t++)
+        readers.push_back(CreateThread(nullptr, 0, BareReader, &work, 0, nullptr));
+    WaitForMultipleObjects(static_cast<DWORD>(readers.size()), readers.data(), TRUE, INFINITE);
+    for (HANDLE reader : readers)
+        CloseHandle(reader);
+    return work.read;
 }
 
 const UINT PingMessage = WM_APP + 40;
@@ -291,10 +348,13 @@ int main(int argc, char** argv)
         scans.push_back(Now() - start);
     }
     const int threadTable[] = {1, 2, 4, 8, 16};
-    std::vector<double> byThreads[5];
+    std::vector<double> byThreads[5], bareByThreads[5];
     for (int round = 0; round < rounds; round++) {
         for (int k = 0; k < 5; k++) {
             double start = Now();
+            BareLoopOnThreads(folder, threadTable[k]);
+            bareByThreads[k].push_back(Now() - start);
+            start = Now();
             ScannedRows(folder, threadTable[k]);
             byThreads[k].push_back(Now() - start);
         }
@@ -346,6 +406,8 @@ int main(int argc, char** argv)
         char name[64];
         snprintf(name, sizeof name, "list.scan_threads_%d_ms", threadTable[k]);
         Print(name, MedianOf(byThreads[k]));
+        snprintf(name, sizeof name, "list.bare_threads_%d_ms", threadTable[k]);
+        Print(name, MedianOf(bareByThreads[k]));
     }
     double perRow = rows > 0 ? 1.0 / rows : 0;
     Print("list.bytes_per_row", static_cast<double>(withRows.used - withoutRows.used) * perRow);
