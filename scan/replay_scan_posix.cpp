@@ -117,6 +117,11 @@ bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
     return true;
 }
 
+LoadResult ReadListedFile(const PathString& path, const FoundFile&, ReplayBytes& bytes, ReplayFileFacts& facts)
+{
+    return ReadReplayFileWithFacts(path.c_str(), bytes, facts);
+}
+
 PathPrefix PrefixOfFolder(const PathString& folder)
 {
     return MakePathPrefix(folder, '/', PathString(), static_cast<size_t>(-1));

@@ -192,6 +192,90 @@ int ListFolder(const PathPrefix& base, const PathString& relative, bool recursiv
     return result;
 }
 
+namespace {
+
+LoadResult Result(LoadStatus status, int error)
+{
+    LoadResult result;
+    result.status = status;
+    result.error = error;
+    return result;
+}
+
+// Why a file could not be opened, as the C library's open says it.
+LoadResult FailedOpen(const PathString& path, DWORD error)
+{
+    // Windows does not open a folder as a file: ask what the path is.
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Result(LoadStatus::NotRegularFile, EISDIR);
+    int code = error == ERROR_INVALID_NAME           ? ENOENT
+               : error == ERROR_TOO_MANY_OPEN_FILES ? EMFILE
+               : error == ERROR_NOT_ENOUGH_MEMORY   ? ENOMEM
+                                                     : ErrnoOf(error);
+    return Result(code == ENOENT || code == ENOTDIR ? LoadStatus::NotFound : LoadStatus::CannotRead, code);
+}
+
+// The open file's own size and time of last writing. False when it cannot
+// be looked at.
+bool FactsOfOpen(HANDLE handle, ReplayFileFacts& facts)
+{
+    LARGE_INTEGER size;
+    FILETIME written;
+    if (!GetFileSizeEx(handle, &size) || !GetFileTime(handle, nullptr, nullptr, &written))
+        return false;
+    facts.size = static_cast<uint64_t>(size.QuadPart);
+    facts.modified = UnixSeconds(written);
+    return true;
+}
+
+}  // namespace
+
+// The calls a file costs are few (under Wine each open and close is a
+// request to its server, and every other call on the handle a system call
+// or more): the open, its type, one read, the close. The listing gave the
+// size and time already; the handle is asked for them only when the bytes
+// read say that the file changed since.
+LoadResult ReadListedFile(const PathString& path, const FoundFile& file, ReplayBytes& bytes, ReplayFileFacts& facts)
+{
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return FailedOpen(path, GetLastError());
+    // A FIFO or a device looks like an empty file in the listing; reading
+    // one could wait for a writer forever.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return Result(LoadStatus::NotRegularFile, 0);
+    }
+    unsigned char* data = bytes.data;
+    DWORD got = 0;
+    while (got < static_cast<DWORD>(Layout::FullSize)) {
+        DWORD n = 0;
+        if (!ReadFile(handle, data + got, Layout::FullSize - got, &n, nullptr)) {
+            DWORD error = GetLastError();
+            CloseHandle(handle);
+            return Result(LoadStatus::CannotRead, ErrnoOf(error));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    uint64_t expected = file.size < static_cast<uint64_t>(Layout::FullSize) ? file.size : Layout::FullSize;
+    if (file.listed && got == expected) {
+        facts.size = file.size;
+        facts.modified = file.modified;
+    } else if (!FactsOfOpen(handle, facts)) {
+        DWORD error = GetLastError();
+        CloseHandle(handle);
+        return Result(LoadStatus::CannotRead, ErrnoOf(error));
+    }
+    CloseHandle(handle);
+    memset(bytes.data + got, 0, sizeof bytes.data - got);
+    bytes.length = static_cast<long>(got);
+    return Result(LoadStatus::Loaded, 0);
+}
+
 bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;

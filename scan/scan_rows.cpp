@@ -104,7 +104,7 @@ void FillRow(const FoundFile& file, bool hashHeads, ReplayBytes& bytes, ScanRow&
         return;
     }
     ReplayFileFacts facts;
-    row.result = ReadReplayFileWithFacts(row.path.c_str(), bytes, facts);
+    row.result = ReadListedFile(row.path, file, bytes, facts);
     if (row.result.status != LoadStatus::Loaded) {
         row.state = RowState::Unreadable;
         if (!file.listed)

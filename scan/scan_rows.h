@@ -31,6 +31,15 @@ struct FoundFile {
 // read and whose listing did not say. False when it cannot be looked at.
 bool LookAtFile(const PathString& path, uint64_t& size, int64_t& modified);
 
+// Opens the regular file that the listing found as file, at path, once,
+// as ReadReplayFileWithFacts does: at most Layout::FullSize bytes into
+// bytes, and when it is Loaded the file's size and time as it was read
+// into facts. A FIFO or a device is refused before a byte is read. On
+// Windows the size and time are the listing's when the bytes read agree
+// with its size, else the open file's.
+LoadResult ReadListedFile(const PathString& path, const FoundFile& file, ReplayBytes& bytes,
+                          ReplayFileFacts& facts);
+
 // How a walk joins the folder given with a relative path: in the short
 // form while the result is at most shortLimit units long, else (on Windows,
 // past MAX_PATH) in the long form when there is one.

@@ -761,6 +761,71 @@ TEST(ScanTree, FileDeletedDuringTheScan)
 #endif
 }
 
+// A file written again between the listing and its read, so that the
+// bytes read are more or fewer than the listing's size promised: its row
+// holds the bytes read and the size of the file they came from, not the
+// listing's. (One that stays at least as long as the bytes a load reads
+// may show the listing's size and time on Windows, which the watch that
+// follows the scan tells apart from the file's and reads again.)
+struct RewriteCase {
+    const char* name;
+    size_t before;  // bytes when listed (0: a whole replay)
+    size_t after;   // bytes when read (0: a whole replay; 1: none)
+    RowState state;
+    NotReplayWhy why;
+};
+
+const RewriteCase RewriteTable[] = {
+    {"grown.rpl", 100, 0, RowState::Replay, NotReplayWhy::None},
+    {"shrunk.rpl", 0, 1000, RowState::NotReplay, NotReplayWhy::TooShort},
+    {"emptied.rpl", 0, 1, RowState::NotReplay, NotReplayWhy::TooShort},
+    {"short.rpl", 1000, 2000, RowState::NotReplay, NotReplayWhy::TooShort},
+};
+
+std::vector<unsigned char> RewriteBytes(const char* driver, size_t length)
+{
+    std::vector<unsigned char> bytes = BuildReplayBytes(DriverFixture(driver));
+    if (length == 1)
+        bytes.clear();
+    else if (length > 0)
+        bytes.resize(length, 0x5A);
+    return bytes;
+}
+
+TEST(ScanTree, FileWrittenAgainBetweenTheListingAndItsRead)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteDriverFile(dir, "a.rpl", "a"));
+    for (const RewriteCase& c : RewriteTable)
+        ASSERT_TRUE(WriteBytes(dir.File(c.name), RewriteBytes("before", c.before)));
+    Scanned out;
+    ScanOptions options;
+    bool rewritten = true;
+    options.row = [&](ScanRow& row) {
+        if (row.relative == TestPath("a.rpl")) {
+            for (const RewriteCase& c : RewriteTable)
+                rewritten = WriteBytes(dir.File(c.name), RewriteBytes("after", c.after)) && rewritten;
+        }
+        out.rows.push_back(std::move(row));
+    };
+    out.result = ScanReplayFolder(TestPath(dir.path()).c_str(), options);
+    ASSERT_TRUE(rewritten);
+    ASSERT_EQ(out.rows.size(), 1 + sizeof RewriteTable / sizeof RewriteTable[0]);
+    for (const RewriteCase& c : RewriteTable) {
+        const ScanRow* row = nullptr;
+        for (const ScanRow& r : out.rows)
+            if (r.relative == TestPath(c.name))
+                row = &r;
+        ASSERT_NE(row, nullptr) << c.name;
+        std::vector<unsigned char> after = RewriteBytes("after", c.after);
+        EXPECT_EQ(row->result.status, LoadStatus::Loaded) << c.name;
+        EXPECT_EQ(row->state, c.state) << c.name;
+        EXPECT_EQ(row->why, c.why) << c.name;
+        EXPECT_EQ(row->size, after.size()) << c.name;
+        EXPECT_TRUE(SameSummary(row->summary, SummaryOfBytes(after))) << c.name;
+    }
+}
+
 // ---- progress and cancel ---------------------------------------------------------
 
 TEST(ScanProgress, CountsGrowThenEveryFileIsDone)
@@ -1405,6 +1470,63 @@ TEST(ScanWindows, FifoNamedLikeAReplayUnderWine)
     // Windows' calls do not remove it, and the folder's removal would not
     // end while it is there.
     EXPECT_TRUE(RunUnixProgram(dir.path(), L"rm", L"-f x.rpl", "x.rpl", false));
+}
+
+// Links to devices, made by Unix's ln under Wine (its listing shows each
+// as an empty file): rows that say so, none read, none waited on.
+const char* const DeviceLinkTable[] = {"/dev/null", "/dev/zero", "/dev/urandom"};
+
+TEST(ScanWindows, LinksToDevicesUnderWine)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteDriverFile(dir, "y.rpl", "y"));
+    std::vector<std::string> names;
+    for (const char* device : DeviceLinkTable) {
+        std::string name = std::string(strrchr(device, '/') + 1) + ".rpl";
+        if (!RunUnixProgram(dir.path(), L"ln", PathString(L"-s ") + TestPath(device) + L" " + TestPath(name),
+                            name.c_str()))
+            GTEST_SKIP() << "no Unix programs to make a link with";
+        names.push_back(name);
+    }
+    Scanned scanned = Scan(dir.path());
+    std::vector<std::string> want = names;
+    want.push_back("y.rpl");
+    std::sort(want.begin(), want.end());
+    ASSERT_EQ(Relatives(scanned), NativeNames(want));
+    for (const ScanRow& row : scanned.rows) {
+        if (row.relative == TestPath("y.rpl")) {
+            EXPECT_EQ(row.state, RowState::Replay);
+            continue;
+        }
+        EXPECT_EQ(row.state, RowState::Unreadable) << Narrow(row.relative);
+        EXPECT_EQ(row.result.status, LoadStatus::NotRegularFile) << Narrow(row.relative);
+        EXPECT_TRUE(AllZero(row.summary)) << Narrow(row.relative);
+    }
+    for (const std::string& name : names)
+        EXPECT_TRUE(RunUnixProgram(dir.path(), L"rm", PathString(L"-f ") + TestPath(name), name.c_str(), false));
+}
+
+// A replay that another program holds open without sharing (the game
+// writing it): a row that cannot be read, with the size the listing gave.
+TEST(ScanWindows, FileHeldWithoutSharing)
+{
+    TempDir dir;
+    ASSERT_TRUE(WriteDriverFile(dir, "held.rpl", "held"));
+    ASSERT_TRUE(WriteDriverFile(dir, "open.rpl", "open"));
+    HANDLE held = CreateFileW(TestPath(dir.File("held.rpl")).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Scanned scanned = Scan(dir.path());
+    CloseHandle(held);
+    ASSERT_EQ(Relatives(scanned), NativeNames({"held.rpl", "open.rpl"}));
+    const ScanRow& row = scanned.rows[0];
+    EXPECT_EQ(row.state, RowState::Unreadable);
+    EXPECT_EQ(row.result.status, LoadStatus::CannotRead);
+    EXPECT_EQ(row.result.error, EACCES);
+    EXPECT_STREQ(LoadResultText(row.result), strerror(EACCES));
+    EXPECT_EQ(row.size, BuildReplayBytes(DriverFixture("held")).size());
+    EXPECT_TRUE(AllZero(row.summary));
+    EXPECT_EQ(scanned.rows[1].state, RowState::Replay);
 }
 
 #endif  // _WIN32
