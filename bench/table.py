@@ -263,6 +263,16 @@ if have("list.scan_only_ms", "list.bare_ms"):
     rows.append(("The scan alone, rows made, no window (the window's reading threads)", ms(fig["list.scan_only_ms"]),
                  f"{ms(fig['list.bare_ms'])} (open + read + close loop)",
                  times(fig["list.scan_only_ms"], fig["list.bare_ms"]), ""))
+for prefix in ("list", "list100k"):
+    if have(f"{prefix}.fill_busy_ms", f"{prefix}.fill_finish_ms", f"{prefix}.fill_messages"):
+        rows.append((f"The window thread's time in its messages during a fill of {fig[f'{prefix}.files']:,.0f} replays "
+                     f"({fig[f'{prefix}.fill_messages']:,.0f} messages)", ms(fig[f"{prefix}.fill_busy_ms"]),
+                     f"{ms(fig[f'{prefix}.fill_finish_ms'])} (of which the message that ends the scan)", "", ""))
+for prefix in ("list", "list100k"):
+    if have(f"{prefix}.scan_bare_rows_ms", f"{prefix}.scan_only_ms"):
+        rows.append((f"The same scan of {fig[f'{prefix}.files']:,.0f} replays, its rows counted, none made",
+                     ms(fig[f"{prefix}.scan_bare_rows_ms"]), f"{ms(fig[f'{prefix}.scan_only_ms'])} (rows made)",
+                     times(fig[f"{prefix}.scan_bare_rows_ms"], fig[f"{prefix}.scan_only_ms"]), ""))
 if have("list.first_rows_ms"):
     rows.append(("List window shown to its first rows", ms(fig["list.first_rows_ms"]),
                  f"{ms(fig['list.listing_ms'])} (the names listed and put in natural order)"

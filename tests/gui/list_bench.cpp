@@ -7,6 +7,12 @@
 //   list.bare_ms           the same files opened, read and closed in a loop
 //                          (median, alternated with the fills)
 //   list.first_rows_ms     window shown to the first rows in the control
+//   list.fill_busy_ms      of a fill, the window thread's time in its
+//                          messages (rows taken, the item count set, the
+//                          columns fitted, ...), the scan's batches and all
+//   list.fill_finish_ms    of which: the message that ends the scan (the
+//                          copies marked, the columns fitted to all rows)
+//   list.fill_messages     messages the window thread handled in a fill
 //   list.longest_gap_ms    the longest wait of a message posted to the
 //                          window's thread every 2 ms during a fill
 //   list.sort_ms           the slowest sort of the rows by one of the eight
@@ -17,6 +23,8 @@
 //   list.listing_ms        the folder's names listed and put in natural
 //                          order, as the scan does before its first row
 //   list.scan_only_ms      the scan and the rows made, without a window
+//   list.scan_bare_rows_ms the same scan with its rows counted, none made:
+//                          what making the rows costs the scanning thread
 //   list.scan_threads_N_ms the same with the files read on N threads (1, 2,
 //                          4, 8, 16), against list.bare_ms
 //   list.bare_threads_N_ms the bare loop's opens, reads and closes on N
@@ -158,12 +166,15 @@ struct Fill {
     double openMs;  // the window made and shown, the scan started
     double firstRowsMs;
     double longestGapMs;
+    double busyMs;    // in the messages handled
+    double finishMs;  // in the one after which the scan had ended
+    int messages;
 };
 
 // Runs the program's loop as RunMessageLoop does until the scan ends.
 Fill FillOnce(const std::wstring& folder, HACCEL accel, bool ping)
 {
-    Fill fill = {0, 0, -1, 0};
+    Fill fill = {0, 0, -1, 0, 0, 0, 0};
     HANDLE pinger = nullptr;
     if (ping) {
         Pinging = true;
@@ -183,7 +194,13 @@ Fill FillOnce(const std::wstring& folder, HACCEL accel, bool ping)
             fill.longestGapMs = std::max(fill.longestGapMs, Now() - PingSent.load());
             continue;
         }
+        double handled = Now();
         ProcessLoopMessage(accel, &msg);
+        double took = Now() - handled;
+        fill.busyMs += took;
+        fill.messages++;
+        if (!ListScanRunning())
+            fill.finishMs = took;
         if (fill.firstRowsMs < 0 && ListRowCount() > 0) {
             UpdateWindow(ListWindow);
             fill.firstRowsMs = Now() - shown;
@@ -239,6 +256,17 @@ std::vector<ListRow> ScannedRows(const std::wstring& folder, int threads = Defau
     ScanOptions options;
     options.threads = threads;
     options.row = [&rows](ScanRow& row) { rows.push_back(MakeListRow(row, static_cast<uint32_t>(rows.size()))); };
+    ScanReplayFolder(folder.c_str(), options);
+    return rows;
+}
+
+// The same scan, its rows counted and none made.
+size_t CountedRows(const std::wstring& folder)
+{
+    size_t rows = 0;
+    ScanOptions options;
+    options.threads = DefaultReadThreads();
+    options.row = [&rows](ScanRow&) { rows++; };
     ScanReplayFolder(folder.c_str(), options);
     return rows;
 }
@@ -307,7 +335,7 @@ int main(int argc, char** argv)
     PumpMessages();
     HeapFigures withoutRows = HeapInUse();
 
-    std::vector<double> fills, bares, firsts, gaps, opens;
+    std::vector<double> fills, bares, firsts, gaps, opens, busies, finishes, messages;
     for (int round = 0; round < rounds; round++) {
         double start = Now();
         BareLoop(folder);
@@ -318,6 +346,9 @@ int main(int argc, char** argv)
         fills.push_back(fill.totalMs);
         firsts.push_back(fill.firstRowsMs);
         opens.push_back(fill.openMs);
+        busies.push_back(fill.busyMs);
+        finishes.push_back(fill.finishMs);
+        messages.push_back(fill.messages);
     }
     for (int round = 0; round < 3; round++) {
         DestroyWindow(ListWindow);
@@ -341,11 +372,14 @@ int main(int argc, char** argv)
         slowestTyped = std::max(slowestTyped, Now() - start);
     }
 
-    std::vector<double> scans;
+    std::vector<double> scans, counted;
     for (int round = 0; round < rounds; round++) {
         double start = Now();
         ScannedRows(folder);
         scans.push_back(Now() - start);
+        start = Now();
+        CountedRows(folder);
+        counted.push_back(Now() - start);
     }
     const int threadTable[] = {1, 2, 4, 8, 16};
     std::vector<double> byThreads[5], bareByThreads[5];
@@ -395,6 +429,9 @@ int main(int argc, char** argv)
     Print("list.bare_ms", MedianOf(bares));
     Print("list.open_ms", MedianOf(opens));
     Print("list.first_rows_ms", MedianOf(firsts));
+    Print("list.fill_busy_ms", MedianOf(busies));
+    Print("list.fill_finish_ms", MedianOf(finishes));
+    Print("list.fill_messages", MedianOf(messages));
     Print("list.longest_gap_ms", *std::max_element(gaps.begin(), gaps.end()));
     Print("list.sort_ms", slowestSort);
     Print("list.filter_ms", slowestFilter);
@@ -402,6 +439,7 @@ int main(int argc, char** argv)
     Print("list.typed_ms", slowestTyped);
     Print("list.listing_ms", listing);
     Print("list.scan_only_ms", MedianOf(scans));
+    Print("list.scan_bare_rows_ms", MedianOf(counted));
     for (int k = 0; k < 5; k++) {
         char name[64];
         snprintf(name, sizeof name, "list.scan_threads_%d_ms", threadTable[k]);
