@@ -84,6 +84,7 @@ struct ListState {
     int setWidth[ListColumnCount] = {};
     bool userSized[ListColumnCount] = {};
     bool fittedThisScan = false;
+    DWORD countSetAt = 0;  // when a scan last set the list's item count
     HFONT font = nullptr;
     // The records and history of the replays read, for the board of best
     // times and the setup history: each row's pooled replay. The row of
@@ -391,6 +392,33 @@ void StartScan(HWND window, ListState& state)
     ShowStatus(window, state);
 }
 
+// While a scan runs, the list's item count is set at most this often once
+// the rows fill the list's page: each setting draws the scroll bar again
+// (under Wine some 25 ms, on the window's thread, each a few requests to
+// Wine's server, which the scan's opens wait on too), and rows past the
+// page only move the scroll bar's thumb.
+const DWORD CountIntervalMs = 250;
+
+// The scan's new rows at the end of those shown, in the scan's order
+// unfiltered: the list's item count set to them (now when force, or while
+// the page is not full or a row is to be selected again, else when
+// CountIntervalMs have passed), and the row selected before an F5
+// selected again once it is in the list.
+void CountScannedRows(HWND window, ListState& state, bool force)
+{
+    HWND list = Rows(window);
+    size_t count = static_cast<size_t>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    if (count == state.shown.size())
+        return;
+    size_t page = static_cast<size_t>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    DWORD now = GetTickCount();
+    if (!force && count > page && state.keepSelected.empty() && now - state.countSetAt < CountIntervalMs)
+        return;
+    SendMessageW(list, LVM_SETITEMCOUNT, state.shown.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    state.countSetAt = now;
+    SelectKept(window, state);
+}
+
 void OnScanBatch(HWND window, ListState& state, WPARAM number)
 {
     ScanBatch batch;
@@ -431,9 +459,7 @@ void OnScanBatch(HWND window, ListState& state, WPARAM number)
             // The scan's order unfiltered: the new rows go at the end.
             for (size_t k = first; k < state.rows.size(); k++)
                 state.shown.push_back(static_cast<int>(k));
-            SendMessageW(Rows(window), LVM_SETITEMCOUNT, state.shown.size(),
-                         LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-            SelectKept(window, state);
+            CountScannedRows(window, state, batch.finished);
         } else {
             Rearrange(window, state);
         }
@@ -445,6 +471,8 @@ void OnScanBatch(HWND window, ListState& state, WPARAM number)
         state.fittedThisScan = true;
     }
     if (batch.finished) {
+        if (state.sortColumn < 0 && state.words.empty())
+            CountScannedRows(window, state, true);
         state.cancelled = batch.result.cancelled;
         state.result = batch.result;
         MarkAllCopies(state.rows, state.prefix, state.copyKeys);
