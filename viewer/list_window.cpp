@@ -394,9 +394,9 @@ void StartScan(HWND window, ListState& state)
 
 // While a scan runs, the list's item count is set at most this often once
 // the rows fill the list's page: each setting draws the scroll bar again
-// (under Wine some 25 ms, on the window's thread, each a few requests to
-// Wine's server, which the scan's opens wait on too), and rows past the
-// page only move the scroll bar's thumb.
+// (under Wine some 20 ms of the window's thread, against about 3 ms for
+// the rest of a batch of rows), and rows past the page only move the scroll
+// bar's thumb.
 const DWORD CountIntervalMs = 250;
 
 // The scan's new rows at the end of those shown, in the scan's order
