@@ -84,8 +84,7 @@ struct ListState {
     int setWidth[ListColumnCount] = {};
     bool userSized[ListColumnCount] = {};
     bool fittedThisScan = false;
-    DWORD countSetAt = 0;  // when a scan last set the list's item count,
-    DWORD countCost = 0;   // and how long (ms) that took
+    DWORD countSetAt = 0;  // when a scan last set the list's item count
     HFONT font = nullptr;
     // The records and history of the replays read, for the board of best
     // times and the setup history: each row's pooled replay. The row of
@@ -394,13 +393,11 @@ void StartScan(HWND window, ListState& state)
 }
 
 // While a scan runs, the list's item count is set at most this often once
-// the rows fill the list's page, and no sooner than CountCostShare times
-// the last setting took: each setting draws the scroll bar again (under
-// Wine some 20 ms of the window's thread for 10,000 rows, more for more,
-// against about 3 ms for the rest of a batch of rows), and rows past the
-// page only move the scroll bar's thumb.
+// the rows fill the list's page: each setting draws the scroll bar again
+// (under Wine some 20 ms of the window's thread, against about 3 ms for
+// the rest of a batch of rows), and rows past the page only move the scroll
+// bar's thumb.
 const DWORD CountIntervalMs = 250;
-const DWORD CountCostShare = 10;
 
 // The scan's new rows at the end of those shown, in the scan's order
 // unfiltered: the list's item count set to them (now when force, or while
@@ -415,12 +412,10 @@ void CountScannedRows(HWND window, ListState& state, bool force)
         return;
     size_t page = static_cast<size_t>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
     DWORD now = GetTickCount();
-    DWORD wait = std::max(CountIntervalMs, CountCostShare * state.countCost);
-    if (!force && count > page && state.keepSelected.empty() && now - state.countSetAt < wait)
+    if (!force && count > page && state.keepSelected.empty() && now - state.countSetAt < CountIntervalMs)
         return;
     SendMessageW(list, LVM_SETITEMCOUNT, state.shown.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
-    state.countSetAt = GetTickCount();
-    state.countCost = state.countSetAt - now;
+    state.countSetAt = now;
     SelectKept(window, state);
 }
 
