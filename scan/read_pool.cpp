@@ -170,15 +170,26 @@ int ThreadsForItems(int threads, size_t count)
 
 size_t ReadWindow(int threads)
 {
+    return ReadWindow(threads, SlotsPerThread);
+}
+
+size_t ReadWindow(int threads, size_t slotsPerThread)
+{
     if (threads <= 1)
         return 1;
     if (threads > MaxReadThreads)
         threads = MaxReadThreads;
-    return static_cast<size_t>(threads) * SlotsPerThread;
+    return static_cast<size_t>(threads) * (slotsPerThread < 2 ? 2 : slotsPerThread);
 }
 
 size_t ReadInOrder(size_t first, size_t count, int threads, const std::atomic<bool>* cancel,
                    const ReadItem& read, const TakeItem& take)
+{
+    return ReadInOrderWithin(ReadWindow(ThreadsForItems(threads, count)), first, count, threads, cancel, read, take);
+}
+
+size_t ReadInOrderWithin(size_t window, size_t first, size_t count, int threads,
+                         const std::atomic<bool>* cancel, const ReadItem& read, const TakeItem& take)
 {
     threads = ThreadsForItems(threads, count);
     if (threads <= 1)
@@ -186,7 +197,8 @@ size_t ReadInOrder(size_t first, size_t count, int threads, const std::atomic<bo
 
     Pool pool;
     pool.end = first + count;
-    pool.window = ReadWindow(threads);
+    // Two slots at least, so that half a window is one or more.
+    pool.window = window < 2 ? 2 : window;
     pool.cancel = cancel;
     pool.read = &read;
     pool.next = first;

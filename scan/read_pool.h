@@ -31,6 +31,12 @@ int ThreadsForItems(int threads, size_t count);
 // The slots a pool of threads threads keeps in flight (1 for one thread).
 size_t ReadWindow(int threads);
 
+// The same with slotsPerThread slots a thread (at least 2): for slots small
+// enough that more of them cost no more memory than ReadWindow's. More
+// slots let the other threads read on while one is held up (a thread the
+// system has put aside for a while on a busy machine).
+size_t ReadWindow(int threads, size_t slotsPerThread);
+
 // Called on one of the pool's threads: reads item index into slot.
 using ReadItem = std::function<void(size_t index, size_t slot)>;
 // Called on the calling thread, in order of index, once the item is read;
@@ -45,5 +51,10 @@ using TakeItem = std::function<bool(size_t index, size_t slot)>;
 // Returns the items taken.
 size_t ReadInOrder(size_t first, size_t count, int threads, const std::atomic<bool>* cancel,
                    const ReadItem& read, const TakeItem& take);
+
+// ReadInOrder with window slots (ReadWindow(threads, slotsPerThread) of
+// them) instead of ReadWindow(threads).
+size_t ReadInOrderWithin(size_t window, size_t first, size_t count, int threads,
+                         const std::atomic<bool>* cancel, const ReadItem& read, const TakeItem& take);
 
 #endif

@@ -1,14 +1,26 @@
 // The folder walk on POSIX systems: opendir/readdir, and fstatat beside the
-// listing (a link is looked at as a link first, then followed).
+// listing (a link is looked at as a link first, then followed); and the
+// reading threads' own tables of open files on Linux.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include "replay_scan.h"
 #include "scan_rows.h"
+
+#if defined(__SANITIZE_THREAD__)
+#define TARVIK_SHARED_FILE_TABLE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TARVIK_SHARED_FILE_TABLE 1
+#endif
+#endif
 
 namespace {
 
@@ -143,6 +155,24 @@ int IdentifyFolder(const PathPrefix&, const SubFolder& sub, FolderId& id)
 {
     id = sub.id;
     return 0;
+}
+
+// Each open and close takes the lock of the process's table of open files,
+// and 16 threads opening and closing a file each few microseconds wait on
+// one another for it. A reading thread opens, reads and closes each file
+// itself and passes no descriptor on: on Linux it takes a table of its own
+// (a copy of the process's, made once; the files in it stay open until the
+// thread ends, as they are in the process's), so that its opens and closes
+// wait on nobody's. Elsewhere, or should the copy fail, it reads with the
+// process's table. So it does under ThreadSanitizer, which takes a
+// descriptor's number for one file throughout the process: two threads'
+// tables each with their own file under the same number would look to it
+// like one file's descriptor used by both without a lock.
+void BeginReadingThread()
+{
+#if defined(__linux__) && !defined(TARVIK_SHARED_FILE_TABLE)
+    unshare(CLONE_FILES);
+#endif
 }
 
 int NaturalCompare(const PathChar* a, const PathChar* b)

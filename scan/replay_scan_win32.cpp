@@ -342,3 +342,8 @@ int NaturalCompare(const PathChar* a, const PathChar* b)
     StrCmpLogicalProc compare = LogicalCompareFunction();
     return compare ? compare(a, b) : PortableNaturalCompare(a, b);
 }
+
+// The reading threads share the process's handles.
+void BeginReadingThread()
+{
+}

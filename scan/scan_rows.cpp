@@ -142,6 +142,14 @@ void ReadRow(const PathPrefix& prefix, FoundFile& file, bool hashHeads, ReplayBy
     FillRow(file, hashHeads, bytes, row);
 }
 
+// The slots a reading thread has in flight when a slot is only a row (about
+// 900 bytes): four times ReadWindow's for less memory than its slots of a
+// row and its bytes. On a busy machine a thread is often put aside for a
+// few milliseconds; with ReadWindow's slots the others then soon have no
+// room to read on (the scan of 100,000 replays on 16 threads took 1.3
+// times as long).
+const size_t RowSlotsPerThread = 64;
+
 // Reads files[first .. first + count - 1] into rows for options.row, in
 // their order, on options.threads threads. Returns false when cancelled.
 bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t first, size_t count,
@@ -149,14 +157,24 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
 {
     size_t found = files.size();
     int threads = ThreadsForItems(options.threads, count);
-    size_t window = ReadWindow(threads);
+    // A row that keeps its bytes needs them in its slot until it is taken;
+    // otherwise each thread reads into bytes of its own, a slot is only a
+    // row, and the window holds more of them for less memory.
+    size_t window = options.keepBytes ? ReadWindow(threads) : ReadWindow(threads, RowSlotsPerThread);
     std::vector<ScanRow> slots(window);
-    std::vector<ReplayBytes> bytes(window);
+    std::vector<ReplayBytes> bytes(options.keepBytes ? window : 0);
     ReadItem read = [&](size_t index, size_t slot) {
+        static thread_local bool begun = false;
+        if (threads > 1 && !begun) {
+            begun = true;
+            BeginReadingThread();
+        }
+        static thread_local ReplayBytes threadBytes;
+        ReplayBytes& into = options.keepBytes ? bytes[slot] : threadBytes;
         ScanRow& row = slots[slot];
-        ReadRow(prefix, files[index], options.hashHeads, bytes[slot], row);
+        ReadRow(prefix, files[index], options.hashHeads, into, row);
         if (options.keepBytes && row.state != RowState::Unreadable)
-            row.bytes = &bytes[slot];
+            row.bytes = &into;
         if (options.prepare)
             options.prepare(row);
     };
@@ -167,7 +185,7 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
         Report(pacer, index + 1, found, index + 1 == found);
         return true;
     };
-    size_t took = ReadInOrder(first, count, threads, options.cancel, read, take);
+    size_t took = ReadInOrderWithin(window, first, count, threads, options.cancel, read, take);
     if (took < count) {
         result.cancelled = true;
         return false;

@@ -100,6 +100,10 @@ inline bool ListingLooksAtCancel(size_t count)
     return (count & 1023) == 0;
 }
 
+// Called once on each of a scan's reading threads (not on the scanning
+// thread) before it reads its first file.
+void BeginReadingThread();
+
 // The identity of the folder a sub-folder's name leads to: 0, or the errno
 // of why it cannot be looked at.
 int IdentifyFolder(const PathPrefix& base, const SubFolder& sub, FolderId& id);

@@ -34,12 +34,13 @@ struct ThreadScan {
 };
 
 ThreadScan ScanOn(const std::string& folder, int threads, const std::atomic<bool>* cancel = nullptr,
-                  const std::function<void(const ScanRow&)>& each = nullptr)
+                  const std::function<void(const ScanRow&)>& each = nullptr, bool keepBytes = false)
 {
     ThreadScan out;
     ScanOptions options;
     options.recursive = true;
     options.hashHeads = true;
+    options.keepBytes = keepBytes;
     options.threads = threads;
     options.cancel = cancel;
     options.row = [&](ScanRow& row) {
@@ -115,35 +116,41 @@ TEST(ReadPool, EveryItemReadOnceIntoItsSlotAndTakenInOrder)
     // room, again and again), few items or many, few threads or many:
     // each item read once into its own slot, never overwritten before it
     // is taken, and taken in order.
+    // With ReadWindow's slots (slotsPerThread 0) or a window of another
+    // size: the fewest slots, and more than the items.
     const struct {
         int threads;
         size_t count;
         int readWork;
         int takeWork;
+        size_t slotsPerThread;
     } poolTable[] = {
-        {2, 5000, 0, 0},      {3, 5000, 2000, 0}, {4, 20000, 0, 500},  {8, 20000, 50, 50},
-        {16, 50000, 0, 100},  {16, 20000, 500, 0}, {16, 3, 0, 0},      {5, 1, 0, 0},
-        {MaxReadThreads, 30000, 0, 0},
+        {2, 5000, 0, 0, 0},      {3, 5000, 2000, 0, 0}, {4, 20000, 0, 500, 0},  {8, 20000, 50, 50, 0},
+        {16, 50000, 0, 100, 0},  {16, 20000, 500, 0, 0}, {16, 3, 0, 0, 0},      {5, 1, 0, 0, 0},
+        {MaxReadThreads, 30000, 0, 0, 0},
+        {2, 5000, 0, 200, 1},    {8, 20000, 100, 0, 2}, {16, 50000, 0, 50, 64}, {16, 20000, 300, 0, 64},
+        {4, 100, 0, 0, 64},
     };
     for (const auto& c : poolTable) {
-        size_t window = ReadWindow(c.threads);
+        int threads = ThreadsForItems(c.threads, c.count);
+        size_t window = c.slotsPerThread == 0 ? ReadWindow(threads) : ReadWindow(threads, c.slotsPerThread);
         std::vector<size_t> slots(window, static_cast<size_t>(-1));
         std::vector<std::atomic<int>> reads(c.count);
         size_t expected = 10;
         bool inOrder = true;
-        size_t took = ReadInOrder(
-            10, c.count, c.threads, nullptr,
-            [&](size_t index, size_t slot) {
-                Busy(c.readWork);
-                reads[index - 10]++;
-                slots[slot] = index;
-            },
-            [&](size_t index, size_t slot) {
-                inOrder = inOrder && index == expected && slot < window && slots[slot] == index;
-                expected++;
-                Busy(c.takeWork);
-                return true;
-            });
+        ReadItem read = [&](size_t index, size_t slot) {
+            Busy(c.readWork);
+            reads[index - 10]++;
+            slots[slot] = index;
+        };
+        TakeItem take = [&](size_t index, size_t slot) {
+            inOrder = inOrder && index == expected && slot < window && slots[slot] == index;
+            expected++;
+            Busy(c.takeWork);
+            return true;
+        };
+        size_t took = c.slotsPerThread == 0 ? ReadInOrder(10, c.count, c.threads, nullptr, read, take)
+                                            : ReadInOrderWithin(window, 10, c.count, c.threads, nullptr, read, take);
         EXPECT_EQ(took, c.count) << c.threads << " threads, " << c.count;
         EXPECT_TRUE(inOrder) << c.threads << " threads, " << c.count;
         size_t once = 0;
@@ -173,18 +180,33 @@ TEST(ScanThreads, SameRowsInTheSameOrderOnAnyNumberOfThreads)
     // Enough files that the larger folders are sorted on several threads
     // too, in runs of an odd number as well.
     WriteMixedTree(dir.path(), 6000);
-    ThreadScan one = ScanOn(dir.path(), 1);
-    ASSERT_GT(one.rows.size(), 6000u);
-    std::vector<std::string> want;
-    for (const ScanRow& row : one.rows)
-        want.push_back(RowText(row));
-    for (int threads : {2, 3, 8, MaxReadThreads, 64}) {
-        ThreadScan many = ScanOn(dir.path(), threads);
-        EXPECT_FALSE(many.result.cancelled);
-        EXPECT_EQ(many.result.rows, one.result.rows) << threads;
-        ASSERT_EQ(many.rows.size(), want.size()) << threads;
-        for (size_t k = 0; k < want.size(); k++)
-            ASSERT_EQ(RowText(many.rows[k]), want[k]) << threads << " threads, row " << k;
+    // Rows without their bytes (read into each thread's own) and with them
+    // (each slot's own until its row is taken): every row's bytes are its
+    // own file's, the same as one thread's.
+    for (bool keepBytes : {false, true}) {
+        std::vector<std::string> bytesSeen;
+        auto bytesOf = [&bytesSeen, keepBytes](const ScanRow& row) {
+            EXPECT_EQ(row.bytes != nullptr, keepBytes && row.state != RowState::Unreadable) << Narrow(row.relative);
+            std::string text = "none";
+            if (row.bytes)
+                text = std::to_string(row.bytes->length) + " " + std::to_string(HashReplayBytes(*row.bytes));
+            bytesSeen.push_back(text);
+        };
+        ThreadScan one = ScanOn(dir.path(), 1, nullptr, bytesOf, keepBytes);
+        ASSERT_GT(one.rows.size(), 6000u);
+        std::vector<std::string> want;
+        for (size_t k = 0; k < one.rows.size(); k++)
+            want.push_back(RowText(one.rows[k]) + " bytes " + bytesSeen[k]);
+        for (int threads : {2, 3, 8, MaxReadThreads, 64}) {
+            bytesSeen.clear();
+            ThreadScan many = ScanOn(dir.path(), threads, nullptr, bytesOf, keepBytes);
+            EXPECT_FALSE(many.result.cancelled);
+            EXPECT_EQ(many.result.rows, one.result.rows) << threads;
+            ASSERT_EQ(many.rows.size(), want.size()) << threads;
+            for (size_t k = 0; k < want.size(); k++)
+                ASSERT_EQ(RowText(many.rows[k]) + " bytes " + bytesSeen[k], want[k])
+                    << threads << " threads, row " << k << (keepBytes ? ", bytes kept" : "");
+        }
     }
 }
 
