@@ -150,10 +150,97 @@ void ReadRow(const PathPrefix& prefix, FoundFile& file, bool hashHeads, ReplayBy
 // times as long).
 const size_t RowSlotsPerThread = 64;
 
-// Reads files[first .. first + count - 1] into rows for options.row, in
-// their order, on options.threads threads. Returns false when cancelled.
+// The fewest files a thread of a sort takes: fewer gain nothing.
+const size_t SortRun = 1024;
+
+// Files sorted into runs, each in the scan's order: the runs' bounds in
+// files (run k is files[bounds[k] .. bounds[k + 1] - 1]).
+using RunBounds = std::vector<size_t>;
+
+// Sorts files[first ..] into runs on up to threads threads, a run each
+// (one run, the whole, on one thread or for a few files).
+RunBounds SortRuns(std::vector<FoundFile>& files, size_t first, int threads)
+{
+    size_t count = files.size() - first;
+    int runs = ThreadsForItems(threads, count / SortRun);
+    if (runs < 1)
+        runs = 1;
+    RunBounds bounds;
+    for (int k = 0; k <= runs; k++)
+        bounds.push_back(first + count * static_cast<size_t>(k) / static_cast<size_t>(runs));
+    if (runs == 1) {
+        std::sort(files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
+        return bounds;
+    }
+    std::vector<std::thread> sorters;
+    for (int k = 0; k < runs; k++)
+        sorters.emplace_back([&files, &bounds, k] {
+            std::sort(files.begin() + static_cast<ptrdiff_t>(bounds[k]),
+                      files.begin() + static_cast<ptrdiff_t>(bounds[k + 1]), ScanOrder);
+        });
+    for (std::thread& sorter : sorters)
+        sorter.join();
+    return bounds;
+}
+
+// The runs merged into the scan's order one file at a time, as the rows
+// are read, so that the reading threads start once the runs are sorted
+// rather than after the whole is: a tournament over the runs' first files
+// not yet taken, one comparison a level (four for sixteen runs). The order
+// is a total one (two files never compare equal: their relative paths
+// differ), so the merged order is the one a sort on one thread gives.
+struct RunMerge {
+    const std::vector<FoundFile>* files;
+    std::vector<size_t> next;  // each run's first file not yet taken
+    std::vector<size_t> end;   // one past each run's last
+    size_t leaves;             // the runs, rounded up to a power of two
+    std::vector<int> tree;     // [1 .. 2 * leaves - 1]: the run whose file
+                               // comes first below each node; -1 for none
+};
+
+// Of runs a and b (-1: none), the one whose next file comes first.
+int FirstOf(const RunMerge& merge, int a, int b)
+{
+    if (a < 0 || b < 0)
+        return a < 0 ? b : a;
+    const std::vector<FoundFile>& files = *merge.files;
+    return ScanOrder(files[merge.next[static_cast<size_t>(b)]], files[merge.next[static_cast<size_t>(a)]]) ? b : a;
+}
+
+void StartMerge(RunMerge& merge, const std::vector<FoundFile>& files, const RunBounds& bounds)
+{
+    size_t runs = bounds.size() - 1;
+    merge.files = &files;
+    merge.next.assign(bounds.begin(), bounds.end() - 1);
+    merge.end.assign(bounds.begin() + 1, bounds.end());
+    merge.leaves = 1;
+    while (merge.leaves < runs)
+        merge.leaves *= 2;
+    merge.tree.assign(2 * merge.leaves, -1);
+    for (size_t r = 0; r < runs; r++)
+        merge.tree[merge.leaves + r] = merge.next[r] < merge.end[r] ? static_cast<int>(r) : -1;
+    for (size_t k = merge.leaves - 1; k >= 1; k--)
+        merge.tree[k] = FirstOf(merge, merge.tree[2 * k], merge.tree[2 * k + 1]);
+}
+
+// The index in files of the next file of the merged order; only while
+// some run has files left.
+size_t NextMerged(RunMerge& merge)
+{
+    size_t run = static_cast<size_t>(merge.tree[1]);
+    size_t index = merge.next[run]++;
+    size_t k = merge.leaves + run;
+    merge.tree[k] = merge.next[run] < merge.end[run] ? static_cast<int>(run) : -1;
+    for (k /= 2; k >= 1; k /= 2)
+        merge.tree[k] = FirstOf(merge, merge.tree[2 * k], merge.tree[2 * k + 1]);
+    return index;
+}
+
+// Reads count files into rows for options.row, in their order, on
+// options.threads threads: files[first ..] in turn, or (with merge) the
+// runs' files in their merged order. Returns false when cancelled.
 bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t first, size_t count,
-               const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
+               RunMerge* merge, const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
     size_t found = files.size();
     int threads = ThreadsForItems(options.threads, count);
@@ -163,6 +250,20 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
     size_t window = options.keepBytes ? ReadWindow(threads) : ReadWindow(threads, RowSlotsPerThread);
     std::vector<ScanRow> slots(window);
     std::vector<ReplayBytes> bytes(options.keepBytes ? window : 0);
+    // The file of each item, in files: the merged order is made a window
+    // ahead of the item taken last, on the scanning thread, before the
+    // pool lets a thread read that far (an item is read only once the one
+    // a window before it is taken).
+    std::vector<size_t> order;
+    size_t ordered = 0;
+    auto orderUpTo = [&](size_t items) {
+        for (; ordered < items && ordered < count; ordered++)
+            order[ordered] = NextMerged(*merge);
+    };
+    if (merge) {
+        order.resize(count);
+        orderUpTo(window);
+    }
     ReadItem read = [&](size_t index, size_t slot) {
         static thread_local bool begun = false;
         if (threads > 1 && !begun) {
@@ -172,7 +273,8 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
         static thread_local ReplayBytes threadBytes;
         ReplayBytes& into = options.keepBytes ? bytes[slot] : threadBytes;
         ScanRow& row = slots[slot];
-        ReadRow(prefix, files[index], options.hashHeads, into, row);
+        FoundFile& file = merge ? files[order[index - first]] : files[index];
+        ReadRow(prefix, file, options.hashHeads, into, row);
         if (options.keepBytes && row.state != RowState::Unreadable)
             row.bytes = &into;
         if (options.prepare)
@@ -183,6 +285,8 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
         if (options.row)
             options.row(slots[slot]);
         Report(pacer, index + 1, found, index + 1 == found);
+        if (merge)
+            orderUpTo(index + 1 - first + window);
         return true;
     };
     size_t took = ReadInOrderWithin(window, first, count, threads, options.cancel, read, take);
@@ -193,50 +297,11 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
     return true;
 }
 
-// The fewest files a thread of a sort takes: fewer gain nothing.
-const size_t SortRun = 1024;
-
-// Sorts files[first ..] in the scan's order on up to threads threads: each
-// sorts a run of its own, then the runs are merged two by two, the merges
-// of a round side by side. The order is a total one (two files never
-// compare equal: their relative paths differ), so the result is the one a
-// sort on one thread gives.
-void SortFiles(std::vector<FoundFile>& files, size_t first, int threads)
-{
-    size_t count = files.size() - first;
-    int runs = ThreadsForItems(threads, count / SortRun);
-    if (runs <= 1) {
-        std::sort(files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
-        return;
-    }
-    std::vector<std::vector<FoundFile>::iterator> bounds;
-    for (int k = 0; k <= runs; k++)
-        bounds.push_back(files.begin() + static_cast<ptrdiff_t>(first + count * static_cast<size_t>(k) / static_cast<size_t>(runs)));
-    std::vector<std::thread> sorters;
-    for (int k = 0; k < runs; k++)
-        sorters.emplace_back([&bounds, k] { std::sort(bounds[k], bounds[k + 1], ScanOrder); });
-    for (std::thread& sorter : sorters)
-        sorter.join();
-    while (bounds.size() > 2) {
-        std::vector<std::vector<FoundFile>::iterator> merged;
-        std::vector<std::thread> mergers;
-        size_t k = 0;
-        for (; k + 2 < bounds.size(); k += 2) {
-            merged.push_back(bounds[k]);
-            mergers.emplace_back([&bounds, k] { std::inplace_merge(bounds[k], bounds[k + 1], bounds[k + 2], ScanOrder); });
-        }
-        for (; k < bounds.size(); k++)
-            merged.push_back(bounds[k]);
-        for (std::thread& merger : mergers)
-            merger.join();
-        bounds.swap(merged);
-    }
-}
-
 // Sorts files in the scan's order, then reads them into rows for
 // options.row. Stops between two files when cancelled. The first FirstRows
 // files are picked out first and read before the others are sorted, which
-// a large folder's sort would otherwise keep waiting.
+// a large folder's sort would otherwise keep waiting; the others are
+// sorted in runs, one a thread, and merged as they are read.
 void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
                     const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
@@ -244,10 +309,12 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
     size_t first = std::min(FirstRows, found);
     std::partial_sort(files.begin(), files.begin() + static_cast<ptrdiff_t>(first), files.end(), ScanOrder);
     Report(pacer, 0, found, true);
-    if (!ReadRange(prefix, files, 0, first, options, pacer, result))
+    if (!ReadRange(prefix, files, 0, first, nullptr, options, pacer, result))
         return;
-    SortFiles(files, first, options.threads);
-    ReadRange(prefix, files, first, found - first, options, pacer, result);
+    RunBounds bounds = SortRuns(files, first, options.threads);
+    RunMerge merge;
+    StartMerge(merge, files, bounds);
+    ReadRange(prefix, files, first, found - first, &merge, options, pacer, result);
 }
 
 // The folder given, then (when the scan is recursive) its sub-folders from

@@ -210,6 +210,37 @@ TEST(ScanThreads, SameRowsInTheSameOrderOnAnyNumberOfThreads)
     }
 }
 
+TEST(ScanThreads, NamesOfOneFolderInTheOrderOfOneSortOnAnyNumberOfThreads)
+{
+    // Many names that the natural order holds close or equal (numbers with
+    // and without leading zeros, letters in both cases, periods and
+    // numbers side by side), sorted in runs on several threads and merged:
+    // the order is that of one sort of the whole.
+    // (Names that differ only in case are one file on Windows.)
+    const char* patternTable[] = {
+        "r%d.rpl", "r%04d.rpl", "r%d.x.rpl", "r.%d.rpl", "r%d_%d.rpl", "%da.Rpl",
+#ifndef _WIN32
+        "R%d.RPL",
+#endif
+    };
+    TempDir dir;
+    for (int k = 0; k < 700; k++) {
+        for (const char* pattern : patternTable) {
+            char name[64];
+            snprintf(name, sizeof name, pattern, k, k % 10);
+            ASSERT_TRUE(WriteBytes(dir.File(name), {static_cast<unsigned char>(k)}));
+        }
+    }
+    std::vector<PathString> want = ReplayNamesInFolder(TestPath(dir.path()).c_str());
+    ASSERT_EQ(want.size(), 700u * (sizeof patternTable / sizeof patternTable[0]));
+    for (int threads : {1, 2, 3, 5, 16}) {
+        ThreadScan scan = ScanOn(dir.path(), threads);
+        ASSERT_EQ(scan.rows.size(), want.size()) << threads;
+        for (size_t k = 0; k < want.size(); k++)
+            ASSERT_EQ(Narrow(scan.rows[k].relative), Narrow(want[k])) << threads << " threads, row " << k;
+    }
+}
+
 TEST(ScanThreads, CancelEndsTheScanBetweenTwoRows)
 {
     // A cancel from the row's callback (on the scanning thread) and one
