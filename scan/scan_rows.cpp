@@ -183,22 +183,21 @@ RunBounds SortRuns(std::vector<FoundFile>& files, size_t first, int threads)
     return bounds;
 }
 
-// The runs merged into the scan's order one file at a time, as the rows
-// are read, so that the reading threads start once the runs are sorted
-// rather than after the whole is: a tournament over the runs' first files
-// not yet taken, one comparison a level (four for sixteen runs). The order
-// is a total one (two files never compare equal: their relative paths
-// differ), so the merged order is the one a sort on one thread gives.
+// A tournament over pieces of sorted runs (first files not yet taken, one
+// past the last of each): each next file of the merged order found with one
+// comparison a level, four for sixteen pieces. The order is a total one
+// (two files never compare equal: their relative paths differ), so the
+// merged order is the one a sort of the whole gives.
 struct RunMerge {
     const std::vector<FoundFile>* files;
-    std::vector<size_t> next;  // each run's first file not yet taken
-    std::vector<size_t> end;   // one past each run's last
-    size_t leaves;             // the runs, rounded up to a power of two
-    std::vector<int> tree;     // [1 .. 2 * leaves - 1]: the run whose file
+    std::vector<size_t> next;  // each piece's first file not yet taken
+    std::vector<size_t> end;   // one past each piece's last
+    size_t leaves;             // the pieces, rounded up to a power of two
+    std::vector<int> tree;     // [1 .. 2 * leaves - 1]: the piece whose file
                                // comes first below each node; -1 for none
 };
 
-// Of runs a and b (-1: none), the one whose next file comes first.
+// Of pieces a and b (-1: none), the one whose next file comes first.
 int FirstOf(const RunMerge& merge, int a, int b)
 {
     if (a < 0 || b < 0)
@@ -207,40 +206,109 @@ int FirstOf(const RunMerge& merge, int a, int b)
     return ScanOrder(files[merge.next[static_cast<size_t>(b)]], files[merge.next[static_cast<size_t>(a)]]) ? b : a;
 }
 
-void StartMerge(RunMerge& merge, const std::vector<FoundFile>& files, const RunBounds& bounds)
+void StartMerge(RunMerge& merge, const std::vector<FoundFile>& files, const std::vector<size_t>& starts,
+                const std::vector<size_t>& ends)
 {
-    size_t runs = bounds.size() - 1;
+    size_t pieces = starts.size();
     merge.files = &files;
-    merge.next.assign(bounds.begin(), bounds.end() - 1);
-    merge.end.assign(bounds.begin() + 1, bounds.end());
+    merge.next = starts;
+    merge.end = ends;
     merge.leaves = 1;
-    while (merge.leaves < runs)
+    while (merge.leaves < pieces)
         merge.leaves *= 2;
     merge.tree.assign(2 * merge.leaves, -1);
-    for (size_t r = 0; r < runs; r++)
+    for (size_t r = 0; r < pieces; r++)
         merge.tree[merge.leaves + r] = merge.next[r] < merge.end[r] ? static_cast<int>(r) : -1;
     for (size_t k = merge.leaves - 1; k >= 1; k--)
         merge.tree[k] = FirstOf(merge, merge.tree[2 * k], merge.tree[2 * k + 1]);
 }
 
 // The index in files of the next file of the merged order; only while
-// some run has files left.
+// some piece has files left.
 size_t NextMerged(RunMerge& merge)
 {
-    size_t run = static_cast<size_t>(merge.tree[1]);
-    size_t index = merge.next[run]++;
-    size_t k = merge.leaves + run;
-    merge.tree[k] = merge.next[run] < merge.end[run] ? static_cast<int>(run) : -1;
+    size_t piece = static_cast<size_t>(merge.tree[1]);
+    size_t index = merge.next[piece]++;
+    size_t k = merge.leaves + piece;
+    merge.tree[k] = merge.next[piece] < merge.end[piece] ? static_cast<int>(piece) : -1;
     for (k /= 2; k >= 1; k /= 2)
         merge.tree[k] = FirstOf(merge, merge.tree[2 * k], merge.tree[2 * k + 1]);
     return index;
 }
 
+// Samples drawn from each run for the splitters: enough that the segments
+// come out of about the same size.
+const size_t SamplesPerSegment = 8;
+
+// The sorted runs merged into the scan's order: the indices in files, in
+// that order. With more than one run the merge runs on a thread a run: a
+// few splitters, drawn from samples of every run, cut each run where they
+// would fall in it (all its files before a splitter come before it), and
+// the pieces of all runs between two splitters make one segment of the
+// order, merged on a thread of its own into its own place.
+std::vector<size_t> MergeRuns(const std::vector<FoundFile>& files, const RunBounds& bounds)
+{
+    size_t runs = bounds.size() - 1;
+    size_t first = bounds.front();
+    std::vector<size_t> order(bounds.back() - first);
+    if (runs == 1) {
+        for (size_t k = 0; k < order.size(); k++)
+            order[k] = first + k;
+        return order;
+    }
+    size_t segments = runs;
+    std::vector<size_t> samples;
+    for (size_t r = 0; r < runs; r++) {
+        size_t length = bounds[r + 1] - bounds[r];
+        for (size_t k = 1; k <= segments * SamplesPerSegment; k++)
+            samples.push_back(bounds[r] + length * k / (segments * SamplesPerSegment + 1));
+    }
+    auto sampleOrder = [&files](size_t a, size_t b) { return ScanOrder(files[a], files[b]); };
+    std::sort(samples.begin(), samples.end(), sampleOrder);
+    // cuts[s * runs + r]: where segment s begins in run r.
+    std::vector<size_t> cuts((segments + 1) * runs);
+    for (size_t r = 0; r < runs; r++) {
+        cuts[r] = bounds[r];
+        cuts[segments * runs + r] = bounds[r + 1];
+    }
+    for (size_t s = 1; s < segments; s++) {
+        const FoundFile& splitter = files[samples[samples.size() * s / segments]];
+        for (size_t r = 0; r < runs; r++) {
+            std::vector<FoundFile>::const_iterator at = std::lower_bound(
+                files.begin() + static_cast<ptrdiff_t>(bounds[r]), files.begin() + static_cast<ptrdiff_t>(bounds[r + 1]),
+                splitter, ScanOrder);
+            cuts[s * runs + r] = static_cast<size_t>(at - files.begin());
+        }
+    }
+    std::vector<std::thread> mergers;
+    size_t place = 0;
+    for (size_t s = 0; s < segments; s++) {
+        std::vector<size_t> starts(cuts.begin() + static_cast<ptrdiff_t>(s * runs),
+                                   cuts.begin() + static_cast<ptrdiff_t>((s + 1) * runs));
+        std::vector<size_t> ends(cuts.begin() + static_cast<ptrdiff_t>((s + 1) * runs),
+                                 cuts.begin() + static_cast<ptrdiff_t>((s + 2) * runs));
+        size_t size = 0;
+        for (size_t r = 0; r < runs; r++)
+            size += ends[r] - starts[r];
+        mergers.emplace_back([&files, &order, starts, ends, place, size] {
+            RunMerge merge;
+            StartMerge(merge, files, starts, ends);
+            for (size_t k = 0; k < size; k++)
+                order[place + k] = NextMerged(merge);
+        });
+        place += size;
+    }
+    for (std::thread& merger : mergers)
+        merger.join();
+    return order;
+}
+
 // Reads count files into rows for options.row, in their order, on
-// options.threads threads: files[first ..] in turn, or (with merge) the
-// runs' files in their merged order. Returns false when cancelled.
+// options.threads threads: files[first ..] in turn, or those that order
+// names in its order. Returns false when cancelled.
 bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t first, size_t count,
-               RunMerge* merge, const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
+               const std::vector<size_t>* order, const ScanOptions& options, ProgressPacer& pacer,
+               ScanResult& result)
 {
     size_t found = files.size();
     int threads = ThreadsForItems(options.threads, count);
@@ -250,20 +318,6 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
     size_t window = options.keepBytes ? ReadWindow(threads) : ReadWindow(threads, RowSlotsPerThread);
     std::vector<ScanRow> slots(window);
     std::vector<ReplayBytes> bytes(options.keepBytes ? window : 0);
-    // The file of each item, in files: the merged order is made a window
-    // ahead of the item taken last, on the scanning thread, before the
-    // pool lets a thread read that far (an item is read only once the one
-    // a window before it is taken).
-    std::vector<size_t> order;
-    size_t ordered = 0;
-    auto orderUpTo = [&](size_t items) {
-        for (; ordered < items && ordered < count; ordered++)
-            order[ordered] = NextMerged(*merge);
-    };
-    if (merge) {
-        order.resize(count);
-        orderUpTo(window);
-    }
     ReadItem read = [&](size_t index, size_t slot) {
         static thread_local bool begun = false;
         if (threads > 1 && !begun) {
@@ -273,7 +327,7 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
         static thread_local ReplayBytes threadBytes;
         ReplayBytes& into = options.keepBytes ? bytes[slot] : threadBytes;
         ScanRow& row = slots[slot];
-        FoundFile& file = merge ? files[order[index - first]] : files[index];
+        FoundFile& file = order ? files[(*order)[index - first]] : files[index];
         ReadRow(prefix, file, options.hashHeads, into, row);
         if (options.keepBytes && row.state != RowState::Unreadable)
             row.bytes = &into;
@@ -285,8 +339,6 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
         if (options.row)
             options.row(slots[slot]);
         Report(pacer, index + 1, found, index + 1 == found);
-        if (merge)
-            orderUpTo(index + 1 - first + window);
         return true;
     };
     size_t took = ReadInOrderWithin(window, first, count, threads, options.cancel, read, take);
@@ -301,7 +353,7 @@ bool ReadRange(const PathPrefix& prefix, std::vector<FoundFile>& files, size_t f
 // options.row. Stops between two files when cancelled. The first FirstRows
 // files are picked out first and read before the others are sorted, which
 // a large folder's sort would otherwise keep waiting; the others are
-// sorted in runs, one a thread, and merged as they are read.
+// sorted in runs and merged, a thread a run.
 void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
                     const ScanOptions& options, ProgressPacer& pacer, ScanResult& result)
 {
@@ -311,10 +363,8 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
     Report(pacer, 0, found, true);
     if (!ReadRange(prefix, files, 0, first, nullptr, options, pacer, result))
         return;
-    RunBounds bounds = SortRuns(files, first, options.threads);
-    RunMerge merge;
-    StartMerge(merge, files, bounds);
-    ReadRange(prefix, files, first, found - first, &merge, options, pacer, result);
+    std::vector<size_t> order = MergeRuns(files, SortRuns(files, first, options.threads));
+    ReadRange(prefix, files, first, found - first, &order, options, pacer, result);
 }
 
 // The folder given, then (when the scan is recursive) its sub-folders from
