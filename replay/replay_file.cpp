@@ -138,9 +138,15 @@ LoadResult ReadReplayFileWithFacts(const PathChar* path, ReplayBytes& bytes, Rep
     }
     // One read of at most Layout::FullSize bytes (a loop only in case the
     // system hands them over in parts): a file of any size costs the same.
+    // A short file's bytes are all there once as many as its size are read:
+    // no second read to learn that the end has come. (A size of 0 is not
+    // taken at its word: some systems' files of generated text say 0.)
     unsigned char* data = bytes.data;
     long got = 0;
-    while (got < Layout::FullSize) {
+    long wanted = facts.size == 0 || facts.size >= static_cast<uint64_t>(Layout::FullSize)
+                      ? Layout::FullSize
+                      : static_cast<long>(facts.size);
+    while (got < wanted) {
         long n = ReadSome(fd, data + got, Layout::FullSize - got);
         if (n < 0) {
             if (errno == EINTR)

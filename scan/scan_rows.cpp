@@ -241,7 +241,8 @@ size_t NextMerged(RunMerge& merge)
 const size_t SamplesPerSegment = 8;
 
 // The sorted runs merged into the scan's order: the indices in files, in
-// that order. With more than one run the merge runs on a thread a run: a
+// that order; none for a single run (files are then in order). With more
+// than one run the merge runs on a thread a run: a
 // few splitters, drawn from samples of every run, cut each run where they
 // would fall in it (all its files before a splitter come before it), and
 // the pieces of all runs between two splitters make one segment of the
@@ -249,13 +250,9 @@ const size_t SamplesPerSegment = 8;
 std::vector<size_t> MergeRuns(const std::vector<FoundFile>& files, const RunBounds& bounds)
 {
     size_t runs = bounds.size() - 1;
-    size_t first = bounds.front();
-    std::vector<size_t> order(bounds.back() - first);
-    if (runs == 1) {
-        for (size_t k = 0; k < order.size(); k++)
-            order[k] = first + k;
-        return order;
-    }
+    if (runs == 1)
+        return std::vector<size_t>();
+    std::vector<size_t> order(bounds.back() - bounds.front());
     size_t segments = runs;
     std::vector<size_t> samples;
     for (size_t r = 0; r < runs; r++) {
@@ -363,8 +360,9 @@ void ReadFoundFiles(const PathPrefix& prefix, std::vector<FoundFile>& files,
     Report(pacer, 0, found, true);
     if (!ReadRange(prefix, files, 0, first, nullptr, options, pacer, result))
         return;
-    std::vector<size_t> order = MergeRuns(files, SortRuns(files, first, options.threads));
-    ReadRange(prefix, files, first, found - first, &order, options, pacer, result);
+    RunBounds bounds = SortRuns(files, first, options.threads);
+    std::vector<size_t> order = MergeRuns(files, bounds);
+    ReadRange(prefix, files, first, found - first, bounds.size() > 2 ? &order : nullptr, options, pacer, result);
 }
 
 // The folder given, then (when the scan is recursive) its sub-folders from
