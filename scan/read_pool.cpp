@@ -3,9 +3,9 @@
 // last, reads it and marks its slot with the item's number; the calling
 // thread takes the items in turn as their slots are marked. Locks and
 // wake-ups are only for the threads that have to sleep: the calling thread
-// when the next item is not read yet, a reading thread when the window is
-// full (woken every half window taken, not for each item: one by the
-// calling thread, the others by that one).
+// when the next item is not read yet (after giving way a few times), a
+// reading thread when the window is full (woken every half window taken,
+// not for each item: one by the calling thread, the others by that one).
 #include "read_pool.h"
 
 #include <condition_variable>
@@ -21,6 +21,14 @@ namespace {
 // thread left the scan of 100,000 replays on 16 threads 1.4 times as
 // long).
 constexpr size_t SlotsPerThread = 16;
+
+// Times the calling thread gives way to other threads, the next item not
+// read yet, before it sleeps until it is: with few threads the items come
+// a few microseconds apart, and a sleep for each (the reading thread then
+// wakes it: a call into the system for each) left the scan of 100,000
+// replays on 2 threads 1.2 times as long, with 40,000 sleeps instead of
+// none.
+constexpr int CallerYields = 32;
 
 struct Pool {
     size_t end;  // one past the last item
@@ -119,6 +127,11 @@ void Work(Pool& pool)
 bool WaitForItem(Pool& pool, size_t index)
 {
     std::atomic<size_t>& mark = pool.ready[index % pool.window];
+    for (int k = 0; k < CallerYields; k++) {
+        if (mark.load() == index + 1)
+            return true;
+        std::this_thread::yield();
+    }
     if (mark.load() == index + 1)
         return true;
     std::unique_lock<std::mutex> guard(pool.lock);
