@@ -108,6 +108,8 @@ struct ScanOptions {
     // Called once per row as soon as it is read, on the thread that read it
     // (so on several at once: it must touch nothing else that changes),
     // before options.row: work that needs only the row, such as its text.
+    // On Linux a reading thread has a table of open files of its own: a
+    // file it opens here is to be closed here.
     std::function<void(ScanRow& row)> prepare;
     // Called once per row, in natural order of relative, from the scanning
     // thread (never from a reading thread); the row may be moved from.
