@@ -164,7 +164,7 @@ int IdentifyFolder(const PathPrefix&, const SubFolder& sub, FolderId& id)
 // (a copy of the process's, made once; the files in it stay open until the
 // thread ends, as they are in the process's), so that its opens and closes
 // wait on nobody's. Elsewhere, or should the copy fail, it reads with the
-// process's table. So it does under ThreadSanitizer, which takes a
+// process's table; and under ThreadSanitizer too, which takes a
 // descriptor's number for one file throughout the process: two threads'
 // tables each with their own file under the same number would look to it
 // like one file's descriptor used by both without a lock.

@@ -242,11 +242,11 @@ const size_t SamplesPerSegment = 8;
 
 // The sorted runs merged into the scan's order: the indices in files, in
 // that order; none for a single run (files are then in order). With more
-// than one run the merge runs on a thread a run: a
-// few splitters, drawn from samples of every run, cut each run where they
-// would fall in it (all its files before a splitter come before it), and
-// the pieces of all runs between two splitters make one segment of the
-// order, merged on a thread of its own into its own place.
+// than one run the merge runs on a thread a run: a few splitters, drawn
+// from samples of every run, cut each run where they would fall in it (all
+// its files before a splitter come before it), and the pieces of all runs
+// between two splitters make one segment of the order, merged on a thread
+// of its own into its own place.
 std::vector<size_t> MergeRuns(const std::vector<FoundFile>& files, const RunBounds& bounds)
 {
     size_t runs = bounds.size() - 1;
