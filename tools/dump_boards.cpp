@@ -253,10 +253,14 @@ void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const
         AppendTimelinesText(text, timelines, with);
 }
 
-// A part of the boards' output is about this many entries and holders (a
-// few kilobytes of text): enough that a thread's part outweighs handing it
-// over, few enough that the parts in flight hold little.
-constexpr size_t BoardsPartSize = 128;
+// A part of the boards' output is about this many entries and holders
+// (some 10 to 30 kilobytes of text): enough that a thread's part outweighs
+// handing it over and printing it (each part one write, and a wake-up of
+// the printing thread when it waits), few enough that the parts in flight
+// hold less than the pool already does. Of 100,000 replays on 15 threads,
+// parts of 128 took 40 to 65 ms to write, of 512 30 to 45 ms, with the
+// same peak memory; of 2,048 the JSON's parts in flight raised it.
+constexpr size_t BoardsPartSize = 512;
 
 void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
                   const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
