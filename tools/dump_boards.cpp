@@ -197,7 +197,9 @@ void OnThreads(size_t count, int threads, const std::function<void(size_t)>& wor
 // The names are made on threads threads in runs of this many files.
 constexpr size_t NamesRunSize = 4096;
 
-PoolOrder OrderOfPool(const BoardsRun& run, size_t replays, const std::vector<uint32_t>& order,
+// The files' paths are moved into the names (on Linux; made anew on
+// Windows): the files are not named again once the copies are found.
+PoolOrder OrderOfPool(BoardsRun& run, size_t replays, const std::vector<uint32_t>& order,
                       const std::vector<uint32_t>& firstOf, int threads)
 {
     PoolOrder pool;
@@ -208,11 +210,11 @@ PoolOrder OrderOfPool(const BoardsRun& run, size_t replays, const std::vector<ui
     OnThreads((files + NamesRunSize - 1) / NamesRunSize, threads, [&](size_t r) {
         const size_t end = std::min(files, (r + 1) * NamesRunSize);
         for (size_t k = r * NamesRunSize; k < end; k++) {
-            const KeptFile& file = run.files[order[k]];
+            KeptFile& file = run.files[order[k]];
             uint32_t replay = static_cast<uint32_t>(file.replay);
             pool.rank[replay] = static_cast<uint32_t>(k);
             pool.firstOf[replay] = static_cast<uint32_t>(run.files[order[firstOf[k]]].replay);
-            pool.names[replay] = PrintedPath(file.path);
+            pool.names[replay] = PrintedPath(std::move(file.path));
         }
     });
     return pool;
@@ -229,7 +231,7 @@ BoardsSpill SpillTo(FILE* out)
 }
 
 // --history and --progression.
-void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const std::vector<uint32_t>& firstOf,
+void PrintInTime(BoardsRun& run, const std::vector<uint32_t>& order, const std::vector<uint32_t>& firstOf,
                  std::string& text, FILE* out)
 {
     PoolOrder pool = OrderOfPool(run, run.history.replays.size(), order, firstOf, run.options->threads);
@@ -262,7 +264,7 @@ void PrintInTime(const BoardsRun& run, const std::vector<uint32_t>& order, const
 // same peak memory; of 2,048 the JSON's parts in flight raised it.
 constexpr size_t BoardsPartSize = 512;
 
-void PrintRecords(const BoardsRun& run, const std::vector<uint32_t>& order,
+void PrintRecords(BoardsRun& run, const std::vector<uint32_t>& order,
                   const std::vector<uint32_t>& firstOf, std::string& text, FILE* out)
 {
     PoolOrder pool = OrderOfPool(run, run.pool.replays.size(), order, firstOf, run.options->threads);

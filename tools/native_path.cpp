@@ -1,5 +1,7 @@
 #include "native_path.h"
 
+#include <utility>
+
 #ifdef _WIN32
 #include "wide_text.h"
 
@@ -9,6 +11,11 @@ PathString NativePath(const char* arg)
 }
 
 std::string PrintedPath(const PathString& path)
+{
+    return WideToUtf8(path);
+}
+
+std::string PrintedPath(PathString&& path)
 {
     return WideToUtf8(path);
 }
@@ -23,6 +30,11 @@ PathString NativePath(const char* arg)
 std::string PrintedPath(const PathString& path)
 {
     return path;
+}
+
+std::string PrintedPath(PathString&& path)
+{
+    return std::move(path);
 }
 
 #endif

@@ -13,5 +13,7 @@ PathString NativePath(const char* arg);
 
 // A path as printed: Linux the bytes as they are, Windows UTF-8.
 std::string PrintedPath(const PathString& path);
+// The same of a path no longer needed: on Linux the path itself, moved.
+std::string PrintedPath(PathString&& path);
 
 #endif
