@@ -108,29 +108,36 @@ uint32_t TextIndex(RecordPool& pool, const RecordText& text, uint32_t hash)
 }
 
 // One record in a board's sort: its time and its text's place in byte
-// order (high), its replay's rank in natural order (low), packed so that
-// the sort compares two numbers; and the pool indices of its replay and
-// its text.
+// order (high), its replay's rank in natural order and its pool index
+// (low), packed so that the sort compares two numbers; 16 bytes, so that
+// the keys of every record take little room to fill and to move. The text
+// is found again from its place (the pool's texts in byte order).
 struct MergeKey {
     uint64_t high;  // the time biased to sort as unsigned, then the text's place
-    uint32_t rank;
-    uint32_t replay;
-    uint32_t text;
+    uint64_t low;   // the replay's rank, then its pool index
 };
 
-MergeKey MakeMergeKey(int32_t ticks, uint32_t textRank, uint32_t rank, uint32_t replay, uint32_t text)
+MergeKey MakeMergeKey(int32_t ticks, uint32_t textRank, uint32_t rank, uint32_t replay)
 {
     MergeKey key;
     key.high = (static_cast<uint64_t>(static_cast<uint32_t>(ticks) ^ 0x80000000u) << 32) | textRank;
-    key.rank = rank;
-    key.replay = replay;
-    key.text = text;
+    key.low = (static_cast<uint64_t>(rank) << 32) | replay;
     return key;
 }
 
 int32_t TicksOf(const MergeKey& key)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(key.high >> 32) ^ 0x80000000u);
+}
+
+uint32_t TextRankOf(const MergeKey& key)
+{
+    return static_cast<uint32_t>(key.high);
+}
+
+uint32_t ReplayOf(const MergeKey& key)
+{
+    return static_cast<uint32_t>(key.low);
 }
 
 // Texts compared as bytes: strcmp compares them as unsigned char.
@@ -214,10 +221,12 @@ constexpr size_t MergeRunSize = 1 << 16;
 
 // One board's entries from its records' keys (first .. end - 1, sorted
 // here).
-void MergeBoard(const RecordPool& pool, MergeKey* first, MergeKey* end, RecordBoard& board)
+// byText: the pool's texts in byte order.
+void MergeBoard(const RecordPool& pool, const std::vector<uint32_t>& byText, MergeKey* first, MergeKey* end,
+                RecordBoard& board)
 {
     std::sort(first, end, [](const MergeKey& x, const MergeKey& y) {
-        return x.high != y.high ? x.high < y.high : x.rank < y.rank;
+        return x.high != y.high ? x.high < y.high : x.low < y.low;
     });
     // Equal times and texts next to one another are one entry: no more
     // entries than records. Made in vectors of this call's own and then
@@ -232,15 +241,15 @@ void MergeBoard(const RecordPool& pool, MergeKey* first, MergeKey* end, RecordBo
         bool same = last && last->high == k->high;
         if (!same) {
             BoardEntry entry;
-            entry.text = &pool.texts[k->text];
+            entry.text = &pool.texts[byText[TextRankOf(*k)]];
             entry.ticks = TicksOf(*k);
             entry.firstHolder = static_cast<uint32_t>(holders.size());
             entry.holderCount = 0;
             entries.push_back(entry);
-        } else if (k->replay == last->replay) {
+        } else if (ReplayOf(*k) == ReplayOf(*last)) {
             continue;  // the same entry twice in one replay
         }
-        holders.push_back(k->replay);
+        holders.push_back(ReplayOf(*k));
         entries.back().holderCount++;
         last = k;
     }
@@ -356,11 +365,11 @@ std::vector<RecordBoard> MergeRecordBoards(const RecordPool& pool, const std::ve
             uint32_t b = boardOf[record.replay];
             if (b != BoardLeftOut)
                 keys[at[b]++] = MakeMergeKey(record.ticks, textRank[record.text], rankOf(record.replay),
-                                             record.replay, record.text);
+                                             record.replay);
         }
     });
     each(boardCount, [&](size_t b) {
-        MergeBoard(pool, keys.get() + boardStart[b], keys.get() + boardStart[b + 1], boards[b]);
+        MergeBoard(pool, byText, keys.get() + boardStart[b], keys.get() + boardStart[b + 1], boards[b]);
     });
     return boards;
 }
