@@ -119,6 +119,52 @@ bool PutElement(JsonWriter& json, const char* value, size_t size, bool quoted)
     return true;
 }
 
+// A member of an object at most JsonMaxDepth deep whose key and value
+// (size bytes, between quotes when quoted) stand as they are, written in
+// one piece with its separator, indent and key: an object of records is
+// mostly these. False, with nothing written, where it does not apply.
+bool PutMember(JsonWriter& json, const char* key, const char* value, size_t size, bool quoted)
+{
+    if (json.depth == 0 || json.depth > JsonMaxDepth)
+        return false;
+    size_t keySize = 0;
+    if (!StandsAsItIs(key, keySize))
+        return false;
+    bool& hasMember = HasMember(json, json.depth - 1);
+    const size_t indent = static_cast<size_t>(2 * json.depth);
+    const char* lead = hasMember ? MemberLead : MemberLead + 1;
+    const size_t leadSize = (hasMember ? 2 : 1) + indent;
+    const size_t quotes = quoted ? 2 : 0;
+    const size_t leadCopy = sizeof MemberLead - 1;
+    // The lead, the key's quotes, ": " and the value.
+    char* p = Room(json, leadCopy + keySize + 4 + size + quotes);
+    if (!p)
+        return false;
+    memcpy(p, lead, leadCopy);
+    p += leadSize;
+    *p++ = '"';
+    memcpy(p, key, keySize);
+    p += keySize;
+    memcpy(p, "\": ", 3);
+    p += 3;
+    if (quoted)
+        *p++ = '"';
+    memcpy(p, value, size);
+    p += size;
+    if (quoted)
+        *p = '"';
+    json.buffer.used += leadSize + 1 + keySize + 3 + size + quotes;
+    hasMember = true;
+    return true;
+}
+
+// A member or an element (key null) whose value stands as it is, in one
+// piece where it can be.
+bool PutValue(JsonWriter& json, const char* key, const char* value, size_t size, bool quoted)
+{
+    return key ? PutMember(json, key, value, size, quoted) : PutElement(json, value, size, quoted);
+}
+
 // Starts a member: the separator from the one before, the indent and, in
 // an object, the key.
 void BeginMember(JsonWriter& json, const char* key)
@@ -152,8 +198,10 @@ void BeginMember(JsonWriter& json, const char* key)
 
 void Open(JsonWriter& json, const char* key, char bracket)
 {
-    BeginMember(json, key);
-    Put(json, bracket);
+    if (!PutValue(json, key, &bracket, 1, false)) {
+        BeginMember(json, key);
+        Put(json, bracket);
+    }
     HasMember(json, json.depth) = false;
     json.depth++;
 }
@@ -164,6 +212,16 @@ void Close(JsonWriter& json, char bracket)
         return;
     json.depth--;
     if (HasMember(json, json.depth)) {
+        // The line break, the indent and the bracket in one piece.
+        const size_t indent = static_cast<size_t>(2 * json.depth);
+        const size_t leadCopy = sizeof MemberLead - 2;
+        char* p = json.depth <= JsonMaxDepth ? Room(json, leadCopy + 1) : nullptr;
+        if (p) {
+            memcpy(p, MemberLead + 1, leadCopy);
+            p[1 + indent] = bracket;
+            json.buffer.used += 1 + indent + 1;
+            return;
+        }
         Put(json, '\n');
         PutIndent(json, json.depth);
     }
@@ -257,7 +315,7 @@ void JsonText(JsonWriter& json, const char* key, const char* text, const CodePag
 {
     size_t length = 0;
     const bool asItIs = StandsAsItIs(text ? text : "", length);
-    if (asItIs && !key && PutElement(json, text ? text : "", length, true))
+    if (asItIs && PutValue(json, key, text ? text : "", length, true))
         return;
     BeginMember(json, key);
     if (asItIs) {
@@ -322,7 +380,7 @@ void JsonUtf8String(JsonWriter& json, const char* key, const char* utf8, size_t 
     // Most texts (file names, names, cars) are printable ASCII: written as
     // they are, with no copy.
     if (BytesStandAsTheyAre(utf8, size)) {
-        if (!key && PutElement(json, utf8, size, true))
+        if (PutValue(json, key, utf8, size, true))
             return;
         BeginMember(json, key);
         Put(json, '"');
@@ -343,7 +401,7 @@ void JsonNumber(JsonWriter& json, const char* key, long long value)
     char digits[24];
     std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
     const size_t size = static_cast<size_t>(end.ptr - digits);
-    if (!key && PutElement(json, digits, size, false))
+    if (PutValue(json, key, digits, size, false))
         return;
     BeginMember(json, key);
     Put(json, digits, size);

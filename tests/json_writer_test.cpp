@@ -252,6 +252,84 @@ TEST(JsonWriter, ArraysAreWrittenAsTheLibraryLaysThemOut)
     }
 }
 
+// Objects of members of every kind (numbers, texts that stand as they are
+// and texts that need escapes, under keys that stand as they are and keys
+// that need escapes, empty and nested objects and arrays) against the
+// library's layout of the same objects: inside a document (through the
+// writer's buffer, the members falling at every place of its end), outside
+// one, and with the records' members on the writer's deepest indent (the
+// empty object inside each record then opens the last level it keeps).
+struct MemberCase {
+    const char* what;
+    bool document;
+    int depth;  // objects around the array of objects
+    int count;  // objects in the array
+};
+
+const MemberCase MemberTable[] = {
+    {"in a document, longer than the buffer", true, 1, 300},
+    {"not in a document", false, 2, 20},
+    {"on the deepest indent", true, JsonMaxDepth - 3, 40},
+};
+
+TEST(JsonWriter, MembersAreWrittenAsTheLibraryLaysThemOut)
+{
+    const char* const keys[] = {"place", "a\"b", "stored_name", "\xE9t\xE9", ""};
+    const char* const texts[] = {"Lancia Stratos", "J\xF6rg", "", "a\\b", "01:02:51"};
+    for (const MemberCase& c : MemberTable) {
+        Json records = Json::array();
+        for (int k = 0; k < c.count; k++) {
+            Json record = Json::object();
+            const char* key = keys[k % 5];
+            record[Cp1252ToUtf8(key)] = k * 4099 - 7;
+            record["name"] = Cp1252ToUtf8(texts[k % 5]);
+            record["car"] = Cp1252ToUtf8(texts[(k + 1) % 5]);
+            record["none"] = Json::object();
+            record["replays"] = Json::array({Cp1252ToUtf8(texts[(k + 2) % 5])});
+            record["time"] = Cp1252ToUtf8(texts[(k + 3) % 5]);
+            records.push_back(record);
+        }
+        Json expected = {{"records", records}};
+        for (int level = 1; level < c.depth; level++)
+            expected = Json{{"in", expected}};
+
+        std::string out;
+        JsonWriter json;
+        if (c.document)
+            JsonBeginDocument(json, out, JsonValue::Object);
+        else
+            JsonBeginObject(json, nullptr);
+        for (int level = 1; level < c.depth; level++)
+            JsonBeginObject(json, "in");
+        JsonBeginArray(json, "records");
+        for (int k = 0; k < c.count; k++) {
+            JsonBeginObject(json, nullptr);
+            JsonNumber(json, keys[k % 5], k * 4099 - 7);
+            JsonText(json, "name", texts[k % 5], ProgramCodePage());
+            JsonString(json, "car", texts[(k + 1) % 5]);
+            JsonBeginObject(json, "none");
+            JsonEndObject(json);
+            JsonBeginArray(json, "replays");
+            const std::string holder = Cp1252ToUtf8(texts[(k + 2) % 5]);
+            JsonUtf8String(json, nullptr, holder.data(), holder.size());
+            JsonEndArray(json);
+            const std::string time = Cp1252ToUtf8(texts[(k + 3) % 5]);
+            JsonUtf8String(json, "time", time.data(), time.size());
+            JsonEndObject(json);
+        }
+        JsonEndArray(json);
+        for (int level = 1; level < c.depth; level++)
+            JsonEndObject(json);
+        if (c.document) {
+            JsonEndDocument(json);
+        } else {
+            JsonEndObject(json);
+            out = json.text;
+        }
+        EXPECT_EQ(out, expected.dump(2)) << c.what;
+    }
+}
+
 // A UTF-8 text with each byte in its middle (a NUL among them), as an
 // element of an array and as a member of an object in a document: written
 // as the library lays out and replaces the same values.
