@@ -5,10 +5,12 @@
 
 #include <charconv>
 
+#include "csv_field.h"
 #include "json_writer.h"
 #include "record_time.h"
 #include "spreadsheet_cell.h"
 #include "summary_csv.h"
+#include "text_buffer.h"
 #include "text_encoding.h"
 
 namespace {
@@ -40,6 +42,16 @@ void AppendTrackName(std::string& out, const RecordBoard& board, const CodePage&
         AppendCp1252Text(out, board.track);
     else
         ReplayTextAsUtf8(out, board.track, page);
+}
+
+// Whether every byte of text is ASCII (so that it is UTF-8 as it is).
+bool IsAscii(const std::string& text)
+{
+    for (unsigned char c : text) {
+        if (c >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 void AppendUtf8Field(std::string& out, const std::string& utf8)
@@ -238,43 +250,54 @@ void AppendCsvPart(std::string& out, const std::vector<RecordBoard>& boards, con
     lead += ',';
     AppendDecimal(lead, board.replays);
     lead += ',';
+    // The rows go through a buffer; a cell that needs no other text made
+    // first (a name without an alias, a car, a file name in ASCII) is put
+    // straight from its bytes, decoded and quoted on the way.
+    TextBuffer row;
+    BeginText(row, out);
     for (size_t k = part.first; k < part.end; k++) {
         const BoardEntry& entry = board.entries[k];
         const RecordText& e = *entry.text;
-        out += lead;
-        AppendDecimal(out, static_cast<long long>(k + 1));
-        out += ',';
+        PutBytes(row, lead.data(), lead.size());
+        PutNumber(row, static_cast<long long>(k + 1));
+        PutChar(row, ',');
         // The names and cars go to spreadsheets: guarded as --csv guards
-        // its text cells.
-        text.clear();
-        AppendShownName(text, e.name, page, aliases);
-        DefuseCell(text);
-        AppendUtf8Field(out, text);
-        out += ',';
-        text.clear();
-        ReplayTextAsUtf8(text, e.car, page);
-        DefuseCell(text);
-        AppendUtf8Field(out, text);
-        out += ',';
+        // its text cells (what starts a formula is ASCII in every code
+        // page, so the stored bytes tell).
+        if (const std::string* alias = aliases ? AliasOf(*aliases, e.name) : nullptr) {
+            PutCsvField(row, alias->data(), alias->size(), nullptr, IsFormulaStart(alias->data(), alias->size()));
+        } else {
+            const size_t size = strlen(e.name);
+            PutCsvField(row, e.name, size, &page, IsFormulaStart(e.name, size));
+        }
+        PutChar(row, ',');
+        const size_t carSize = strlen(e.car);
+        PutCsvField(row, e.car, carSize, &page, IsFormulaStart(e.car, carSize));
+        PutChar(row, ',');
         char time[32];
         FormatRecordTime(entry.ticks, time, sizeof time);
-        out += time;
-        out += ',';
-        AppendDecimal(out, entry.ticks);
-        out += ',';
-        AppendDecimal(out, entry.holderCount);
-        out += ',';
-        text.clear();
-        for (uint32_t h = 0; h < entry.holderCount; h++) {
-            if (h > 0)
-                text += '\n';
-            const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
-            AppendUtf8Replacing(text, name.data(), name.size());
+        PutText(row, time);
+        PutChar(row, ',');
+        PutNumber(row, entry.ticks);
+        PutChar(row, ',');
+        PutNumber(row, entry.holderCount);
+        PutChar(row, ',');
+        const std::string& first = fileNames[board.holders[entry.firstHolder]];
+        if (entry.holderCount == 1 && IsAscii(first)) {
+            PutCsvField(row, first.data(), first.size(), nullptr, IsFormulaStart(first.data(), first.size()));
+        } else {
+            text.clear();
+            for (uint32_t h = 0; h < entry.holderCount; h++) {
+                if (h > 0)
+                    text += '\n';
+                const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
+                AppendUtf8Replacing(text, name.data(), name.size());
+            }
+            PutCsvField(row, text.data(), text.size(), nullptr, IsFormulaStart(text.data(), text.size()));
         }
-        DefuseCell(text);
-        AppendUtf8Field(out, text);
-        out += Crlf;
+        PutBytes(row, Crlf, 2);
     }
+    FlushText(row);
 }
 
 // A whole form: its start, each board as one part (spilled after each),
