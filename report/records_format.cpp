@@ -149,34 +149,44 @@ void AppendTextPart(std::string& out, const std::vector<RecordBoard>& boards, co
         AppendDecimal(out, board.replays);
         out += board.replays == 1 ? " replay\n" : " replays\n";
     }
+    // The lines go through a buffer: a piece each, no text made first.
+    TextBuffer line;
+    BeginText(line, out);
     for (size_t k = part.first; k < part.end; k++) {
         const BoardEntry& entry = board.entries[k];
         const RecordText& e = *entry.text;
         char time[32];
         FormatRecordTime(entry.ticks, time, sizeof time);
         if (k + 1 < 10)
-            out += "  ";
+            PutBytes(line, "  ", 2);
         else if (k + 1 < 100)
-            out += ' ';
-        AppendDecimal(out, static_cast<long long>(k + 1));
-        out += ". ";
-        out += time;
-        out += "  ";
-        AppendShownName(out, e.name, page, aliases);
-        out += ", ";
-        ReplayTextAsUtf8(out, e.car, page);
-        out += "  (";
+            PutChar(line, ' ');
+        PutNumber(line, static_cast<long long>(k + 1));
+        PutBytes(line, ". ", 2);
+        PutText(line, time);
+        PutBytes(line, "  ", 2);
+        // The name shown (as AppendShownName has it) and the car, decoded
+        // as ReplayTextAsUtf8 decodes them.
+        if (const std::string* alias = aliases ? AliasOf(*aliases, e.name) : nullptr)
+            PutBytes(line, alias->data(), alias->size());
+        else
+            PutDecodedText(line, e.name, page);
+        PutBytes(line, ", ", 2);
+        PutDecodedText(line, e.car, page);
+        PutBytes(line, "  (", 3);
         if (entry.holderCount > 1) {
-            AppendDecimal(out, entry.holderCount);
-            out += " replays: ";
+            PutNumber(line, entry.holderCount);
+            PutBytes(line, " replays: ", 10);
         }
         for (uint32_t h = 0; h < entry.holderCount; h++) {
             if (h > 0)
-                out += ", ";
-            out += fileNames[board.holders[entry.firstHolder + h]];
+                PutBytes(line, ", ", 2);
+            const std::string& name = fileNames[board.holders[entry.firstHolder + h]];
+            PutBytes(line, name.data(), name.size());
         }
-        out += ")\n";
+        PutBytes(line, ")\n", 2);
     }
+    FlushText(line);
 }
 
 // The same as JSON: the board's object opened before its first entry (the
