@@ -25,7 +25,9 @@
 # holds nothing that was not there before the first install: neither the
 # uninstaller's copy nor its folder. The newer version is the same script
 # and files made with a higher version number here. TARVIK_BUILD_ROOT
-# (default build) holds the build, in installer/.
+# (default build) holds the build, in installer/; with --build-only the
+# check makes the build and stops there (scripts/test makes it beside the
+# other builds).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 start=$SECONDS
@@ -33,6 +35,7 @@ start=$SECONDS
 build=${TARVIK_BUILD_ROOT:-build}/installer
 cmake --preset windows -B "$build" -DTARVIK_RELEASE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target tarvik-setup make-sample wait-window setup-page >/dev/null
+[[ ${1:-} != --build-only ]] || exit 0
 build=$(realpath "$build")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 version_text=$(sed -n 's/^#define TARVIK_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/tarvik_version.h")
