@@ -87,82 +87,46 @@ char* Room(JsonWriter& json, size_t size)
     return json.buffer.data + json.buffer.used;
 }
 
-// An element of an array at most JsonMaxDepth deep whose value is size
-// bytes that stand as they are (between quotes when quoted), written in
-// one piece with its separator and indent: an array of a thousand values
+// A member of an object (key given) or an element of an array (key null)
+// at most JsonMaxDepth deep whose key and value (size bytes, between quotes
+// when quoted) stand as they are, written in one piece with its separator,
+// indent and key: an array of a thousand values or an object of records
 // is mostly these. False, with nothing written, where it does not apply.
-bool PutElement(JsonWriter& json, const char* value, size_t size, bool quoted)
-{
-    if (json.depth == 0 || json.depth > JsonMaxDepth)
-        return false;
-    bool& hasMember = HasMember(json, json.depth - 1);
-    const size_t indent = static_cast<size_t>(2 * json.depth);
-    const char* lead = hasMember ? MemberLead : MemberLead + 1;
-    const size_t leadSize = (hasMember ? 2 : 1) + indent;
-    const size_t quotes = quoted ? 2 : 0;
-    // The lead copied whole, a fixed size (a few stores rather than a call),
-    // and only its part for this depth kept.
-    const size_t leadCopy = sizeof MemberLead - 1;
-    char* p = Room(json, leadCopy + size + quotes);
-    if (!p)
-        return false;
-    memcpy(p, lead, leadCopy);
-    p += leadSize;
-    if (quoted)
-        *p++ = '"';
-    memcpy(p, value, size);
-    p += size;
-    if (quoted)
-        *p = '"';
-    json.buffer.used += leadSize + size + quotes;
-    hasMember = true;
-    return true;
-}
-
-// A member of an object at most JsonMaxDepth deep whose key and value
-// (size bytes, between quotes when quoted) stand as they are, written in
-// one piece with its separator, indent and key: an object of records is
-// mostly these. False, with nothing written, where it does not apply.
-bool PutMember(JsonWriter& json, const char* key, const char* value, size_t size, bool quoted)
+bool PutValue(JsonWriter& json, const char* key, const char* value, size_t size, bool quoted)
 {
     if (json.depth == 0 || json.depth > JsonMaxDepth)
         return false;
     size_t keySize = 0;
-    if (!StandsAsItIs(key, keySize))
+    if (key && !StandsAsItIs(key, keySize))
         return false;
     bool& hasMember = HasMember(json, json.depth - 1);
-    const size_t indent = static_cast<size_t>(2 * json.depth);
-    const char* lead = hasMember ? MemberLead : MemberLead + 1;
-    const size_t leadSize = (hasMember ? 2 : 1) + indent;
+    const size_t leadSize = (hasMember ? 2 : 1) + static_cast<size_t>(2 * json.depth);
+    const size_t keyPart = key ? keySize + 4 : 0;  // the key between quotes, and ": "
     const size_t quotes = quoted ? 2 : 0;
+    // The lead copied whole, a fixed size (a few stores rather than a call),
+    // and only its part for this depth kept.
     const size_t leadCopy = sizeof MemberLead - 1;
-    // The lead, the key's quotes, ": " and the value.
-    char* p = Room(json, leadCopy + keySize + 4 + size + quotes);
+    char* p = Room(json, leadCopy + keyPart + size + quotes);
     if (!p)
         return false;
-    memcpy(p, lead, leadCopy);
+    memcpy(p, hasMember ? MemberLead : MemberLead + 1, leadCopy);
     p += leadSize;
-    *p++ = '"';
-    memcpy(p, key, keySize);
-    p += keySize;
-    memcpy(p, "\": ", 3);
-    p += 3;
+    if (key) {
+        *p++ = '"';
+        memcpy(p, key, keySize);
+        p += keySize;
+        memcpy(p, "\": ", 3);
+        p += 3;
+    }
     if (quoted)
         *p++ = '"';
     memcpy(p, value, size);
     p += size;
     if (quoted)
         *p = '"';
-    json.buffer.used += leadSize + 1 + keySize + 3 + size + quotes;
+    json.buffer.used += leadSize + keyPart + size + quotes;
     hasMember = true;
     return true;
-}
-
-// A member or an element (key null) whose value stands as it is, in one
-// piece where it can be.
-bool PutValue(JsonWriter& json, const char* key, const char* value, size_t size, bool quoted)
-{
-    return key ? PutMember(json, key, value, size, quoted) : PutElement(json, value, size, quoted);
 }
 
 // Starts a member: the separator from the one before, the indent and, in
@@ -338,7 +302,7 @@ void JsonTextArray(JsonWriter& json, const char* key, const char* const* texts, 
     for (size_t i = 0; i < count; i++) {
         const char* text = texts[i] ? texts[i] : "";
         size_t length = 0;
-        if (!StandsAsItIs(text, length) || !PutElement(json, text, length, true))
+        if (!StandsAsItIs(text, length) || !PutValue(json, nullptr, text, length, true))
             JsonText(json, nullptr, text, *pages[i]);
     }
     JsonEndArray(json);
@@ -351,7 +315,7 @@ void JsonNumberArray(JsonWriter& json, const char* key, const size_t* values, si
         char digits[24];
         std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, values[i]);
         const size_t size = static_cast<size_t>(end.ptr - digits);
-        if (!PutElement(json, digits, size, false)) {
+        if (!PutValue(json, nullptr, digits, size, false)) {
             BeginMember(json, nullptr);
             Put(json, digits, size);
         }
