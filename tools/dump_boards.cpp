@@ -220,6 +220,18 @@ PoolOrder OrderOfPool(BoardsRun& run, size_t replays, const std::vector<uint32_t
     return pool;
 }
 
+// The names let go on threads threads in the runs they were made in:
+// 100,000 of them freed one after another on this thread took 6 to 7 ms.
+void FreeNames(PoolOrder& pool, int threads)
+{
+    std::vector<std::string>& names = pool.names;
+    OnThreads((names.size() + NamesRunSize - 1) / NamesRunSize, threads, [&names](size_t r) {
+        const size_t end = std::min(names.size(), (r + 1) * NamesRunSize);
+        for (size_t k = r * NamesRunSize; k < end; k++)
+            std::string().swap(names[k]);
+    });
+}
+
 BoardsSpill SpillTo(FILE* out)
 {
     return [out](std::string& piece) {
@@ -244,6 +256,7 @@ void PrintInTime(BoardsRun& run, const std::vector<uint32_t>& order, const std::
             AppendProgressionsJson(text, progressions, with);
         else
             AppendProgressionsText(text, progressions, with);
+        FreeNames(pool, run.options->threads);
         return;
     }
     std::vector<Timeline> timelines = AllTimelines(run.history, pool.rank, pool.firstOf);
@@ -253,6 +266,7 @@ void PrintInTime(BoardsRun& run, const std::vector<uint32_t>& order, const std::
         AppendTimelinesCsv(text, timelines, with);
     else
         AppendTimelinesText(text, timelines, with);
+    FreeNames(pool, run.options->threads);
 }
 
 // A part of the boards' output is about this many entries and holders
@@ -286,6 +300,7 @@ void PrintRecords(BoardsRun& run, const std::vector<uint32_t>& order,
     if (run.options->form == DumpForm::Html) {
         AppendBoardsHtml(text, boards, run.options->perDriver ? "Each driver's best" : "Best times",
                          SpillTo(out), page, aliases);
+        FreeNames(pool, threads);
         return;
     }
     BoardsForm form = run.options->form == DumpForm::Json ? BoardsForm::Json
@@ -317,6 +332,7 @@ void PrintRecords(BoardsRun& run, const std::vector<uint32_t>& order,
             return true;
         });
     AppendBoardsEnd(text, form, !boards.empty());
+    FreeNames(pool, threads);
 }
 
 void PrintCopies(const BoardsRun& run, const std::vector<uint32_t>& order,
