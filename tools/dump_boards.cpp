@@ -220,7 +220,7 @@ PoolOrder OrderOfPool(BoardsRun& run, size_t replays, const std::vector<uint32_t
     return pool;
 }
 
-// The names let go on threads threads in the runs they were made in:
+// The names let go on that many threads, in the runs they were made in:
 // 100,000 of them freed one after another on this thread took 6 to 7 ms.
 void FreeNames(PoolOrder& pool, int threads)
 {
