@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "fuzz_harness.h"
+#include "hex_digit.h"
 #include "hostile_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int HexDigit(int c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The bytes of a .hex file; false when it cannot be read or holds anything
 // but hex digits in pairs and whitespace.
@@ -42,7 +32,7 @@ bool ReadHexFile(const std::string& path, std::vector<uint8_t>& bytes)
     for (int c; ok && (c = fgetc(file)) != EOF;) {
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
             continue;
-        int digit = HexDigit(c);
+        int digit = HexDigitValue(c);
         ok = digit >= 0;
         if (ok && high < 0) {
             high = digit;

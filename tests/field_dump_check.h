@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "field_ranges.h"
+#include "hex_digit.h"
 #include "replay_layout.h"
 
 // The Layout::FullSize bytes read from a file whose first bytes are head:
@@ -293,17 +294,6 @@ inline std::vector<std::string_view> SplitLines(const std::string& text)
         at = end + 1;
     }
     return lines;
-}
-
-inline int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The byte of the two hex digits at at in line, or -1.

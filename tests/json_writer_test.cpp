@@ -193,6 +193,40 @@ TEST(JsonWriter, PartsResumedAtAnySeamAreTheDocument)
     EXPECT_EQ(out, "[]");
 }
 
+// What the array and member cases write inside: the outermost object a
+// document's (its text in out) or an object on its own, and depth - 1
+// objects named "in" within it. The library's layout of inner wrapped as
+// the writer nests it.
+Json WrappedIn(Json inner, int depth)
+{
+    for (int level = 1; level < depth; level++)
+        inner = Json{{"in", inner}};
+    return inner;
+}
+
+void OpenNested(JsonWriter& json, std::string& out, bool document, int depth)
+{
+    if (document)
+        JsonBeginDocument(json, out, JsonValue::Object);
+    else
+        JsonBeginObject(json, nullptr);
+    for (int level = 1; level < depth; level++)
+        JsonBeginObject(json, "in");
+}
+
+// Closes what OpenNested opened; out then holds the whole text.
+void CloseNested(JsonWriter& json, std::string& out, bool document, int depth)
+{
+    for (int level = 1; level < depth; level++)
+        JsonEndObject(json);
+    if (document) {
+        JsonEndDocument(json);
+    } else {
+        JsonEndObject(json);
+        out = json.text;
+    }
+}
+
 // The array calls against the library's layout of the same arrays, inside
 // a document (through the writer's buffer, arrays longer than it), outside
 // one, and nested deeper than the writer's indents reach.
@@ -226,28 +260,14 @@ TEST(JsonWriter, ArraysAreWrittenAsTheLibraryLaysThemOut)
             values.push_back(Cp1252ToUtf8(word));
             places.push_back(static_cast<size_t>(k) * 977);
         }
-        Json expected = {{"values", values}, {"odd", places}};
-        for (int level = 1; level < c.depth; level++)
-            expected = Json{{"in", expected}};
+        Json expected = WrappedIn({{"values", values}, {"odd", places}}, c.depth);
 
         std::string out;
         JsonWriter json;
-        if (c.document)
-            JsonBeginDocument(json, out, JsonValue::Object);
-        else
-            JsonBeginObject(json, nullptr);
-        for (int level = 1; level < c.depth; level++)
-            JsonBeginObject(json, "in");
+        OpenNested(json, out, c.document, c.depth);
         JsonTextArray(json, "values", texts.data(), pages.data(), texts.size());
         JsonNumberArray(json, "odd", numbers.data(), numbers.size());
-        for (int level = 1; level < c.depth; level++)
-            JsonEndObject(json);
-        if (c.document) {
-            JsonEndDocument(json);
-        } else {
-            JsonEndObject(json);
-            out = json.text;
-        }
+        CloseNested(json, out, c.document, c.depth);
         EXPECT_EQ(out, expected.dump(2)) << c.what;
     }
 }
@@ -289,18 +309,11 @@ TEST(JsonWriter, MembersAreWrittenAsTheLibraryLaysThemOut)
             record["time"] = Cp1252ToUtf8(texts[(k + 3) % 5]);
             records.push_back(record);
         }
-        Json expected = {{"records", records}};
-        for (int level = 1; level < c.depth; level++)
-            expected = Json{{"in", expected}};
+        Json expected = WrappedIn({{"records", records}}, c.depth);
 
         std::string out;
         JsonWriter json;
-        if (c.document)
-            JsonBeginDocument(json, out, JsonValue::Object);
-        else
-            JsonBeginObject(json, nullptr);
-        for (int level = 1; level < c.depth; level++)
-            JsonBeginObject(json, "in");
+        OpenNested(json, out, c.document, c.depth);
         JsonBeginArray(json, "records");
         for (int k = 0; k < c.count; k++) {
             JsonBeginObject(json, nullptr);
@@ -318,14 +331,7 @@ TEST(JsonWriter, MembersAreWrittenAsTheLibraryLaysThemOut)
             JsonEndObject(json);
         }
         JsonEndArray(json);
-        for (int level = 1; level < c.depth; level++)
-            JsonEndObject(json);
-        if (c.document) {
-            JsonEndDocument(json);
-        } else {
-            JsonEndObject(json);
-            out = json.text;
-        }
+        CloseNested(json, out, c.document, c.depth);
         EXPECT_EQ(out, expected.dump(2)) << c.what;
     }
 }
